@@ -1,0 +1,80 @@
+#include "engine/core/Reflection.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
+    if (base) base->ForEachField(visit);
+    for (const FieldInfo& f : fields) visit(f);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+    for (auto& t : _types)
+        if (t->type == type) return *t;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = type;
+    _types.push_back(std::move(info));
+    return *_types.back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const auto& t : _types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    for (const auto& t : _types)
+        if (t->type == type) return t.get();
+    return nullptr;
+}
+
+nlohmann::json SerializeFields(const TypeInfo& info, const void* object, bool savedOnly) {
+    nlohmann::json out = nlohmann::json::object();
+    info.ForEachField([&](const FieldInfo& f) {
+        if (savedOnly && !f.Saved()) return;
+        out[f.name] = f.get(object);
+    });
+    return out;
+}
+
+void DeserializeFields(const TypeInfo& info, void* object, const nlohmann::json& values,
+                       std::vector<std::string>& errors, bool savedOnly) {
+    if (!values.is_object()) {
+        errors.push_back(info.name + ": expected an object of fields");
+        return;
+    }
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldInfo* f = info.FindField(it.key());
+        if (!f) {
+            errors.push_back(info.name + "." + it.key() + ": no such field");
+            continue;
+        }
+        if (savedOnly && !f->Saved()) continue;
+        if (f->isReference) continue;  // references are resolved by the loader, by path
+        std::string error;
+        if (!f->set(object, it.value(), error)) errors.push_back(info.name + "." + it.key() + ": " + error);
+    }
+}
+
+}  // namespace Engine

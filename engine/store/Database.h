@@ -1,0 +1,115 @@
+#pragma once
+// One SQLite database file, opened for durable single-statement writes.
+//
+// Durability: the file runs in WAL mode with synchronous=NORMAL and every statement outside an explicit
+// transaction is its own committed transaction. A committed write is in the WAL file before the call
+// returns, so a crashed or killed process never loses it (only a power cut before the OS flushes could).
+//
+// Recovery: a file that cannot be opened, is not a database or fails `PRAGMA quick_check` is moved aside
+// to "<name>.corrupt-YYYYMMDD-HHMMSS" (with its -wal and -shm files), one error line says so, and a fresh
+// database is started in its place. When no file can be used at all, the database lives in memory for
+// the session and an error line says that changes will not be kept. No file is ever overwritten.
+//
+// Threading: one thread only (the main thread); the connection is opened without SQLite's mutexes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+class Database;
+
+/// A cached prepared statement. Obtained from `Database::Prepare`, which hands it out reset and with
+/// no bindings; parameters and columns are numbered as in SQL (`?1` is 1, the first column is 0).
+class Statement {
+public:
+    Statement(Database& database, sqlite3_stmt* statement, std::string sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    /// Binds an integer to parameter `index`.
+    Statement& Bind(int index, std::int64_t value);
+    /// Binds a real number to parameter `index` (SQLite stores NaN as NULL).
+    Statement& Bind(int index, double value);
+    /// Binds text to parameter `index`; the text is copied, embedded NULs are kept.
+    Statement& Bind(int index, std::string_view value);
+    /// Binds NULL to parameter `index`.
+    Statement& BindNull(int index);
+
+    /// Advances to the next row: true while a row is available. At the end, or on an error (logged
+    /// once), the statement is reset so that no read transaction stays open.
+    bool Step();
+    /// Runs the statement to its end, discarding rows; true when it succeeded. A failure is logged as
+    /// "Store: cannot <action> in <path>: <reason>" (`action` such as "delete all preferences").
+    bool Run(std::string_view action = {});
+    /// As `Run(action)`, naming the key in the failure: "Store: cannot <action> '<key>' in <path>: ...".
+    bool Run(std::string_view action, std::string_view key);
+    /// Resets the statement (ends a query that was not read to its end); bindings are kept.
+    void Reset();
+
+    /// True when column `column` of the current row is NULL.
+    bool IsNull(int column) const;
+    /// Column `column` of the current row as an integer.
+    std::int64_t Int(int column) const;
+    /// Column `column` of the current row as a real number.
+    double Real(int column) const;
+    /// Column `column` of the current row as text (embedded NULs kept).
+    std::string Text(int column) const;
+
+    /// The SQL text this statement was prepared from.
+    const std::string& Sql() const { return _sql; }
+
+private:
+    friend class Database;
+    void Clear();
+    void ReportBindError(int index, int code);
+    bool Finish(std::string_view action, const std::string_view* key);
+
+    Database& _database;
+    sqlite3_stmt* _statement = nullptr;
+    std::string _sql;
+};
+
+class Database {
+public:
+    /// The path that opens a private in-memory database (tests).
+    static constexpr std::string_view InMemoryPath = ":memory:";
+
+    /// Opens (or creates) the database at `path`, recovering from damage as described above.
+    explicit Database(std::string path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// The path this database was asked to open.
+    const std::string& Path() const;
+    /// False when the data lives in memory only (asked for, or no file could be used).
+    bool IsPersistent() const;
+    /// Where a damaged file found at open was moved; empty when none was.
+    const std::string& MovedAsidePath() const;
+
+    /// Runs a full `PRAGMA integrity_check` now; true when the database reports "ok".
+    bool IntegrityOk();
+    /// Runs one or more SQL statements that return no rows; false (logged) on failure.
+    bool Execute(std::string_view sql);
+    /// The prepared statement for `sql`, prepared once and cached for the database's lifetime;
+    /// handed out reset with its bindings cleared. A statement that fails to prepare is logged and
+    /// returned as one whose steps do nothing.
+    Statement& Prepare(std::string_view sql);
+
+    /// SQLite's message for the last failure on this connection.
+    std::string LastError() const;
+
+private:
+    friend class Statement;
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

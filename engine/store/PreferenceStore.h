@@ -1,0 +1,80 @@
+#pragma once
+// The key-value preference store: typed int, float and string values under string keys.
+//
+// Every write is committed to the database before the call returns; reads come from an in-memory copy
+// loaded when the store is created, so they never touch SQLite. A key holds one value of one type:
+// writing another type replaces it, and reading a key with a getter of another type returns that
+// getter's default (an int stored under "Money" does not read as a float). Keys are case-sensitive and
+// may be any text, including the empty string.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Engine {
+
+class Database;
+
+/// The type of a stored preference.
+enum class PreferenceType { Int = 0, Float = 1, String = 2 };
+
+/// "int", "float" or "string".
+const char* PreferenceTypeName(PreferenceType type);
+
+/// One stored preference, as listed for the console.
+struct PreferenceEntry {
+    std::string key;
+    PreferenceType type = PreferenceType::Int;
+    /// The value as text: decimal for int, shortest round-trip form for float, the string itself.
+    std::string value;
+};
+
+class PreferenceStore {
+public:
+    /// Creates the preference table in `database` when missing and loads every key. `database` must
+    /// outlive the store.
+    explicit PreferenceStore(Database& database);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Stores an int under `key`, replacing any value of any type.
+    void SetInt(std::string_view key, int value);
+    /// The int under `key`, or `defaultValue` when the key is missing or holds another type.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+
+    /// Stores a float under `key`, replacing any value of any type (NaN and infinities are kept).
+    void SetFloat(std::string_view key, float value);
+    /// The float under `key`, or `defaultValue` when the key is missing or holds another type.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+
+    /// Stores a string under `key`, replacing any value of any type.
+    void SetString(std::string_view key, std::string_view value);
+    /// The string under `key`, or `defaultValue` when the key is missing or holds another type.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    /// True when `key` holds a value of any type.
+    bool HasKey(std::string_view key) const;
+    /// The type of the value under `key`; false when the key is missing.
+    bool TryGetType(std::string_view key, PreferenceType& type) const;
+    /// Removes `key`; nothing happens when it is missing.
+    void DeleteKey(std::string_view key);
+    /// Removes every preference key (the save file is untouched).
+    void DeleteAll();
+
+    /// Every key with its type and value as text, sorted by key.
+    std::vector<PreferenceEntry> Keys() const;
+    /// The number of stored keys.
+    std::size_t Count() const { return _values.size(); }
+
+private:
+    using Value = std::variant<int, float, std::string>;  // index matches PreferenceType
+    void Write(std::string_view key, Value value);
+    void Load();
+
+    Database& _database;
+    std::map<std::string, Value, std::less<>> _values;
+};
+
+}  // namespace Engine

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Probe : Component {
+    std::string tag;
+    explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+    void Note(const char* what) {
+        if (g_log) g_log->push_back(tag + ":" + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Silent : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+    std::vector<std::string> log;
+    World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
+    GameObject* go = world.CreateGameObject("A");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    world.Destroy(go);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate",
+                                             "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate",
+                                             "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    GameObject* parent = world.CreateGameObject("Parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateGameObject("Child", parent->transform);
+    child->AddComponent<Probe>("c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+    log.clear();
+    world.Step(0.016f);  // an inactive object neither starts nor updates
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsWhenReenabled) {
+    GameObject* go = world.CreateGameObject("A");
+    auto* s = go->AddComponent<Silent>();
+    s->SetEnabled(false);
+    world.Step(0.016f);
+    EXPECT_EQ(s->starts, 0);
+    s->SetEnabled(true);
+    world.Step(0.016f);
+    world.Step(0.016f);
+    EXPECT_EQ(s->starts, 1);
+}
+
+TEST_F(LifecycleTest, RefReadsNullAfterDestructionAndSlotReuse) {
+    GameObject* go = world.CreateGameObject("A");
+    auto* p = go->AddComponent<Probe>();
+    Ref<Probe> ref(p);
+    Ref<GameObject> goRef(go);
+    Ref<Transform> tRef(go->transform);
+    world.Destroy(go);
+    EXPECT_TRUE(ref);  // destruction is deferred to the end of the frame
+    world.Step(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(tRef);
+    // A new object may reuse the slot but never the generation.
+    GameObject* other = world.CreateGameObject("B");
+    EXPECT_FALSE(goRef);
+    EXPECT_NE(Ref<GameObject>(other).GetHandle(), goRef.GetHandle());
+}
+
+TEST_F(LifecycleTest, DestroyingParentDisablesWholeTreeBeforeAnyOnDestroy) {
+    GameObject* root = world.CreateGameObject("Root");
+    root->AddComponent<Probe>("r");
+    GameObject* child = world.CreateGameObject("Child", root->transform);
+    child->AddComponent<Probe>("c");
+    log.clear();
+    world.DestroyImmediate(root);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable", "c:OnDisable", "r:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(world.Find("Root"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject->AddComponent<Probe>("n");
+        }
+    };
+    world.CreateGameObject("S")->AddComponent<Spawner>();
+    world.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"n:Awake", "n:OnEnable"}));
+    log.clear();
+    world.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"n:Start", "n:Update", "n:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TimedDestroyUsesGameTime) {
+    GameObject* go = world.CreateGameObject("A");
+    Ref<GameObject> ref(go);
+    world.Destroy(go, 1.0f);
+    world.time.timeScale = 0.5f;
+    world.Advance(1.5);
+    EXPECT_TRUE(ref);
+    world.Advance(0.6);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace

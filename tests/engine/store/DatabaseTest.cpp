@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
+#include "tests/engine/store/TempDir.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrorLines(const LogCapture& log) {
+    int count = 0;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("error: ", 0) == 0) ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------- durability
+
+TEST(Database, OpensFilesInWalModeWithNormalSync) {
+    StoreTest::TempDir dir;
+    Database db(dir.Path("store.db"));
+    ASSERT_TRUE(db.IsPersistent());
+    Statement& mode = db.Prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.Step());
+    EXPECT_EQ(mode.Text(0), "wal");
+    mode.Reset();
+    Statement& sync = db.Prepare("PRAGMA synchronous");
+    ASSERT_TRUE(sync.Step());
+    EXPECT_EQ(sync.Int(0), 1);  // NORMAL
+    sync.Reset();
+    EXPECT_TRUE(db.IntegrityOk());
+}
+
+// The child writes and dies without closing anything; the parent must read every write back.
+TEST(Database, WritesSurviveAProcessKilledRightAfterThem) {
+    enum class Death { Killed, Exited };
+    for (Death death : {Death::Killed, Death::Exited}) {
+        SCOPED_TRACE(death == Death::Killed ? "SIGKILL" : "_exit");
+        StoreTest::TempDir dir;
+        const std::string path = dir.Path("store.db");
+        {
+            Store store(path);
+            store.Preferences().SetInt("Level", 1);
+            store.Preferences().SetInt("Doomed", 1);
+        }
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new Store(path);  // never destroyed: no close, no checkpoint
+            store->Preferences().SetInt("Level", 7);
+            store->Preferences().SetFloat("GoldCurrency", 125.5f);
+            store->Preferences().SetString("PlayerName", "Ada");
+            store->Preferences().DeleteKey("Doomed");
+            store->Saves().SetFloatList("PlayerSaveDataplayerPosition", std::vector<float>{1, 2, 3});
+            if (death == Death::Killed) kill(getpid(), SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (death == Death::Killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+        }
+        // The writes are only in the WAL: this is the recovery path, not a clean close.
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        EXPECT_GT(fs::file_size(path + "-wal"), 0u);
+
+        LogCapture log;
+        Store store(path);
+        EXPECT_EQ(ErrorLines(log), 0);
+        EXPECT_EQ(store.Preferences().GetInt("Level"), 7);
+        EXPECT_EQ(store.Preferences().GetFloat("GoldCurrency"), 125.5f);
+        EXPECT_EQ(store.Preferences().GetString("PlayerName"), "Ada");
+        EXPECT_FALSE(store.Preferences().HasKey("Doomed"));
+        EXPECT_EQ(store.Saves().GetFloatList("PlayerSaveDataplayerPosition"), (std::vector<float>{1, 2, 3}));
+        EXPECT_TRUE(store.GetDatabase().IntegrityOk());
+    }
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// A real database whose table pages are overwritten, header intact.
+void WriteDamagedDatabase(const std::string& path) {
+    {
+        Database db(path);
+        ASSERT_TRUE(db.Execute("CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                               "n WHERE i < 400) INSERT INTO t SELECT randomblob(100) FROM n;"));
+    }
+    std::string bytes = StoreTest::ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4u * 4096u);
+    for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+    StoreTest::WriteBytes(path, bytes);
+}
+
+struct Damage {
+    const char* name;
+    void (*make)(const std::string& path);
+    bool withWalAndShm;
+};
+
+const Damage Damages[] = {
+    {"garbage bytes", [](const std::string& p) { StoreTest::WriteBytes(p, std::string(9000, '\x5A') + "not sqlite"); },
+     false},
+    {"garbage with -wal and -shm", [](const std::string& p) { StoreTest::WriteBytes(p, "hello, I am a text file\n"); },
+     true},
+    {"damaged table pages", WriteDamagedDatabase, false},
+};
+
+TEST(Database, DamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
+    const std::regex dated(R"(.*/store\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    for (const Damage& damage : Damages) {
+        SCOPED_TRACE(damage.name);
+        StoreTest::TempDir dir;
+        const std::string path = dir.Path("store.db");
+        damage.make(path);
+        if (damage.withWalAndShm) {
+            StoreTest::WriteBytes(path + "-wal", "old wal");
+            StoreTest::WriteBytes(path + "-shm", "old shm");
+        }
+        const std::string original = StoreTest::ReadBytes(path);
+
+        std::string moved;
+        {
+            LogCapture log;
+            Store store(path);
+            ASSERT_EQ(ErrorLines(log), 1) << (log.Lines().empty() ? "" : log.Lines()[0]);
+            moved = store.GetDatabase().MovedAsidePath();
+            EXPECT_TRUE(std::regex_match(moved, dated)) << moved;
+            EXPECT_TRUE(log.Contains(path)) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains(moved)) << log.Lines()[0];
+
+            EXPECT_TRUE(store.GetDatabase().IsPersistent());
+            EXPECT_EQ(store.Preferences().Count(), 0u);
+            store.Preferences().SetInt("Level", 3);
+        }
+        EXPECT_EQ(StoreTest::ReadBytes(moved), original);  // kept byte for byte
+        if (damage.withWalAndShm) {
+            EXPECT_EQ(StoreTest::ReadBytes(moved + "-wal"), "old wal");
+            EXPECT_EQ(StoreTest::ReadBytes(moved + "-shm"), "old shm");
+        }
+
+        LogCapture log;
+        Store reopened(path);
+        EXPECT_EQ(ErrorLines(log), 0);
+        EXPECT_EQ(reopened.Preferences().GetInt("Level"), 3);
+        EXPECT_TRUE(reopened.GetDatabase().IntegrityOk());
+    }
+}
+
+TEST(Database, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    StoreTest::TempDir dir;
+    const std::string path = dir.Path("store.db");
+    std::vector<std::string> moved;
+    for (char fill : {'1', '2', '3'}) {
+        StoreTest::WriteBytes(path, std::string(5000, fill));
+        LogCapture log;
+        Database db(path);
+        moved.push_back(db.MovedAsidePath());
+    }
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_NE(moved[0], moved[1]);
+    EXPECT_NE(moved[1], moved[2]);
+    EXPECT_NE(moved[0], moved[2]);
+    EXPECT_EQ(StoreTest::ReadBytes(moved[0]), std::string(5000, '1'));
+    EXPECT_EQ(StoreTest::ReadBytes(moved[1]), std::string(5000, '2'));
+    EXPECT_EQ(StoreTest::ReadBytes(moved[2]), std::string(5000, '3'));
+}
+
+// ---------------------------------------------------------------- unusable paths
+
+TEST(Database, UnopenablePathFallsBackToMemoryAndMovesNothing) {
+    struct Case {
+        const char* name;
+        const char* path;  // inside the test folder
+        void (*setup)(const StoreTest::TempDir&);
+        long entriesAfter;  // what the test folder holds afterwards: nothing may be added or moved
+    };
+    const Case cases[] = {
+        {"a directory", "store.db", [](const StoreTest::TempDir& d) { fs::create_directory(d.Path("store.db")); },
+         1},
+        {"missing folder", "missing/store.db", [](const StoreTest::TempDir&) {}, 0},
+        {"file as folder", "file/store.db", [](const StoreTest::TempDir& d) { StoreTest::WriteBytes(d.Path("file"), "x"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreTest::TempDir dir;
+        c.setup(dir);
+        const std::string path = dir.Path(c.path);
+
+        LogCapture log;
+        Store store(path);
+        ASSERT_EQ(ErrorLines(log), 1);
+        EXPECT_TRUE(log.Contains("cannot open database " + path)) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains("in-memory")) << log.Lines()[0];
+        EXPECT_FALSE(store.GetDatabase().IsPersistent());
+        EXPECT_TRUE(store.GetDatabase().MovedAsidePath().empty());
+
+        store.Preferences().SetInt("Level", 2);  // the session still works
+        store.Saves().SetBool("seen", true);
+        EXPECT_EQ(store.Preferences().GetInt("Level"), 2);
+        EXPECT_TRUE(store.Saves().GetBool("seen"));
+        EXPECT_EQ(ErrorLines(log), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), fs::directory_iterator()),
+                  c.entriesAfter);
+    }
+}
+
+TEST(Database, BadStatementIsLoggedAndDoesNothing) {
+    Database db(std::string(Database::InMemoryPath));
+    LogCapture log;
+    Statement& bad = db.Prepare("SELECT * FROM no_such_table");
+    EXPECT_TRUE(log.Contains("no_such_table"));
+    EXPECT_FALSE(bad.Step());
+    EXPECT_FALSE(bad.Run("read the table"));
+    EXPECT_TRUE(log.Contains("cannot read the table in :memory:"));
+    EXPECT_FALSE(db.Execute("NOT SQL"));
+    EXPECT_EQ(ErrorLines(log), 3);
+}
+
+}  // namespace
