@@ -1,1 +1,48 @@
-int main() { return 0; }
+// mask-market: the game executable.
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Runtime.h"
+#include "engine/core/Console.h"
+#include "engine/core/Log.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<App::Options> options = App::ParseOptions(args, error);
+    if (!options) {
+        std::cerr << "mask-market: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << App::HelpText();
+        return 0;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    App::Runtime runtime(*options);
+    if (!runtime.Boot()) return 1;
+
+    if (options->console) {
+        runtime.RunConsole(std::cin, std::cout);
+        return 0;
+    }
+    if (!options->headless) {
+        Engine::Log::Error("This build has no window yet: run with --headless (and --console)");
+        return 1;
+    }
+    // Headless without a console: run the game in fixed frames until interrupted.
+    Engine::World& world = runtime.GetWorld();
+    while (!g_stop && !world.Get<Engine::Console>().QuitRequested()) world.Step(App::Runtime::kFrame);
+    return 0;
+}

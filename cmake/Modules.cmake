@@ -3,6 +3,8 @@
 # mm_link(), which lists every object library directly (CMake links objects only of direct links).
 
 set(MM_ENGINE_MODULES "")
+# Development aid: leave out modules that are mid-change (e.g. -DMM_SKIP_MODULES="render;audio").
+set(MM_SKIP_MODULES "" CACHE STRING "Engine modules and game folders to leave out of this build tree")
 set(MM_ENGINE_TARGETS "")
 
 function(_mm_record lib)
@@ -31,6 +33,9 @@ endfunction()
 
 macro(mm_engine_module name)
     file(GLOB _mm_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${name}/*.cpp)
+    if(${name} IN_LIST MM_SKIP_MODULES)
+        set(_mm_src "")
+    endif()
     list(FILTER _mm_src EXCLUDE REGEX "/(Gl|Sdl)[A-Za-z0-9_]*\\.cpp$")
     set(_mm_deps "")
     foreach(_d ${ARGN})
@@ -47,6 +52,9 @@ endmacro()
 function(mm_platform_library)
     file(GLOB_RECURSE src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
     list(FILTER src INCLUDE REGEX "/(Gl|Sdl)[A-Za-z0-9_]*\\.cpp$")
+    if("platform" IN_LIST MM_SKIP_MODULES)
+        set(src "")
+    endif()
     if(NOT src)
         return()
     endif()
@@ -60,6 +68,9 @@ endfunction()
 
 macro(mm_game_module folder)
     file(GLOB_RECURSE _mm_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    if(${folder} IN_LIST MM_SKIP_MODULES)
+        set(_mm_src "")
+    endif()
     set(_mm_deps mm_engine)
     foreach(_d ${ARGN})
         list(APPEND _mm_deps mm_${_d})

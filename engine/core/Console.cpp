@@ -82,7 +82,15 @@ nlohmann::json Console::ExecuteJson(std::string_view line) {
     return answer;
 }
 
-std::string Console::Execute(std::string_view line) { return ExecuteJson(line).dump(); }
+std::string Console::Execute(std::string_view line) {
+    // "ok" first, then "error" or the fields, so answers read well in a terminal.
+    const nlohmann::json answer = ExecuteJson(line);
+    nlohmann::ordered_json ordered;
+    ordered["ok"] = answer.value("ok", false);
+    for (auto it = answer.begin(); it != answer.end(); ++it)
+        if (it.key() != "ok") ordered[it.key()] = it.value();
+    return ordered.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::vector<std::pair<std::string, std::string>> Console::Commands() const {
     std::vector<std::pair<std::string, std::string>> out;

@@ -1,0 +1,151 @@
+// Console commands that need only the engine.
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/Runtime.h"
+#include "engine/core/Console.h"
+#include "engine/core/Reflection.h"
+#include "engine/store/StoreService.h"
+
+namespace App {
+namespace {
+
+using Engine::CommandResult;
+using Engine::Console;
+using nlohmann::json;
+
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+// Finds the object and the reflected field that `get`/`set` address. PATH "-" addresses a static field
+// of TYPE (such as the remote configuration values).
+struct FieldTarget {
+    void* object = nullptr;
+    const Engine::FieldInfo* field = nullptr;
+};
+
+bool ResolveField(Engine::World& world, const std::string& path, const std::string& typeName,
+                  const std::string& fieldName, FieldTarget& out, std::string& error) {
+    const Engine::TypeInfo* type = Engine::TypeRegistry::Instance().Find(typeName);
+    if (!type) {
+        error = "unknown type '" + typeName + "'";
+        return false;
+    }
+    out.field = type->FindField(fieldName);
+    if (!out.field) {
+        error = "type '" + typeName + "' has no field '" + fieldName + "'";
+        return false;
+    }
+    if (out.field->flags & Engine::FieldStatic) return true;
+    if (path == "-") {
+        error = "field '" + fieldName + "' is not static: give an object path";
+        return false;
+    }
+    Engine::GameObject* go = world.Find(path);
+    if (!go) {
+        error = "no object at path '" + path + "'";
+        return false;
+    }
+    if (!type->findComponent) {
+        error = "type '" + typeName + "' is not a component";
+        return false;
+    }
+    Engine::Component* c = type->findComponent(*go);
+    if (!c) {
+        error = "'" + path + "' has no " + typeName;
+        return false;
+    }
+    out.object = c;
+    return true;
+}
+
+}  // namespace
+
+void RegisterCoreCommands(Engine::World& world) {
+    Console& console = world.Get<Console>();
+
+    console.Register("step", "step S: advance S seconds of real time in 1/60 s frames", [&world](const Console::Args& a) {
+        double seconds = 0;
+        if (a.size() != 1 || !ParseDouble(a[0], seconds) || seconds < 0 || seconds > 86400)
+            return CommandResult::Fail("usage: step SECONDS (0..86400)");
+        world.Advance(seconds, Runtime::kFrame);
+        json state = world.Get<Console>().ExecuteJson("state");
+        state.erase("ok");
+        return CommandResult::Ok(state);
+    });
+
+    // Overridden by the game with its own state; this one only knows the clock.
+    console.Register("state", "state: the game state, level and clock", [&world](const Console::Args&) {
+        return CommandResult::Ok({{"time", world.time.time},
+                                  {"realTime", world.time.unscaledTime},
+                                  {"timeScale", world.time.timeScale}});
+    });
+
+    console.Register("prefs", "prefs: every preference key with type and value", [&world](const Console::Args&) {
+        json list = json::array();
+        for (const Engine::PreferenceEntry& e : world.Get<Engine::StoreService>().Prefs().Keys()) {
+            json value;
+            if (e.type == Engine::PreferenceType::String)
+                value = e.value;
+            else
+                value = json::parse(e.value, nullptr, false);
+            list.push_back({{"key", e.key}, {"type", Engine::PreferenceTypeName(e.type)}, {"value", value}});
+        }
+        return CommandResult::Ok({{"prefs", list}});
+    });
+
+    console.Register("find", "find TEXT: object paths whose name contains TEXT", [&world](const Console::Args& a) {
+        if (a.size() != 1) return CommandResult::Fail("usage: find TEXT");
+        return CommandResult::Ok({{"paths", world.FindPaths(a[0])}});
+    });
+
+    console.Register("get", "get PATH TYPE FIELD: read a reflected field (PATH - for a static field)",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 3) return CommandResult::Fail("usage: get PATH TYPE FIELD");
+                         FieldTarget t;
+                         std::string error;
+                         if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
+                         return CommandResult::Ok({{"value", t.field->get(t.object)}});
+                     });
+
+    console.Register(
+        "set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
+        [&world](const Console::Args& a) {
+            if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
+            FieldTarget t;
+            std::string error;
+            if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
+            if (t.field->isReference) {
+                std::vector<Engine::Object*> targets;
+                if (a[3] != "null") {
+                    Engine::GameObject* target = world.Find(a[3]);
+                    if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
+                    targets.push_back(target);
+                }
+                if (!t.field->setReferences(t.object, targets, error)) return CommandResult::Fail(error);
+                return CommandResult::Ok({{"value", t.field->get(t.object)}});
+            }
+            json value = json::parse(a[3], nullptr, false);
+            if (value.is_discarded()) value = a[3];
+            if (!t.field->set(t.object, value, error)) return CommandResult::Fail(a[2] + ": " + error);
+            return CommandResult::Ok({{"value", t.field->get(t.object)}});
+        });
+
+    console.Register("help", "help: every command", [&world](const Console::Args&) {
+        json list = json::array();
+        for (const auto& [name, usage] : world.Get<Console>().Commands()) list.push_back(usage.empty() ? name : usage);
+        return CommandResult::Ok({{"commands", list}});
+    });
+
+    console.Register("quit", "quit: end", [&world](const Console::Args&) {
+        world.Get<Console>().RequestQuit();
+        return CommandResult::Ok();
+    });
+}
+
+}  // namespace App

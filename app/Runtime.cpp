@@ -1,0 +1,46 @@
+#include "app/Runtime.h"
+
+#include <iostream>
+#include <string>
+
+#include "app/MainScene.h"
+#include "engine/core/Console.h"
+#include "engine/core/Log.h"
+#include "engine/store/StoreService.h"
+
+namespace App {
+
+Runtime::Runtime(Options options) : _options(std::move(options)) {
+    Engine::WorldOptions wo;
+    if (_options.seed) wo.seed = *_options.seed;
+    _world = std::make_unique<Engine::World>(wo);
+}
+
+Runtime::~Runtime() = default;
+
+bool Runtime::Boot() {
+    Engine::World& world = *_world;
+    const Engine::DataDirectory dir = Engine::DataDirectory::Resolve(_options.dataDir);
+    if (!dir.IsUsable()) {
+        Engine::Log::Error("Data directory '", dir.Root().string(), "' cannot be used; progress will not be kept");
+        world.Install(std::make_unique<Engine::StoreService>());
+    } else {
+        world.Install(std::make_unique<Engine::StoreService>(dir));
+    }
+    RegisterCoreCommands(world);
+    return BuildMainScene(world, _options);
+}
+
+std::string Runtime::Execute(const std::string& line) { return _world->Get<Engine::Console>().Execute(line); }
+
+void Runtime::RunConsole(std::istream& in, std::ostream& out) {
+    Engine::Console& console = _world->Get<Engine::Console>();
+    std::string line;
+    while (!console.QuitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << console.Execute(line) << '\n';
+        out.flush();
+    }
+}
+
+}  // namespace App
