@@ -7,6 +7,7 @@
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/store/StoreService.h"
 
 namespace App {
@@ -135,6 +136,26 @@ void RegisterCoreCommands(Engine::World& world) {
             if (!t.field->set(t.object, value, error)) return CommandResult::Fail(a[2] + ": " + error);
             return CommandResult::Ok({{"value", t.field->get(t.object)}});
         });
+
+    console.Register("touch", "touch down X Y | touch move X Y | touch up: the first finger, viewport units 0..1",
+                     [&world](const Console::Args& a) {
+                         Engine::Input& input = world.Get<Engine::Input>();
+                         if (a.size() == 1 && a[0] == "up") {
+                             input.PointerUp();
+                             return CommandResult::Ok();
+                         }
+                         double x = 0, y = 0;
+                         if (a.size() != 3 || (a[0] != "down" && a[0] != "move") || !ParseDouble(a[1], x) ||
+                             !ParseDouble(a[2], y) || x < 0 || x > 1 || y < 0 || y > 1)
+                             return CommandResult::Fail("usage: touch down X Y | touch move X Y | touch up (X, Y in 0..1)");
+                         const glm::vec2 pixel =
+                             input.ViewportToScreen({static_cast<float>(x), static_cast<float>(y)});
+                         if (a[0] == "down")
+                             input.PointerDown(pixel);
+                         else
+                             input.PointerMove(pixel);
+                         return CommandResult::Ok();
+                     });
 
     console.Register("help", "help: every command", [&world](const Console::Args&) {
         json list = json::array();

@@ -22,11 +22,13 @@ class BenchStore {
 public:
     BenchStore() {
         const char* base = std::getenv("MM_BENCH_DIR");
-        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "mm-bench-XXXXXX";
+        std::string pattern =
+            ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "mm-bench-XXXXXX";
         _dir = mkdtemp(pattern.data());
         _store = std::make_unique<Engine::Store>((_dir / "store.db").string());
         // A realistic table: the few dozen keys a played game holds.
-        for (int i = 0; i < 60; ++i) _store->Preferences().SetInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 60; ++i)
+            _store->Preferences().SetInt("key" + std::to_string(i), i);
     }
     ~BenchStore() {
         _store.reset();
@@ -44,7 +46,8 @@ void BM_PreferenceSetInt(benchmark::State& state) {
     BenchStore store;
     Engine::PreferenceStore& prefs = store.Get().Preferences();
     int value = 0;
-    for (auto _ : state) prefs.SetInt("Level", ++value);
+    for (auto _ : state)
+        prefs.SetInt("Level", ++value);
     state.counters["durable"] = store.Get().GetDatabase().IsPersistent() ? 1 : 0;
 }
 BENCHMARK(BM_PreferenceSetInt)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -53,7 +56,8 @@ void BM_PreferenceSetFloat(benchmark::State& state) {
     BenchStore store;
     Engine::PreferenceStore& prefs = store.Get().Preferences();
     float value = 0;
-    for (auto _ : state) prefs.SetFloat("GoldCurrency", value += 1.5f);
+    for (auto _ : state)
+        prefs.SetFloat("GoldCurrency", value += 1.5f);
 }
 BENCHMARK(BM_PreferenceSetFloat)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +76,8 @@ void BM_PreferenceGetInt(benchmark::State& state) {
     BenchStore store;
     Engine::PreferenceStore& prefs = store.Get().Preferences();
     prefs.SetInt("Level", 12);
-    for (auto _ : state) benchmark::DoNotOptimize(prefs.GetInt("Level", 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prefs.GetInt("Level", 1));
 }
 BENCHMARK(BM_PreferenceGetInt);
 

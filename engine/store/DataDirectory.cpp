@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 fs::path HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
     return {};
 }
 

@@ -49,8 +49,10 @@ Failure Classify(int code, const std::string& path) {
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
-        case SQLITE_FORMAT: return Failure::Damaged;
-        default: return Failure::Unavailable;
+        case SQLITE_FORMAT:
+            return Failure::Damaged;
+        default:
+            return Failure::Unavailable;
     }
 }
 
@@ -243,11 +245,17 @@ Database::~Database() {
     sqlite3_close_v2(_impl->db);
 }
 
-const std::string& Database::Path() const { return _impl->path; }
+const std::string& Database::Path() const {
+    return _impl->path;
+}
 
-bool Database::IsPersistent() const { return _impl->persistent; }
+bool Database::IsPersistent() const {
+    return _impl->persistent;
+}
 
-const std::string& Database::MovedAsidePath() const { return _impl->movedAside; }
+const std::string& Database::MovedAsidePath() const {
+    return _impl->movedAside;
+}
 
 bool Database::IntegrityOk() {
     std::string result;
@@ -267,8 +275,8 @@ bool Database::Execute(std::string_view sql) {
     char* message = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return true;
-    Log::Error("Store: statement failed on ", _impl->path, ": ", message ? message : sqlite3_errstr(rc),
-               " [", sql, "]");
+    Log::Error("Store: statement failed on ", _impl->path, ": ", message ? message : sqlite3_errstr(rc), " [",
+               sql, "]");
     sqlite3_free(message);
     return false;
 }
@@ -280,8 +288,8 @@ Statement& Database::Prepare(std::string_view sql) {
         return *found->second;
     }
     sqlite3_stmt* prepared = nullptr;
-    int rc = sqlite3_prepare_v3(_impl->db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                &prepared, nullptr);
+    int rc = sqlite3_prepare_v3(_impl->db, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("Store: cannot prepare a statement on ", _impl->path, ": ", LastError(), " [", sql, "]");
         sqlite3_finalize(prepared);
@@ -302,7 +310,9 @@ std::string Database::LastError() const {
 Statement::Statement(Database& database, sqlite3_stmt* statement, std::string sql)
     : _database(database), _statement(statement), _sql(std::move(sql)) {}
 
-Statement::~Statement() { sqlite3_finalize(_statement); }
+Statement::~Statement() {
+    sqlite3_finalize(_statement);
+}
 
 void Statement::Clear() {
     if (!_statement) return;
@@ -331,7 +341,8 @@ Statement& Statement::Bind(int index, double value) {
 
 Statement& Statement::Bind(int index, std::string_view value) {
     if (!_statement) return *this;
-    int rc = sqlite3_bind_text64(_statement, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    int rc =
+        sqlite3_bind_text64(_statement, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK) ReportBindError(index, rc);
     return *this;
 }
@@ -348,7 +359,8 @@ bool Statement::Step() {
     int rc = sqlite3_step(_statement);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE)
-        Log::Error("Store: statement failed in ", _database.Path(), ": ", _database.LastError(), " [", _sql, "]");
+        Log::Error("Store: statement failed in ", _database.Path(), ": ", _database.LastError(), " [", _sql,
+                   "]");
     sqlite3_reset(_statement);
     return false;
 }
@@ -374,24 +386,35 @@ bool Statement::Finish(std::string_view action, const std::string_view* key) {
     return false;
 }
 
-bool Statement::Run(std::string_view action) { return Finish(action, nullptr); }
+bool Statement::Run(std::string_view action) {
+    return Finish(action, nullptr);
+}
 
-bool Statement::Run(std::string_view action, std::string_view key) { return Finish(action, &key); }
+bool Statement::Run(std::string_view action, std::string_view key) {
+    return Finish(action, &key);
+}
 
 void Statement::Reset() {
     if (_statement) sqlite3_reset(_statement);
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(_statement, column); }
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
 
-double Statement::Real(int column) const { return sqlite3_column_double(_statement, column); }
+double Statement::Real(int column) const {
+    return sqlite3_column_double(_statement, column);
+}
 
 std::string Statement::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(_statement, column);
     int size = sqlite3_column_bytes(_statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
 }
 
 }  // namespace Engine

@@ -35,6 +35,8 @@ public:
 
     /// Binds an integer to parameter `index`.
     Statement& Bind(int index, std::int64_t value);
+    /// Binds an integer to parameter `index` (so that a plain int literal is not ambiguous).
+    Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
     /// Binds a real number to parameter `index` (SQLite stores NaN as NULL).
     Statement& Bind(int index, double value);
     /// Binds text to parameter `index`; the text is copied, embedded NULs are kept.

@@ -16,7 +16,8 @@ constexpr std::string_view CreateSql =
     "CREATE TABLE IF NOT EXISTS preferences ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr std::string_view SelectAllSql = "SELECT key, type, value FROM preferences";
-constexpr std::string_view UpsertSql = "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr std::string_view UpsertSql =
+    "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr std::string_view DeleteSql = "DELETE FROM preferences WHERE key = ?1";
 constexpr std::string_view DeleteAllSql = "DELETE FROM preferences";
 
@@ -24,9 +25,12 @@ constexpr std::string_view DeleteAllSql = "DELETE FROM preferences";
 
 const char* PreferenceTypeName(PreferenceType type) {
     switch (type) {
-        case PreferenceType::Int: return "int";
-        case PreferenceType::Float: return "float";
-        case PreferenceType::String: return "string";
+        case PreferenceType::Int:
+            return "int";
+        case PreferenceType::Float:
+            return "float";
+        case PreferenceType::String:
+            return "string";
     }
     return "int";
 }
@@ -58,8 +62,8 @@ void PreferenceStore::Load() {
             continue;
         }
         // Left in the file untouched; the key reads as missing until it is written again.
-        Log::Error("Store: preference '", key, "' in ", _database.Path(), " has an unreadable value (type ", type,
-                   ", value '", select.Text(2), "'); it reads as its default");
+        Log::Error("Store: preference '", key, "' in ", _database.Path(), " has an unreadable value (type ",
+                   type, ", value '", select.Text(2), "'); it reads as its default");
     }
 }
 
@@ -67,9 +71,15 @@ void PreferenceStore::Write(std::string_view key, Value value) {
     Statement& upsert = _database.Prepare(UpsertSql);
     upsert.Bind(1, key).Bind(2, static_cast<std::int64_t>(value.index()));
     switch (static_cast<PreferenceType>(value.index())) {
-        case PreferenceType::Int: upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value))); break;
-        case PreferenceType::Float: upsert.Bind(3, static_cast<double>(std::get<float>(value))); break;
-        case PreferenceType::String: upsert.Bind(3, std::string_view(std::get<std::string>(value))); break;
+        case PreferenceType::Int:
+            upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value)));
+            break;
+        case PreferenceType::Float:
+            upsert.Bind(3, static_cast<double>(std::get<float>(value)));
+            break;
+        case PreferenceType::String:
+            upsert.Bind(3, std::string_view(std::get<std::string>(value)));
+            break;
     }
     // The value stays readable this session even when the write fails (the failure is logged).
     upsert.Run("write preference", key);
@@ -80,7 +90,9 @@ void PreferenceStore::Write(std::string_view key, Value value) {
         _values.emplace(std::string(key), std::move(value));
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto found = _values.find(key);
@@ -89,7 +101,9 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) { Write(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     auto found = _values.find(key);
@@ -98,7 +112,9 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto found = _values.find(key);
@@ -107,7 +123,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return value ? *value : std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 bool PreferenceStore::TryGetType(std::string_view key, PreferenceType& type) const {
     auto found = _values.find(key);
@@ -134,9 +152,15 @@ std::vector<PreferenceEntry> PreferenceStore::Keys() const {
     for (const auto& [key, value] : _values) {
         PreferenceEntry entry{key, static_cast<PreferenceType>(value.index()), {}};
         switch (entry.type) {
-            case PreferenceType::Int: entry.value = std::to_string(std::get<int>(value)); break;
-            case PreferenceType::Float: entry.value = StoreText::Float(std::get<float>(value)); break;
-            case PreferenceType::String: entry.value = std::get<std::string>(value); break;
+            case PreferenceType::Int:
+                entry.value = std::to_string(std::get<int>(value));
+                break;
+            case PreferenceType::Float:
+                entry.value = StoreText::Float(std::get<float>(value));
+                break;
+            case PreferenceType::String:
+                entry.value = std::get<std::string>(value);
+                break;
         }
         entries.push_back(std::move(entry));
     }

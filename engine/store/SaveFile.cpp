@@ -17,7 +17,8 @@ constexpr std::string_view CreateSql =
     "CREATE TABLE IF NOT EXISTS save_file ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr std::string_view SelectAllSql = "SELECT key, type, value FROM save_file";
-constexpr std::string_view UpsertSql = "INSERT OR REPLACE INTO save_file (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr std::string_view UpsertSql =
+    "INSERT OR REPLACE INTO save_file (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr std::string_view DeleteSql = "DELETE FROM save_file WHERE key = ?1";
 constexpr std::string_view DeleteAllSql = "DELETE FROM save_file";
 
@@ -45,8 +46,10 @@ std::string FormatFloat(float value) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -112,15 +115,24 @@ std::optional<std::vector<std::string>> DecodeStrings(std::string_view text) {
 
 const char* SaveValueTypeName(SaveValueType type) {
     switch (type) {
-        case SaveValueType::Int: return "int";
-        case SaveValueType::Float: return "float";
-        case SaveValueType::Bool: return "bool";
-        case SaveValueType::String: return "string";
-        case SaveValueType::IntList: return "int list";
-        case SaveValueType::FloatList: return "float list";
-        case SaveValueType::BoolList: return "bool list";
-        case SaveValueType::StringList: return "string list";
-        case SaveValueType::Json: return "json";
+        case SaveValueType::Int:
+            return "int";
+        case SaveValueType::Float:
+            return "float";
+        case SaveValueType::Bool:
+            return "bool";
+        case SaveValueType::String:
+            return "string";
+        case SaveValueType::IntList:
+            return "int list";
+        case SaveValueType::FloatList:
+            return "float list";
+        case SaveValueType::BoolList:
+            return "bool list";
+        case SaveValueType::StringList:
+            return "string list";
+        case SaveValueType::Json:
+            return "json";
     }
     return "int";
 }
@@ -148,8 +160,12 @@ void SaveFile::Load() {
                 value = select.IsNull(2) ? std::numeric_limits<float>::quiet_NaN()
                                          : static_cast<float>(select.Real(2));
                 break;
-            case SaveValueType::Bool: value = select.Int(2) != 0; break;
-            case SaveValueType::String: value = select.Text(2); break;
+            case SaveValueType::Bool:
+                value = select.Int(2) != 0;
+                break;
+            case SaveValueType::String:
+                value = select.Text(2);
+                break;
             case SaveValueType::IntList:
                 if (auto list = DecodeNumbers<int>(select.Text(2))) value = std::move(*list);
                 break;
@@ -173,26 +189,32 @@ void SaveFile::Load() {
             continue;
         }
         // Left in the file untouched; the key reads as missing until it is written again.
-        Log::Error("Store: save key '", key, "' in ", _database.Path(), " has an unreadable value (type ", type,
-                   ", value '", select.Text(2), "'); it reads as its default");
+        Log::Error("Store: save key '", key, "' in ", _database.Path(), " has an unreadable value (type ",
+                   type, ", value '", select.Text(2), "'); it reads as its default");
     }
 }
 
 std::string SaveFile::Encode(const Value& value) {
     switch (static_cast<SaveValueType>(value.index())) {
-        case SaveValueType::Int: return std::to_string(std::get<int>(value));
-        case SaveValueType::Float: return StoreText::Float(std::get<float>(value));
-        case SaveValueType::Bool: return std::get<bool>(value) ? "true" : "false";
-        case SaveValueType::String: return std::get<std::string>(value);
+        case SaveValueType::Int:
+            return std::to_string(std::get<int>(value));
+        case SaveValueType::Float:
+            return StoreText::Float(std::get<float>(value));
+        case SaveValueType::Bool:
+            return std::get<bool>(value) ? "true" : "false";
+        case SaveValueType::String:
+            return std::get<std::string>(value);
         case SaveValueType::IntList:
             return EncodeList(std::get<std::vector<int>>(value), [](int v) { return std::to_string(v); });
-        case SaveValueType::FloatList: return EncodeList(std::get<std::vector<float>>(value), FormatFloat);
+        case SaveValueType::FloatList:
+            return EncodeList(std::get<std::vector<float>>(value), FormatFloat);
         case SaveValueType::BoolList:
             return EncodeList(std::get<std::vector<bool>>(value),
                               [](bool v) { return std::string(v ? "true" : "false"); });
         case SaveValueType::StringList:
             return nlohmann::json(std::get<std::vector<std::string>>(value)).dump(-1, ' ', false, Replace);
-        case SaveValueType::Json: return std::get<JsonText>(value).text;
+        case SaveValueType::Json:
+            return std::get<JsonText>(value).text;
     }
     return {};
 }
@@ -201,10 +223,18 @@ void SaveFile::Write(std::string_view key, Value value) {
     Statement& upsert = _database.Prepare(UpsertSql);
     upsert.Bind(1, key).Bind(2, static_cast<std::int64_t>(value.index()));
     switch (static_cast<SaveValueType>(value.index())) {
-        case SaveValueType::Int: upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value))); break;
-        case SaveValueType::Float: upsert.Bind(3, static_cast<double>(std::get<float>(value))); break;
-        case SaveValueType::Bool: upsert.Bind(3, static_cast<std::int64_t>(std::get<bool>(value) ? 1 : 0)); break;
-        case SaveValueType::String: upsert.Bind(3, std::string_view(std::get<std::string>(value))); break;
+        case SaveValueType::Int:
+            upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value)));
+            break;
+        case SaveValueType::Float:
+            upsert.Bind(3, static_cast<double>(std::get<float>(value)));
+            break;
+        case SaveValueType::Bool:
+            upsert.Bind(3, static_cast<std::int64_t>(std::get<bool>(value) ? 1 : 0));
+            break;
+        case SaveValueType::String:
+            upsert.Bind(3, std::string_view(std::get<std::string>(value)));
+            break;
         case SaveValueType::StringList: {
             // Keep in memory exactly what a restart will read (invalid UTF-8 replaced).
             std::string text = Encode(value);
@@ -212,7 +242,9 @@ void SaveFile::Write(std::string_view key, Value value) {
             upsert.Bind(3, std::string_view(text));
             break;
         }
-        default: upsert.Bind(3, std::string_view(Encode(value))); break;
+        default:
+            upsert.Bind(3, std::string_view(Encode(value)));
+            break;
     }
     // The value stays readable this session even when the write fails (the failure is logged).
     upsert.Run("write save key", key);
@@ -229,28 +261,36 @@ const T* SaveFile::Find(std::string_view key) const {
     return found == _values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
-void SaveFile::SetInt(std::string_view key, int value) { Write(key, value); }
+void SaveFile::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
 
 int SaveFile::GetInt(std::string_view key, int defaultValue) const {
     const int* value = Find<int>(key);
     return value ? *value : defaultValue;
 }
 
-void SaveFile::SetFloat(std::string_view key, float value) { Write(key, value); }
+void SaveFile::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
 
 float SaveFile::GetFloat(std::string_view key, float defaultValue) const {
     const float* value = Find<float>(key);
     return value ? *value : defaultValue;
 }
 
-void SaveFile::SetBool(std::string_view key, bool value) { Write(key, value); }
+void SaveFile::SetBool(std::string_view key, bool value) {
+    Write(key, value);
+}
 
 bool SaveFile::GetBool(std::string_view key, bool defaultValue) const {
     const bool* value = Find<bool>(key);
     return value ? *value : defaultValue;
 }
 
-void SaveFile::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+void SaveFile::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
 
 std::string SaveFile::GetString(std::string_view key, std::string_view defaultValue) const {
     const std::string* value = Find<std::string>(key);
@@ -275,7 +315,9 @@ std::vector<float> SaveFile::GetFloatList(std::string_view key, std::vector<floa
     return value ? *value : std::move(defaultValue);
 }
 
-void SaveFile::SetBoolList(std::string_view key, const std::vector<bool>& values) { Write(key, values); }
+void SaveFile::SetBoolList(std::string_view key, const std::vector<bool>& values) {
+    Write(key, values);
+}
 
 std::vector<bool> SaveFile::GetBoolList(std::string_view key, std::vector<bool> defaultValue) const {
     const auto* value = Find<std::vector<bool>>(key);
@@ -286,7 +328,8 @@ void SaveFile::SetStringList(std::string_view key, std::span<const std::string> 
     Write(key, std::vector<std::string>(values.begin(), values.end()));
 }
 
-std::vector<std::string> SaveFile::GetStringList(std::string_view key, std::vector<std::string> defaultValue) const {
+std::vector<std::string> SaveFile::GetStringList(std::string_view key,
+                                                 std::vector<std::string> defaultValue) const {
     const auto* value = Find<std::vector<std::string>>(key);
     return value ? *value : std::move(defaultValue);
 }
@@ -302,9 +345,13 @@ nlohmann::json SaveFile::GetJson(std::string_view key, const nlohmann::json& def
     return document.is_discarded() ? defaultValue : document;
 }
 
-nlohmann::json SaveFile::GetJson(std::string_view key) const { return GetJson(key, nlohmann::json()); }
+nlohmann::json SaveFile::GetJson(std::string_view key) const {
+    return GetJson(key, nlohmann::json());
+}
 
-bool SaveFile::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SaveFile::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 bool SaveFile::TryGetType(std::string_view key, SaveValueType& type) const {
     auto found = _values.find(key);

@@ -85,7 +85,8 @@ public:
     /// Stores a list of strings under `key`.
     void SetStringList(std::string_view key, std::span<const std::string> values);
     /// The string list under `key`, or `defaultValue` when missing or of another type.
-    std::vector<std::string> GetStringList(std::string_view key, std::vector<std::string> defaultValue = {}) const;
+    std::vector<std::string> GetStringList(std::string_view key,
+                                           std::vector<std::string> defaultValue = {}) const;
 
     /// Stores a JSON document under `key` (for values no other type fits).
     void SetJson(std::string_view key, const nlohmann::json& document);

@@ -9,6 +9,8 @@ Store::Store(std::string databasePath)
 
 Store::Store(const DataDirectory& directory) : Store(directory.StorePath().string()) {}
 
-std::unique_ptr<Store> Store::InMemory() { return std::make_unique<Store>(std::string(Database::InMemoryPath)); }
+std::unique_ptr<Store> Store::InMemory() {
+    return std::make_unique<Store>(std::string(Database::InMemoryPath));
+}
 
 }  // namespace Engine

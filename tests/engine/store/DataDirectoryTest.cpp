@@ -50,7 +50,8 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHomeAndCreatesIt) {
         {"override wins", dir.Path("custom/data"), xdg, dir.Path("custom/data")},
         {"xdg", "", xdg, fs::path(xdg) / "mask-market"},
         {"empty xdg is unset", "", std::string(), fs::path(home) / ".local/share/mask-market"},
-        {"relative xdg is ignored", "", std::string("relative/dir"), fs::path(home) / ".local/share/mask-market"},
+        {"relative xdg is ignored", "", std::string("relative/dir"),
+         fs::path(home) / ".local/share/mask-market"},
         {"no xdg", "", std::nullopt, fs::path(home) / ".local/share/mask-market"},
     };
     ScopedEnv homeEnv("HOME", home);

@@ -94,12 +94,14 @@ TEST(Database, WritesSurviveAProcessKilledRightAfterThem) {
 void WriteDamagedDatabase(const std::string& path) {
     {
         Database db(path);
-        ASSERT_TRUE(db.Execute("CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
-                               "n WHERE i < 400) INSERT INTO t SELECT randomblob(100) FROM n;"));
+        ASSERT_TRUE(
+            db.Execute("CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                       "n WHERE i < 400) INSERT INTO t SELECT randomblob(100) FROM n;"));
     }
     std::string bytes = StoreTest::ReadBytes(path);
     ASSERT_GT(bytes.size(), 4u * 4096u);
-    for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+    for (std::size_t i = 4096; i < 3 * 4096; ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
     StoreTest::WriteBytes(path, bytes);
 }
 
@@ -110,10 +112,10 @@ struct Damage {
 };
 
 const Damage Damages[] = {
-    {"garbage bytes", [](const std::string& p) { StoreTest::WriteBytes(p, std::string(9000, '\x5A') + "not sqlite"); },
-     false},
-    {"garbage with -wal and -shm", [](const std::string& p) { StoreTest::WriteBytes(p, "hello, I am a text file\n"); },
-     true},
+    {"garbage bytes",
+     [](const std::string& p) { StoreTest::WriteBytes(p, std::string(9000, '\x5A') + "not sqlite"); }, false},
+    {"garbage with -wal and -shm",
+     [](const std::string& p) { StoreTest::WriteBytes(p, "hello, I am a text file\n"); }, true},
     {"damaged table pages", WriteDamagedDatabase, false},
 };
 
@@ -187,10 +189,11 @@ TEST(Database, UnopenablePathFallsBackToMemoryAndMovesNothing) {
         long entriesAfter;  // what the test folder holds afterwards: nothing may be added or moved
     };
     const Case cases[] = {
-        {"a directory", "store.db", [](const StoreTest::TempDir& d) { fs::create_directory(d.Path("store.db")); },
-         1},
+        {"a directory", "store.db",
+         [](const StoreTest::TempDir& d) { fs::create_directory(d.Path("store.db")); }, 1},
         {"missing folder", "missing/store.db", [](const StoreTest::TempDir&) {}, 0},
-        {"file as folder", "file/store.db", [](const StoreTest::TempDir& d) { StoreTest::WriteBytes(d.Path("file"), "x"); }, 1},
+        {"file as folder", "file/store.db",
+         [](const StoreTest::TempDir& d) { StoreTest::WriteBytes(d.Path("file"), "x"); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,8 @@ void CheckEveryType(const SaveFile& save) {
     EXPECT_EQ(save.GetFloat("float"), 10.0f);
     EXPECT_TRUE(save.GetBool("bool"));
     EXPECT_EQ(save.GetString("string"), std::string("x\0y", 3));
-    EXPECT_EQ(save.GetIntList("PlayerSaveDataupgradeSaveDataItems"), (std::vector<int>{3, 0, -7, 2147483647}));
+    EXPECT_EQ(save.GetIntList("PlayerSaveDataupgradeSaveDataItems"),
+              (std::vector<int>{3, 0, -7, 2147483647}));
     EXPECT_EQ(save.GetFloatList("PlayerSaveDataplayerPosition"), (std::vector<float>{0.1f, -2.5f, 1e-30f}));
     std::vector<float> specials = save.GetFloatList("specials");
     ASSERT_EQ(specials.size(), 4u);

@@ -1,0 +1,88 @@
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+Input::Input(World& world) : _world(world) {
+    _systemId = world.AddSystem(Phase::Input, [this] { BeginFrame(); }, -100);
+}
+
+Input::~Input() { _world.RemoveSystem(_systemId); }
+
+Input& Input::Current() { return World::Current()->Get<Input>(); }
+
+void Input::SetScreenSize(int width, int height) {
+    if (width > 0) _width = width;
+    if (height > 0) _height = height;
+}
+
+void Input::PointerDown(glm::vec2 pixel) { _queue.push_back({Kind::Down, pixel, {}}); }
+void Input::PointerMove(glm::vec2 pixel) { _queue.push_back({Kind::Move, pixel, {}}); }
+void Input::PointerUp(glm::vec2 pixel) { _queue.push_back({Kind::Up, pixel, {}}); }
+void Input::PointerUp() {
+    glm::vec2 last = _position;
+    for (const RawEvent& e : _queue)
+        if (e.kind != Kind::KeyDown && e.kind != Kind::KeyUp) last = e.position;
+    _queue.push_back({Kind::Up, last, {}});
+}
+void Input::KeyDown(const std::string& key) { _queue.push_back({Kind::KeyDown, {}, key}); }
+void Input::KeyUp(const std::string& key) { _queue.push_back({Kind::KeyUp, {}, key}); }
+
+Touch Input::GetTouch(int index) const {
+    Touch t;
+    t.fingerId = index;
+    t.position = _position;
+    t.deltaPosition = PointerDelta();
+    if (_downThisFrame)
+        t.phase = TouchPhase::Began;
+    else if (_upThisFrame)
+        t.phase = TouchPhase::Ended;
+    else if (t.deltaPosition != glm::vec2(0.0f))
+        t.phase = TouchPhase::Moved;
+    else
+        t.phase = TouchPhase::Stationary;
+    return t;
+}
+
+void Input::BeginFrame() {
+    _downThisFrame = _upThisFrame = false;
+    _previousPosition = _position;
+    _keysDown.clear();
+    _keysUp.clear();
+    bool pressChanged = false;
+    std::unordered_set<std::string> keysChanged;
+    while (!_queue.empty()) {
+        RawEvent& e = _queue.front();
+        switch (e.kind) {
+            case Kind::Down:
+            case Kind::Up: {
+                if (pressChanged) return;  // the next transition waits for the next frame
+                const bool down = e.kind == Kind::Down;
+                _position = e.position;
+                if (down != _held) {
+                    _held = down;
+                    (down ? _downThisFrame : _upThisFrame) = true;
+                    if (down) _previousPosition = _position;  // a new press has no movement yet
+                    pressChanged = true;
+                }
+                break;
+            }
+            case Kind::Move:
+                _position = e.position;
+                break;
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
+                if (keysChanged.count(e.key)) return;
+                keysChanged.insert(e.key);
+                if (e.kind == Kind::KeyDown) {
+                    if (_keysHeld.insert(e.key).second) _keysDown.insert(e.key);
+                } else if (_keysHeld.erase(e.key)) {
+                    _keysUp.insert(e.key);
+                }
+                break;
+            }
+        }
+        _queue.pop_front();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,88 @@
+#pragma once
+// Pointer and keyboard input as game code reads it each frame. The window backend (or the console,
+// headless) feeds raw events; at the Input phase of each frame they become this frame's state. The mouse
+// is the first finger. Screen coordinates are pixels with the origin at the bottom-left.
+//
+// At most one press transition is applied per frame, so a press and release that arrive between two
+// frames are seen as "down" on one frame and "up" on the next, never lost.
+
+#include <deque>
+#include <glm/vec2.hpp>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};       ///< pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};  ///< movement since the previous frame, pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public Service {
+public:
+    explicit Input(World& world);
+    ~Input() override;
+
+    /// The input of World::Current().
+    static Input& Current();
+
+    // ---- fed by the platform / console
+    void SetScreenSize(int width, int height);
+    /// Pixels per inch of the screen (96 on a desktop monitor unless the window system says otherwise).
+    void SetDpi(float dpi) { _dpi = dpi > 0 ? dpi : 96.0f; }
+    void PointerDown(glm::vec2 pixel);
+    void PointerMove(glm::vec2 pixel);
+    void PointerUp(glm::vec2 pixel);
+    void PointerUp();
+    /// Key names are lower-case SDL-style names ("space", "escape", "f1", "a", "return").
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+
+    // ---- read by game code
+    int ScreenWidth() const { return _width; }
+    int ScreenHeight() const { return _height; }
+    float Dpi() const { return _dpi; }
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && _downThisFrame; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && _held; }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && _upThisFrame; }
+    glm::vec2 MousePosition() const { return _position; }
+    /// Movement of the pointer since the previous frame, in pixels.
+    glm::vec2 PointerDelta() const { return _position - _previousPosition; }
+    /// 1 while the finger is down (and on the frame it lifts), else 0.
+    int TouchCount() const { return (_held || _upThisFrame) ? 1 : 0; }
+    Touch GetTouch(int index) const;
+    bool GetKeyDown(const std::string& key) const { return _keysDown.count(key) != 0; }
+    bool GetKey(const std::string& key) const { return _keysHeld.count(key) != 0; }
+    bool GetKeyUp(const std::string& key) const { return _keysUp.count(key) != 0; }
+    /// Converts viewport units (0..1, origin bottom-left) to pixels.
+    glm::vec2 ViewportToScreen(glm::vec2 viewport) const {
+        return {viewport.x * static_cast<float>(_width), viewport.y * static_cast<float>(_height)};
+    }
+
+    /// Applies queued events for this frame (runs at Phase::Input).
+    void BeginFrame();
+
+private:
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+    struct RawEvent {
+        Kind kind;
+        glm::vec2 position;
+        std::string key;
+    };
+    World& _world;
+    int _systemId = 0;
+    int _width = 540, _height = 960;
+    float _dpi = 96.0f;
+    std::deque<RawEvent> _queue;
+    bool _held = false, _downThisFrame = false, _upThisFrame = false;
+    glm::vec2 _position{0.0f}, _previousPosition{0.0f};
+    std::unordered_set<std::string> _keysHeld, _keysDown, _keysUp;
+};
+
+}  // namespace Engine
