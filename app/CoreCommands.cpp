@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/FrameBuilder.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
 #include "engine/core/Reflection.h"
@@ -156,6 +157,13 @@ void RegisterCoreCommands(Engine::World& world) {
                              input.PointerMove(pixel);
                          return CommandResult::Ok();
                      });
+
+    console.Register("screenshot", "screenshot FILE: render the current frame to a PNG", [&world](const Console::Args& a) {
+        if (a.size() != 1) return CommandResult::Fail("usage: screenshot FILE");
+        std::string error;
+        if (!world.Get<FrameBuilder>().Screenshot(a[0], error)) return CommandResult::Fail(error);
+        return CommandResult::Ok({{"file", a[0]}});
+    });
 
     console.Register("help", "help: every command", [&world](const Console::Args&) {
         json list = json::array();

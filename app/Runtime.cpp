@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MainScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreService.h"
@@ -27,6 +28,9 @@ bool Runtime::Boot() {
     } else {
         world.Install(std::make_unique<Engine::StoreService>(dir));
     }
+    // Sound plays on the device only in the window; headless runs keep the silent backend's timing.
+    Engine::InstallAudioSystem(world, _options.headless ? Engine::AudioBackendKind::Silent
+                                                        : Engine::AudioBackendKind::Device);
     RegisterCoreCommands(world);
     return BuildMainScene(world, _options);
 }

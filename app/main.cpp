@@ -9,6 +9,10 @@
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
+#ifdef MM_HAS_PLATFORM
+#include "app/platform/Offscreen.h"
+#include "app/platform/WindowedLoop.h"
+#endif
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -33,13 +37,18 @@ int main(int argc, char** argv) {
     App::Runtime runtime(*options);
     if (!runtime.Boot()) return 1;
 
+#ifdef MM_HAS_PLATFORM
+    if (!options->headless) return App::RunWindowed(runtime, [] { return g_stop != 0; });
+    App::InstallOffscreenRenderer(runtime);
+#else
+    if (!options->headless) {
+        Engine::Log::Error("This build has no window system (built without MM_WINDOW): run with --headless");
+        return 1;
+    }
+#endif
     if (options->console) {
         runtime.RunConsole(std::cin, std::cout);
         return 0;
-    }
-    if (!options->headless) {
-        Engine::Log::Error("This build has no window yet: run with --headless (and --console)");
-        return 1;
     }
     // Headless without a console: run the game in fixed frames until interrupted.
     Engine::World& world = runtime.GetWorld();

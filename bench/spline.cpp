@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/World.h"
+#include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineMeshBuilder.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/spline/WorldSpline.h"
@@ -70,6 +72,25 @@ void BM_SplineTravelAndSample(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineTravelAndSample);
 
+// The same frame through the component, which first checks its fields and transform for changes.
+void BM_SplineComputerTravelAndSample(benchmark::State& state) {
+    Engine::World world;
+    Engine::GameObject* piece = world.CreateGameObject("Piece");
+    piece->transform->SetPosition({0, 0, 120});
+    piece->transform->SetEulerAngles({0, 30, 0});
+    auto* computer = piece->AddComponent<Engine::SplineComputer>();
+    computer->SetPoints(RoadPoints());
+    double travelled = 0.0;
+    for (auto _ : state) {
+        travelled += 6.0 / 60.0;
+        if (travelled > computer->CalculateLength()) travelled = 0.0;
+        const double percent = computer->Travel(0.0, travelled);
+        benchmark::DoNotOptimize(computer->EvaluateRotation(percent));
+        benchmark::DoNotOptimize(computer->EvaluatePosition(percent));
+    }
+}
+BENCHMARK(BM_SplineComputerTravelAndSample);
+
 void BM_SplineProject(benchmark::State& state) {
     const Engine::SplinePath path(RoadPoints());
     float z = 0.0f;
@@ -101,7 +122,7 @@ void BM_SweptRoadMesh60m(benchmark::State& state) {
     const Engine::SplinePath path(RoadPoints());
     Engine::SweepSettings settings;
     settings.segmentLength = static_cast<float>(state.range(0)) / 100.0f;
-    const std::vector<glm::vec2> profile = {{-3.3f, 0}, {-3.3f, 0.2f}, {-3, 0.2f}, {-3, 0},
+    const std::vector<glm::vec2> profile = {{-3.3f, 0}, {-3.3f, 0.2f}, {-3, 0.2f},   {-3, 0},
                                             {3, 0},     {3, 0.2f},     {3.3f, 0.2f}, {3.3f, 0}};
     size_t vertices = 0;
     for (auto _ : state) {

@@ -43,7 +43,8 @@ public:
 
     /// Replaces the source's main voice with `clip` from its start; one-shots already playing go on.
     /// Also resumes a paused source. A null clip only stops the main voice.
-    virtual void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params) = 0;
+    virtual void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
+                      const AudioPlayParams& params) = 0;
     /// Plays `clip` once on the source, overlapping whatever it already plays.
     virtual void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
                              const AudioPlayParams& params) = 0;

@@ -26,7 +26,9 @@ std::atomic<bool> g_deviceInUse{false};
     return true;
 }();
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(ClampAudioVolume(volume) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(ClampAudioVolume(volume) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -112,7 +114,8 @@ struct SdlMixerBackend::Impl {
         const size_t frames = clip.FrameCount();
         const std::span<const int16_t> in = clip.Samples();
         const double ratio = clip.SampleRate() * pitch / frequency;  // source frames per output frame
-        const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(std::floor((frames - 1) / ratio)) + 1);
+        const size_t outFrames =
+            std::max<size_t>(1, static_cast<size_t>(std::floor((frames - 1) / ratio)) + 1);
         out.assign(outFrames * static_cast<size_t>(deviceChannels), 0);
         for (size_t i = 0; i < outFrames; ++i) {
             double t = static_cast<double>(i) * ratio;
@@ -130,12 +133,14 @@ struct SdlMixerBackend::Impl {
                     v = sample(0);
                 } else if (deviceChannels == 1) {
                     v = 0;
-                    for (int k = 0; k < srcChannels; ++k) v += sample(k);
+                    for (int k = 0; k < srcChannels; ++k)
+                        v += sample(k);
                     v /= srcChannels;
                 } else {
                     v = sample(std::min(c, srcChannels - 1));
                 }
-                out[i * deviceChannels + c] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+                out[i * deviceChannels + c] =
+                    static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
             }
         }
     }
@@ -177,7 +182,8 @@ SdlMixerBackend::SdlMixerBackend(const Settings& settings) : _impl(std::make_uni
 SdlMixerBackend::~SdlMixerBackend() {
     if (!_impl->open) return;
     Mix_HaltChannel(-1);
-    for (auto& [key, chunk] : _impl->chunks) Mix_FreeChunk(chunk.chunk);
+    for (auto& [key, chunk] : _impl->chunks)
+        Mix_FreeChunk(chunk.chunk);
     _impl->chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -217,12 +223,14 @@ bool SdlMixerBackend::Open() {
     Mix_GroupChannels(0, m.settings.oneShotChannels - 1, kOneShotGroup);
     m.open = true;
     m.ApplyMaster();
-    Log::Info("audio: sound device open (", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", ", ",
-              m.frequency, " Hz, ", m.deviceChannels, " channels)");
+    Log::Debug("audio: sound device open (", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
+               ", ", m.frequency, " Hz, ", m.deviceChannels, " channels)");
     return true;
 }
 
-bool SdlMixerBackend::IsOpen() const { return _impl->open; }
+bool SdlMixerBackend::IsOpen() const {
+    return _impl->open;
+}
 
 AudioSourceId SdlMixerBackend::CreateSource() {
     Impl& m = *_impl;
@@ -245,7 +253,8 @@ void SdlMixerBackend::DestroySource(AudioSourceId id) {
     m.sources.erase(it);
 }
 
-void SdlMixerBackend::Play(AudioSourceId id, std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params) {
+void SdlMixerBackend::Play(AudioSourceId id, std::shared_ptr<const AudioClip> clip,
+                           const AudioPlayParams& params) {
     Impl& m = *_impl;
     auto it = m.sources.find(id);
     if (it == m.sources.end()) return;
@@ -321,9 +330,13 @@ void SdlMixerBackend::SetMasterMute(bool muted) {
     if (_impl->open) _impl->ApplyMaster();
 }
 
-bool SdlMixerBackend::MasterMuted() const { return _impl->masterMuted; }
+bool SdlMixerBackend::MasterMuted() const {
+    return _impl->masterMuted;
+}
 
-bool SdlMixerBackend::DeviceMuted() const { return _impl->deviceMuted; }
+bool SdlMixerBackend::DeviceMuted() const {
+    return _impl->deviceMuted;
+}
 
 void SdlMixerBackend::SetDeviceMuted(bool muted) {
     Impl& m = *_impl;
@@ -333,7 +346,9 @@ void SdlMixerBackend::SetDeviceMuted(bool muted) {
     if (m.muteListener) m.muteListener(muted);
 }
 
-void SdlMixerBackend::SetDeviceMuteListener(MuteListener listener) { _impl->muteListener = std::move(listener); }
+void SdlMixerBackend::SetDeviceMuteListener(MuteListener listener) {
+    _impl->muteListener = std::move(listener);
+}
 
 void SdlMixerBackend::Update(double) {
     Impl& m = *_impl;
@@ -356,8 +371,14 @@ void SdlMixerBackend::Update(double) {
     }
 }
 
-int SdlMixerBackend::DeviceFrequency() const { return _impl->frequency; }
-int SdlMixerBackend::DeviceChannels() const { return _impl->deviceChannels; }
-size_t SdlMixerBackend::CachedChunks() const { return _impl->chunks.size(); }
+int SdlMixerBackend::DeviceFrequency() const {
+    return _impl->frequency;
+}
+int SdlMixerBackend::DeviceChannels() const {
+    return _impl->deviceChannels;
+}
+size_t SdlMixerBackend::CachedChunks() const {
+    return _impl->chunks.size();
+}
 
 }  // namespace Engine

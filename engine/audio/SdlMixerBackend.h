@@ -34,7 +34,8 @@ public:
 
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;
-    void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params) override;
+    void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
+              const AudioPlayParams& params) override;
     void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
                      const AudioPlayParams& params) override;
     void Stop(AudioSourceId source) override;

@@ -24,8 +24,8 @@ void SilentBackend::DestroySource(AudioSourceId id) {
 }
 
 SilentBackend::Voice SilentBackend::Start(AudioSourceId id, const Source& source,
-                                          std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params,
-                                          bool oneShot) {
+                                          std::shared_ptr<const AudioClip> clip,
+                                          const AudioPlayParams& params, bool oneShot) {
     Voice voice;
     voice.clip = std::move(clip);
     voice.params.volume = ClampAudioVolume(params.volume);
@@ -43,7 +43,8 @@ SilentBackend::Voice SilentBackend::Start(AudioSourceId id, const Source& source
     record.oneShot = oneShot;
     record.audible = !_masterMuted && !_deviceMuted && record.volume > 0.0f;
     _history.push_back(std::move(record));
-    while (_history.size() > _historyLimit) _history.pop_front();
+    while (_history.size() > _historyLimit)
+        _history.pop_front();
     return voice;
 }
 
@@ -60,7 +61,8 @@ void SilentBackend::End(const Voice& voice, bool stopped, double when) {
     }
 }
 
-void SilentBackend::Play(AudioSourceId id, std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params) {
+void SilentBackend::Play(AudioSourceId id, std::shared_ptr<const AudioClip> clip,
+                         const AudioPlayParams& params) {
     auto it = _sources.find(id);
     if (it == _sources.end()) return;
     Source& source = it->second;
@@ -85,7 +87,8 @@ void SilentBackend::Stop(AudioSourceId id) {
     if (it == _sources.end()) return;
     Source& source = it->second;
     if (source.main) End(*source.main, true, _time);
-    for (const Voice& voice : source.oneShots) End(voice, true, _time);
+    for (const Voice& voice : source.oneShots)
+        End(voice, true, _time);
     source.main.reset();
     source.oneShots.clear();
     source.paused = false;
@@ -154,7 +157,9 @@ void SilentBackend::Update(double dt) {
     }
 }
 
-void SilentBackend::ClearHistory() { _history.clear(); }
+void SilentBackend::ClearHistory() {
+    _history.clear();
+}
 
 size_t SilentBackend::ActiveVoices(AudioSourceId id) const {
     size_t count = 0;
@@ -169,6 +174,11 @@ std::string SilentBackend::MainClip(AudioSourceId id) const {
     auto it = _sources.find(id);
     if (it == _sources.end() || !it->second.main) return {};
     return it->second.main->clip->Name();
+}
+
+float SilentBackend::SourceVolume(AudioSourceId id) const {
+    auto it = _sources.find(id);
+    return it == _sources.end() ? 0.0f : it->second.volume;
 }
 
 double SilentBackend::MainPosition(AudioSourceId id) const {

@@ -44,7 +44,8 @@ public:
 
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;
-    void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip, const AudioPlayParams& params) override;
+    void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
+              const AudioPlayParams& params) override;
     void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
                      const AudioPlayParams& params) override;
     void Stop(AudioSourceId source) override;
@@ -73,6 +74,8 @@ public:
     std::string MainClip(AudioSourceId source) const;
     /// Play position in seconds of the source's main voice, negative when it has none.
     double MainPosition(AudioSourceId source) const;
+    /// The volume last set on the source (1 when never set; 0 for unknown sources).
+    float SourceVolume(AudioSourceId source) const;
     /// Whether `source` names a live source.
     bool HasSource(AudioSourceId source) const { return _sources.count(source) != 0; }
 

@@ -13,7 +13,9 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxSampleRate = 384000;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -24,9 +26,12 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 int16_t FromFloat(double v) {
     if (!(v == v)) return 0;  // NaN
@@ -55,10 +60,14 @@ int16_t Convert(const uint8_t* p, const Format& f) {
         return FromFloat(v);
     }
     switch (f.bits) {
-        case 8: return static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
-        case 16: return static_cast<int16_t>(ReadU16(p));
-        case 24: return static_cast<int16_t>(static_cast<int16_t>(p[1] | (p[2] << 8)));
-        default: return static_cast<int16_t>(ReadU16(p + 2));  // 32-bit: keep the top 16 bits
+        case 8:
+            return static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
+        case 16:
+            return static_cast<int16_t>(ReadU16(p));
+        case 24:
+            return static_cast<int16_t>(static_cast<int16_t>(p[1] | (p[2] << 8)));
+        default:
+            return static_cast<int16_t>(ReadU16(p + 2));  // 32-bit: keep the top 16 bits
     }
 }
 
@@ -152,7 +161,8 @@ std::optional<Data> Decode(std::span<const uint8_t> bytes, std::string& error) {
             data.samples.resize(count);
             const int step = format.bits / 8;
             const uint8_t* p = b + body;
-            for (size_t i = 0; i < count; ++i, p += step) data.samples[i] = Convert(p, format);
+            for (size_t i = 0; i < count; ++i, p += step)
+                data.samples[i] = Convert(p, format);
             return data;
         }
         // Chunks are padded to an even size.
@@ -181,7 +191,8 @@ std::vector<uint8_t> Encode16(std::span<const int16_t> samples, int channels, in
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (int16_t s : samples) PutU16(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        PutU16(out, static_cast<uint16_t>(s));
     return out;
 }
 

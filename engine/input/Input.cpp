@@ -48,6 +48,8 @@ void Input::BeginFrame() {
     _previousPosition = _position;
     _keysDown.clear();
     _keysUp.clear();
+    _typedText.swap(_pendingText);
+    _pendingText.clear();
     bool pressChanged = false;
     std::unordered_set<std::string> keysChanged;
     while (!_queue.empty()) {

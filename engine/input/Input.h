@@ -43,6 +43,8 @@ public:
     /// Key names are lower-case SDL-style names ("space", "escape", "f1", "a", "return").
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
+    /// Text typed by the user (UTF-8), delivered with the next frame.
+    void TextInput(const std::string& text) { _pendingText += text; }
 
     // ---- read by game code
     int ScreenWidth() const { return _width; }
@@ -60,6 +62,8 @@ public:
     bool GetKeyDown(const std::string& key) const { return _keysDown.count(key) != 0; }
     bool GetKey(const std::string& key) const { return _keysHeld.count(key) != 0; }
     bool GetKeyUp(const std::string& key) const { return _keysUp.count(key) != 0; }
+    /// Text typed since the previous frame (for focused input fields).
+    const std::string& TypedText() const { return _typedText; }
     /// Converts viewport units (0..1, origin bottom-left) to pixels.
     glm::vec2 ViewportToScreen(glm::vec2 viewport) const {
         return {viewport.x * static_cast<float>(_width), viewport.y * static_cast<float>(_height)};
@@ -83,6 +87,7 @@ private:
     bool _held = false, _downThisFrame = false, _upThisFrame = false;
     glm::vec2 _position{0.0f}, _previousPosition{0.0f};
     std::unordered_set<std::string> _keysHeld, _keysDown, _keysUp;
+    std::string _pendingText, _typedText;
 };
 
 }  // namespace Engine

@@ -20,7 +20,9 @@ bool CoveredRange(const SplinePath& path, double from, double to, double& start,
     return length > 0.0;
 }
 
-glm::vec3 Place(const SplineSample& s, float x, float y) { return s.position + s.Right() * x + s.up * y; }
+glm::vec3 Place(const SplineSample& s, float x, float y) {
+    return s.position + s.Right() * x + s.up * y;
+}
 
 }  // namespace
 
@@ -55,21 +57,30 @@ void AppendSweptMesh(MeshData& out, const SplinePath& path, std::span<const glm:
 
     // Profile u: distance along the profile, 0 at its first point and 1 at its last.
     std::vector<float> u(profile.size(), 0.0f);
-    for (size_t j = 1; j < profile.size(); ++j) u[j] = u[j - 1] + glm::distance(profile[j - 1], profile[j]);
+    for (size_t j = 1; j < profile.size(); ++j)
+        u[j] = u[j - 1] + glm::distance(profile[j - 1], profile[j]);
     const float profileLength = u.back();
-    for (float& value : u) value = profileLength > 0.0f ? value / profileLength : 0.0f;
+    for (float& value : u)
+        value = profileLength > 0.0f ? value / profileLength : 0.0f;
 
-    const float segmentLength =
-        settings.segmentLength > 1e-4f && std::isfinite(settings.segmentLength) ? settings.segmentLength : 1.0f;
+    const float segmentLength = settings.segmentLength > 1e-4f && std::isfinite(settings.segmentLength)
+                                    ? settings.segmentLength
+                                    : 1.0f;
     const int rows = std::max(2, static_cast<int>(std::ceil(length / segmentLength - 1e-9)) + 1);
     std::vector<SplineSample> samples(rows);
+    std::vector<float> v(rows);
     for (int i = 0; i < rows; ++i) {
         const double distance = start + length * i / (rows - 1);
         samples[i] = path.Evaluate(distance / path.Length());
-        samples[i].percent = distance;  // kept as the distance for the v coordinate
+        v[i] = static_cast<float>(distance) * settings.uvScale.y + settings.uvOffset.y;
     }
 
     const bool withColors = !out.colors.empty();
+    const size_t added = (profile.size() - 1) * rows * 2;
+    out.positions.reserve(out.positions.size() + added);
+    out.normals.reserve(out.normals.size() + added);
+    out.uvs.reserve(out.uvs.size() + added);
+    out.indices.reserve(out.indices.size() + (profile.size() - 1) * (rows - 1) * 6);
     for (size_t j = 0; j + 1 < profile.size(); ++j) {
         const glm::vec2 a = profile[j] + settings.offset;
         const glm::vec2 b = profile[j + 1] + settings.offset;
@@ -80,13 +91,12 @@ void AppendSweptMesh(MeshData& out, const SplinePath& path, std::span<const glm:
         for (int i = 0; i < rows; ++i) {
             const SplineSample& s = samples[i];
             const glm::vec3 normal = glm::normalize(s.Right() * side.x + s.up * side.y);
-            const float v = static_cast<float>(s.percent) * settings.uvScale.y + settings.uvOffset.y;
             out.positions.push_back(Place(s, a.x, a.y));
             out.positions.push_back(Place(s, b.x, b.y));
             out.normals.push_back(normal);
             out.normals.push_back(normal);
-            out.uvs.emplace_back(u[j] * settings.uvScale.x + settings.uvOffset.x, v);
-            out.uvs.emplace_back(u[j + 1] * settings.uvScale.x + settings.uvOffset.x, v);
+            out.uvs.emplace_back(u[j] * settings.uvScale.x + settings.uvOffset.x, v[i]);
+            out.uvs.emplace_back(u[j + 1] * settings.uvScale.x + settings.uvOffset.x, v[i]);
             if (withColors) {
                 out.colors.emplace_back(1.0f);
                 out.colors.emplace_back(1.0f);
@@ -123,7 +133,7 @@ void AppendBentMesh(MeshData& out, const SplinePath& path, std::span<const MeshD
     struct Source {
         MeshData mesh;
         float zMin = 0.0f, zMax = 0.0f;
-        std::vector<float> rowT;         // distinct normalised z values, ascending
+        std::vector<float> rowT;  // distinct normalised z values, ascending
         std::vector<uint32_t> rowOfVertex;
     };
     std::vector<Source> usable;
@@ -147,10 +157,12 @@ void AppendBentMesh(MeshData& out, const SplinePath& path, std::span<const MeshD
 
     const glm::vec3 scale = settings.scale;
     double meanDepth = 0.0;
-    for (const Source& s : usable) meanDepth += (s.zMax - s.zMin) * std::abs(scale.z);
+    for (const Source& s : usable)
+        meanDepth += (s.zMax - s.zMin) * std::abs(scale.z);
     meanDepth /= static_cast<double>(usable.size());
     int count = settings.count;
-    if (count <= 0) count = meanDepth > 1e-6 ? std::max(1, static_cast<int>(std::lround(length / meanDepth))) : 1;
+    if (count <= 0)
+        count = meanDepth > 1e-6 ? std::max(1, static_cast<int>(std::lround(length / meanDepth))) : 1;
     const double span = length / count;
     const bool mirrorZ = scale.z < 0.0f;
 
@@ -173,7 +185,8 @@ void AppendBentMesh(MeshData& out, const SplinePath& path, std::span<const MeshD
 
     CompleteAttributes(out);
     bool withColors = !out.colors.empty();
-    for (const Source& s : usable) withColors = withColors || !s.mesh.colors.empty();
+    for (const Source& s : usable)
+        withColors = withColors || !s.mesh.colors.empty();
     if (withColors) out.colors.resize(out.positions.size(), glm::vec4(1.0f));
 
     std::vector<SplineSample> rows;
@@ -181,7 +194,8 @@ void AppendBentMesh(MeshData& out, const SplinePath& path, std::span<const MeshD
         const Source& s = usable[copy % usable.size()];
         const float depth = s.zMax - s.zMin;
         // Stretch along the path: the source's z extent becomes one span (signed when mirrored).
-        const float stretch = depth > 0.0f ? static_cast<float>(span / depth) * (mirrorZ ? -1.0f : 1.0f) : 1.0f;
+        const float stretch =
+            depth > 0.0f ? static_cast<float>(span / depth) * (mirrorZ ? -1.0f : 1.0f) : 1.0f;
         const bool flip = scale.x * scale.y * stretch < 0.0f;
         rows.resize(s.rowT.size());
         for (size_t r = 0; r < rows.size(); ++r)

@@ -18,8 +18,9 @@ struct SweepSettings {
     double to = 1.0;             ///< end of the swept part, percent
     float segmentLength = 1.0f;  ///< largest distance between two rows of vertices along the path
     glm::vec2 offset{0.0f};      ///< added to every profile point (x right, y up)
-    glm::vec2 uvScale{1.0f};     ///< u: repeats across the whole profile; v: repeats per world unit along the path
-    glm::vec2 uvOffset{0.0f};    ///< added to every uv
+    glm::vec2 uvScale{
+        1.0f};  ///< u: repeats across the whole profile; v: repeats per world unit along the path
+    glm::vec2 uvOffset{0.0f};  ///< added to every uv
 };
 
 /// Sweeps `profile` (cross-section points, x right and y up in the path's frame) along `path`. Each
@@ -39,11 +40,11 @@ void AppendSweptMesh(MeshData& out, const SplinePath& path, std::span<const glm:
 
 /// How source meshes are repeated and bent along a path.
 struct BendSettings {
-    double from = 0.0;         ///< start of the covered part, percent
-    double to = 1.0;           ///< end of the covered part, percent
-    int count = 0;             ///< copies along the covered part; 0: as many as fit at the meshes' own length
-    glm::vec3 scale{1.0f};     ///< applied to the source before bending (z is then stretched to fit)
-    glm::vec2 offset{0.0f};    ///< sideways (x) and upward (y) offset from the path
+    double from = 0.0;       ///< start of the covered part, percent
+    double to = 1.0;         ///< end of the covered part, percent
+    int count = 0;           ///< copies along the covered part; 0: as many as fit at the meshes' own length
+    glm::vec3 scale{1.0f};   ///< applied to the source before bending (z is then stretched to fit)
+    glm::vec2 offset{0.0f};  ///< sideways (x) and upward (y) offset from the path
 };
 
 /// Repeats the source meshes along `path`, cycling through them, and bends each copy so that its local

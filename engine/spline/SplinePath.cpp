@@ -53,7 +53,9 @@ glm::dvec3 EndTangent(const glm::dvec3& end, const glm::dvec3& next, const glm::
 
 }  // namespace
 
-glm::vec3 SplineSample::Right() const { return glm::cross(up, forward); }
+glm::vec3 SplineSample::Right() const {
+    return glm::cross(up, forward);
+}
 
 glm::quat SplineSample::Rotation() const {
     return glm::normalize(glm::quat_cast(glm::mat3(Right(), up, forward)));
@@ -109,7 +111,8 @@ void SplinePath::Build() {
     const int n = static_cast<int>(pts.size());
     _loop = _closed && n >= 3;
     const int segmentCount = _loop ? n : n - 1;
-    // Open ends continue straight: a phantom point mirrors the neighbour through the end point.
+    // Beyond an open end a phantom point mirrors the neighbour through the end point; that makes two
+    // points a straight segment (longer paths get their end tangents from EndTangent below).
     auto point = [&](int i) -> glm::dvec3 {
         if (_loop) return pts[((i % n) + n) % n];
         if (i < 0) return 2.0 * pts[0] - pts[1];
@@ -186,7 +189,8 @@ SplinePath::Location SplinePath::LocateDistance(double distance) const {
     const auto last = static_cast<ptrdiff_t>(_cumulative.size()) - 2;
     distance = std::clamp(distance, 0.0, _length);
     // Last entry whose arc length is <= distance: the start of the interval holding it.
-    ptrdiff_t k = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance) - _cumulative.begin() - 1;
+    ptrdiff_t k =
+        std::upper_bound(_cumulative.begin(), _cumulative.end(), distance) - _cumulative.begin() - 1;
     k = std::clamp<ptrdiff_t>(k, 0, last);
     const int segment = static_cast<int>(k / perSegment);
     const double u0 = static_cast<double>(k % perSegment) / perSegment;
@@ -217,14 +221,17 @@ glm::dvec3 SplinePath::DerivativeAt(const Location& at) const {
     return (3.0 * s.a * u + 2.0 * s.b) * u + s.c;
 }
 
-double SplinePath::SpeedAt(int segment, double u) const { return glm::length(DerivativeAt({segment, u})); }
+double SplinePath::SpeedAt(int segment, double u) const {
+    return glm::length(DerivativeAt({segment, u}));
+}
 
 double SplinePath::ArcLength(int segment, double u0, double u1) const {
     const double half = 0.5 * (u1 - u0);
     if (half == 0.0) return 0.0;
     const double mid = 0.5 * (u0 + u1);
     double sum = 0.0;
-    for (int i = 0; i < 5; ++i) sum += kGaussWeights[i] * SpeedAt(segment, mid + half * kGaussNodes[i]);
+    for (int i = 0; i < 5; ++i)
+        sum += kGaussWeights[i] * SpeedAt(segment, mid + half * kGaussNodes[i]);
     return sum * half;
 }
 
@@ -275,9 +282,13 @@ glm::vec3 SplinePath::EvaluatePosition(double percent) const {
     return glm::vec3(PositionAt(LocateDistance(WrapOrClamp(percent) * _length)));
 }
 
-glm::vec3 SplinePath::EvaluateDirection(double percent) const { return Evaluate(percent).forward; }
+glm::vec3 SplinePath::EvaluateDirection(double percent) const {
+    return Evaluate(percent).forward;
+}
 
-glm::quat SplinePath::EvaluateRotation(double percent) const { return Evaluate(percent).Rotation(); }
+glm::quat SplinePath::EvaluateRotation(double percent) const {
+    return Evaluate(percent).Rotation();
+}
 
 double SplinePath::Project(const glm::vec3& point) const {
     if (_segments.empty() || _length <= 0.0) return 0.0;
@@ -322,7 +333,8 @@ double SplinePath::Project(const glm::vec3& point) const {
     const int perSegment = _samplesPerSegment;
     const int segmentCount = SegmentCount();
     const int segment = static_cast<int>(bestEntry / perSegment);
-    Location best = refine(segment, (static_cast<double>(bestEntry % perSegment) + bestFraction) / perSegment);
+    Location best =
+        refine(segment, (static_cast<double>(bestEntry % perSegment) + bestFraction) / perSegment);
     double nearest = distance2(best);
     // A foot pushed against a segment end may lie just inside the neighbouring segment.
     int neighbour = -1;

@@ -15,9 +15,9 @@ enum class SplineDirection { Forward, Backward };
 /// the path's up vector as the tangent allows, right = cross(up, forward), i.e. +X for +Z forward).
 struct SplineSample {
     glm::vec3 position{0.0f};
-    glm::vec3 forward{0.0f, 0.0f, 1.0f};
-    glm::vec3 up{0.0f, 1.0f, 0.0f};
-    double percent = 0.0;
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};  ///< unit tangent, the way of increasing percent
+    glm::vec3 up{0.0f, 1.0f, 0.0f};       ///< unit, perpendicular to forward
+    double percent = 0.0;                 ///< where on the path the sample was taken
 
     /// The sideways axis of the frame.
     glm::vec3 Right() const;
@@ -43,7 +43,9 @@ public:
     static constexpr int kMinSamplesPerSegment = 1;
     static constexpr int kMaxSamplesPerSegment = 256;
 
+    /// An empty path (length 0).
     SplinePath() = default;
+    /// A path through `points`, joined into a loop when `closed`.
     explicit SplinePath(std::vector<glm::vec3> points, bool closed = false);
 
     /// Replaces the control points and rebuilds the curve.
@@ -52,14 +54,17 @@ public:
     const std::vector<glm::vec3>& Points() const { return _points; }
     /// A closed path joins its last point back to its first (needs three distinct points; fewer stay open).
     void SetClosed(bool closed);
+    /// Whether a loop was asked for (see IsLoop for what was built).
     bool IsClosed() const { return _closed; }
     /// True when the built curve is a loop (closed and at least three distinct points).
     bool IsLoop() const { return _loop; }
     /// Arc-length samples per segment between two control points, clamped to the accepted range.
     void SetSamplesPerSegment(int samples);
+    /// Arc-length samples per segment in use.
     int SamplesPerSegment() const { return _samplesPerSegment; }
     /// The up hint of every sample's frame (normalised; a zero vector keeps the previous one).
     void SetUp(const glm::vec3& up);
+    /// The up hint of the frames.
     const glm::vec3& Up() const { return _up; }
 
     /// True when the path has at least two distinct points (a length above zero).
@@ -80,6 +85,7 @@ public:
 
     /// Position and frame at `percent` (clamped to 0..1 on open paths, wrapped on loops).
     SplineSample Evaluate(double percent) const;
+    /// Position only at `percent` (cheaper than Evaluate).
     glm::vec3 EvaluatePosition(double percent) const;
     /// Unit tangent at `percent`.
     glm::vec3 EvaluateDirection(double percent) const;
@@ -111,9 +117,9 @@ private:
     glm::vec3 _up{0.0f, 1.0f, 0.0f};
 
     std::vector<Segment> _segments;
-    std::vector<double> _cumulative;           // arc length at each table entry, segments * samples + 1
-    std::vector<glm::dvec3> _tablePositions;   // curve position at each table entry
-    glm::dvec3 _single{0.0};                   // the only point of a path with no segment
+    std::vector<double> _cumulative;          // arc length at each table entry, segments * samples + 1
+    std::vector<glm::dvec3> _tablePositions;  // curve position at each table entry
+    glm::dvec3 _single{0.0};                  // the only point of a path with no segment
     double _length = 0.0;
 };
 

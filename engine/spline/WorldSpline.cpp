@@ -22,7 +22,8 @@ void WorldSpline::Rebuild(const glm::mat4& localToWorld) {
 void WorldSpline::Rebuild() {
     std::vector<glm::vec3> points;
     points.reserve(_local.Points().size());
-    for (const glm::vec3& p : _local.Points()) points.push_back(glm::vec3(_localToWorld * glm::vec4(p, 1.0f)));
+    for (const glm::vec3& p : _local.Points())
+        points.push_back(glm::vec3(_localToWorld * glm::vec4(p, 1.0f)));
     // Settings first so the points are built once with them.
     _world.SetSamplesPerSegment(_local.SamplesPerSegment());
     _world.SetUp(glm::mat3(_localToWorld) * _local.Up());

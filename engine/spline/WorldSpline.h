@@ -11,7 +11,9 @@ namespace Engine {
 
 class WorldSpline {
 public:
+    /// An empty path at the identity transform.
     WorldSpline() = default;
+    /// `local` shown through `localToWorld`, built at once.
     explicit WorldSpline(SplinePath local, const glm::mat4& localToWorld = glm::mat4(1.0f));
 
     /// Replaces the local path and rebuilds the world path.
@@ -20,6 +22,7 @@ public:
     const SplinePath& Local() const { return _local; }
     /// Sets the local-to-world transform; the world path keeps its old samples until Rebuild().
     void SetLocalToWorld(const glm::mat4& localToWorld) { _localToWorld = localToWorld; }
+    /// The transform the next Rebuild() uses.
     const glm::mat4& LocalToWorld() const { return _localToWorld; }
     /// The transform the current world path was built with.
     const glm::mat4& BuiltLocalToWorld() const { return _builtLocalToWorld; }

@@ -27,10 +27,10 @@ struct Song {
     const char* description;
     double bpm;
     const char* chords[8];
-    const char* lead;   // "E5:2 G5:2 -:4 ..." in sixteenth steps
+    const char* lead;  // "E5:2 G5:2 -:4 ..." in sixteenth steps
     Instrument leadVoice;
     float leadGain, arpGain, bassGain, drumGain;
-    const char* kick;   // one bar: 'x' hits, '.' rests
+    const char* kick;  // one bar: 'x' hits, '.' rests
     const char* snare;
     const char* hat;
 };
@@ -44,12 +44,16 @@ void ParseChord(const std::string& chord, int& root, int& third) {
 
 Buffer RenderNote(const Instrument& v, double hz, double seconds, int rate) {
     double body = std::max(0.01, seconds);
-    Buffer b = Tone(rate, body + v.release, v.wave, [&](double t) {
-        double vib = v.vibratoHz > 0 ? std::pow(2.0, v.vibratoSemitones / 12 * std::sin(2 * kPi * v.vibratoHz * t) *
-                                                        std::min(1.0, t / 0.15))
-                                     : 1.0;
-        return hz * vib;
-    }, v.duty);
+    Buffer b = Tone(
+        rate, body + v.release, v.wave,
+        [&](double t) {
+            double vib = v.vibratoHz > 0
+                             ? std::pow(2.0, v.vibratoSemitones / 12 * std::sin(2 * kPi * v.vibratoHz * t) *
+                                                 std::min(1.0, t / 0.15))
+                             : 1.0;
+            return hz * vib;
+        },
+        v.duty);
     if (v.lowPass > 0) LowPass(b, v.lowPass);
     ApplyAdsr(b, v.attack, v.decay, v.sustain, v.release);
     return b;
@@ -63,7 +67,8 @@ Buffer Kick(int rate) {
 
 Buffer Snare(int rate, uint32_t seed) {
     Buffer b = WhiteNoise(rate, 0.16, seed);
-    BandPass(b, [](double) { return 1900.0; }, 0.8);
+    BandPass(
+        b, [](double) { return 1900.0; }, 0.8);
     ApplyExpDecay(b, 0.001, 0.045);
     Buffer body = Tone(rate, 0.1, Wave::Triangle, 190);
     ApplyExpDecay(body, 0.001, 0.03);
@@ -94,13 +99,17 @@ Buffer RenderSong(const Song& song) {
         std::string note = token.substr(0, colon);
         if (note != "-") {
             int midi = ParseNote(note);
-            if (midi < 0) std::fprintf(stderr, "sfxgen: bad note '%s' in %s\n", note.c_str(), song.name);
-            else out.Mix(RenderNote(song.leadVoice, MidiToHz(midi), steps * step * 0.9, rate), at * step, song.leadGain, true);
+            if (midi < 0)
+                std::fprintf(stderr, "sfxgen: bad note '%s' in %s\n", note.c_str(), song.name);
+            else
+                out.Mix(RenderNote(song.leadVoice, MidiToHz(midi), steps * step * 0.9, rate), at * step,
+                        song.leadGain, true);
         }
         at += steps;
     }
     if (at != kStepsPerBar * bars)
-        std::fprintf(stderr, "sfxgen: %s lead is %d steps, expected %d\n", song.name, at, kStepsPerBar * bars);
+        std::fprintf(stderr, "sfxgen: %s lead is %d steps, expected %d\n", song.name, at,
+                     kStepsPerBar * bars);
 
     Instrument arpVoice{Wave::Square, 0.125, 0.002, 0.05, 0.25, 0.02};
     Instrument bassVoice{Wave::Triangle, 0.5, 0.004, 0.06, 0.8, 0.03};
@@ -113,13 +122,17 @@ Buffer RenderSong(const Song& song) {
         for (int s = 0; s < kStepsPerBar; ++s) {
             double t = (bar * kStepsPerBar + s) * step;
             // Arpeggio two octaves above the root, every sixteenth.
-            out.Mix(RenderNote(arpVoice, MidiToHz(root + 24 + arp[s % 4]), step * 0.6, rate), t, song.arpGain, true);
+            out.Mix(RenderNote(arpVoice, MidiToHz(root + 24 + arp[s % 4]), step * 0.6, rate), t, song.arpGain,
+                    true);
             if (s % 2 == 0)
-                out.Mix(RenderNote(bassVoice, MidiToHz(root - 12 + bass[s / 2]), step * 1.7, rate), t, song.bassGain, true);
+                out.Mix(RenderNote(bassVoice, MidiToHz(root - 12 + bass[s / 2]), step * 1.7, rate), t,
+                        song.bassGain, true);
             if (song.kick[s] == 'x') out.Mix(Kick(rate), t, song.drumGain, true);
-            if (song.snare[s] == 'x') out.Mix(Snare(rate, 1000 + bar * 16 + s), t, song.drumGain * 0.6f, true);
+            if (song.snare[s] == 'x')
+                out.Mix(Snare(rate, 1000 + bar * 16 + s), t, song.drumGain * 0.6f, true);
             if (song.hat[s] == 'x')
-                out.Mix(Hat(rate, 2000 + bar * 16 + s), t, song.drumGain * (0.25f + 0.1f * static_cast<float>(hatSeed.Uniform())), true);
+                out.Mix(Hat(rate, 2000 + bar * 16 + s), t,
+                        song.drumGain * (0.25f + 0.1f * static_cast<float>(hatSeed.Uniform())), true);
         }
     }
     out.Normalize(0.7f);
@@ -140,7 +153,10 @@ const Song kMenu = {
     "F5:2 A5:2 C6:2 F6:2 E6:4 D6:4 "
     "B5:4 D6:4 G5:6 -:2",
     {Wave::Square, 0.5, 0.006, 0.1, 0.55, 0.05, 5.0, 0.18, 3500},
-    0.30f, 0.07f, 0.38f, 0.55f,
+    0.30f,
+    0.07f,
+    0.38f,
+    0.55f,
     "x.......x.......",
     "....x.......x...",
     "x.x.x.x.x.x.x.x.",
@@ -160,7 +176,10 @@ const Song kArcade = {
     "D6:2 C6:2 Bb5:2 A5:2 G5:4 Bb5:4 "
     "C6:2 -:2 C6:2 -:2 E6:4 G5:4",
     {Wave::Square, 0.25, 0.004, 0.06, 0.45, 0.04, 6.0, 0.12, 4000},
-    0.28f, 0.06f, 0.40f, 0.6f,
+    0.28f,
+    0.06f,
+    0.40f,
+    0.6f,
     "x.....x...x.....",
     "....x.......x..x",
     "xxx.xxx.xxx.xxx.",
@@ -172,6 +191,8 @@ Recipe MusicRecipe(const Song& song) {
 
 }  // namespace
 
-std::vector<Recipe> MusicRecipes() { return {MusicRecipe(kMenu), MusicRecipe(kArcade)}; }
+std::vector<Recipe> MusicRecipes() {
+    return {MusicRecipe(kMenu), MusicRecipe(kArcade)};
+}
 
 }  // namespace SfxGen

@@ -35,7 +35,8 @@ Buffer Pluck(Wave wave, double hz, double seconds, double tau, double duty = 0.5
 // Noise shaped by a band-pass sweep and a sine-arch envelope: air moving past.
 Buffer Whoosh(double seconds, double fromHz, double toHz, double q, uint32_t seed) {
     Buffer b = WhiteNoise(kRate, seconds, seed);
-    BandPass(b, [=](double t) { return fromHz * std::pow(toHz / fromHz, t / seconds); }, q);
+    BandPass(
+        b, [=](double t) { return fromHz * std::pow(toHz / fromHz, t / seconds); }, q);
     for (size_t i = 0; i < b.samples.size(); ++i) {
         double x = static_cast<double>(i) / static_cast<double>(b.samples.size());
         b.samples[i] *= static_cast<float>(std::pow(std::sin(kPi * x), 1.5));
@@ -102,7 +103,9 @@ Buffer LevelWin() {
     // The held final chord, with a widening vibrato on the top note.
     const double held = 0.8;
     auto vibrato = [](double base) {
-        return [base](double t) { return base * std::pow(2.0, 0.25 / 12 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t * 2)); };
+        return [base](double t) {
+            return base * std::pow(2.0, 0.25 / 12 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t * 2));
+        };
     };
     Buffer top = Tone(kRate, held, Wave::Square, vibrato(MidiToHz(ParseNote("C6"))), 0.25);
     ApplyAdsr(top, 0.005, 0.15, 0.55, 0.3);
@@ -220,7 +223,8 @@ Buffer MaskSold() {
     // The drawer's mechanism: two clacks, then the bell and the coins.
     for (double at : {0.0, 0.05}) {
         Buffer clack = WhiteNoise(kRate, 0.04, static_cast<uint32_t>(51 + at * 100));
-        BandPass(clack, [](double) { return 2200.0; }, 3.0);
+        BandPass(
+            clack, [](double) { return 2200.0; }, 3.0);
         ApplyExpDecay(clack, 0.0003, 0.006);
         b.Mix(clack, at, 1.2f);
     }
@@ -241,7 +245,8 @@ Buffer MoneySpend() {
     Buffer b(kRate, 0.25);
     for (int i = 0; i < 3; ++i) {
         Buffer flap = WhiteNoise(kRate, 0.05, static_cast<uint32_t>(61 + i));
-        BandPass(flap, [](double) { return 1300.0; }, 1.5);
+        BandPass(
+            flap, [](double) { return 1300.0; }, 1.5);
         ApplyExpDecay(flap, 0.002, 0.012);
         b.Mix(flap, i * 0.035, 1.0f - i * 0.25f);
     }
@@ -252,7 +257,8 @@ Buffer MoneySpend() {
 Buffer MoneyThrow() {
     Buffer b = Whoosh(0.22, 700, 2600, 3.0, 71);
     Buffer flutter = Tone(kRate, 0.22, Wave::Sine, 38);
-    for (size_t i = 0; i < b.samples.size(); ++i) b.samples[i] *= 0.8f + 0.2f * flutter.samples[i];
+    for (size_t i = 0; i < b.samples.size(); ++i)
+        b.samples[i] *= 0.8f + 0.2f * flutter.samples[i];
     return Finish(b, 0.55f, 0.02);
 }
 
@@ -265,7 +271,8 @@ Buffer MoneyHit() {
 
 Buffer Pop() {
     const double T = 0.09;
-    Buffer b = Tone(kRate, T, Wave::Sine, [](double t) { return 260 * std::pow(1100.0 / 260.0, std::min(1.0, t / 0.06)); });
+    Buffer b = Tone(kRate, T, Wave::Sine,
+                    [](double t) { return 260 * std::pow(1100.0 / 260.0, std::min(1.0, t / 0.06)); });
     ApplyExpDecay(b, 0.002, 0.025);
     return Finish(b, 0.7f, 0.01);
 }
@@ -288,7 +295,8 @@ Buffer Unlock() {
         b.Mix(Pluck(Wave::Sine, hz, 0.25, 0.07), at, 0.25f + 0.15f * static_cast<float>(rng.Uniform()));
     }
     Buffer sweep = WhiteNoise(kRate, 0.7, 92);
-    BandPass(sweep, [](double t) { return 2000 * std::pow(4.0, t / 0.7); }, 4.0);
+    BandPass(
+        sweep, [](double t) { return 2000 * std::pow(4.0, t / 0.7); }, 4.0);
     ApplyAdsr(sweep, 0.3, 0.2, 0.5, 0.2);
     b.Mix(sweep, 0, 0.3f);
     for (const char* name : {"C5", "G5", "E6"}) {
@@ -302,7 +310,8 @@ Buffer Unlock() {
 Buffer WheelTick() {
     Buffer b(kRate, 0.03);
     Buffer n = WhiteNoise(kRate, 0.03, 101);
-    BandPass(n, [](double) { return 2500.0; }, 4.0);
+    BandPass(
+        n, [](double) { return 2500.0; }, 4.0);
     ApplyExpDecay(n, 0.0002, 0.004);
     b.Mix(n, 0, 1.0f);
     b.Mix(Pluck(Wave::Sine, 1200, 0.03, 0.005), 0, 0.4f);
@@ -312,7 +321,8 @@ Buffer WheelTick() {
 Buffer Reward() {
     Buffer b(kRate, 0.8);
     const double pitches[] = {1.0, 1.06, 0.97};
-    for (int i = 0; i < 3; ++i) b.Mix(Coin(pitches[i]), i * 0.12, 0.7f);
+    for (int i = 0; i < 3; ++i)
+        b.Mix(Coin(pitches[i]), i * 0.12, 0.7f);
     return Finish(b, 0.75f, 0.03);
 }
 
@@ -347,7 +357,8 @@ std::vector<Recipe> SoundRecipes() {
         {"Sounds", "gate_negative", "bad change of the mask's value: low buzz", GateNegative},
         {"Sounds", "obstacle_hit", "runner hits an obstacle: thud and crack", ObstacleHit},
         {"Sounds", "mask_level_up", "mask model goes up: rising arpeggio", [] { return MaskLevel(true); }},
-        {"Sounds", "mask_level_down", "mask model goes down: falling arpeggio", [] { return MaskLevel(false); }},
+        {"Sounds", "mask_level_down", "mask model goes down: falling arpeggio",
+         [] { return MaskLevel(false); }},
         {"Sounds", "mask_sold", "offer accepted: cash register", MaskSold},
         {"Sounds", "coin", "money collected: coin ching", [] { return Finish(Coin(), 0.7f, 0.03); }},
         {"Sounds", "money_spend", "arcade money paid out: paper flaps", MoneySpend},
@@ -360,9 +371,9 @@ std::vector<Recipe> SoundRecipes() {
         {"Sounds", "reward", "currency reward paid: coin burst", Reward},
         {"Sounds", "thud", "item put down on a pile or machine", Thud},
     };
-    for (int i = 1; i <= 4; ++i)
-        list.push_back({"Sounds", "footstep_" + std::to_string(i), "arcade player footstep, variant " + std::to_string(i),
-                        [i] { return Footstep(i); }});
+    for (int i = 1; i <= 5; ++i)
+        list.push_back({"Sounds", "footstep_" + std::to_string(i),
+                        "arcade player footstep, variant " + std::to_string(i), [i] { return Footstep(i); }});
     return list;
 }
 

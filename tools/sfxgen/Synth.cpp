@@ -28,24 +28,29 @@ void Buffer::Mix(const Buffer& other, double at, float gain, bool wrap) {
 
 void Buffer::Normalize(float peak) {
     float max = 0.0f;
-    for (float s : samples) max = std::max(max, std::fabs(s));
+    for (float s : samples)
+        max = std::max(max, std::fabs(s));
     if (max <= 0.0f) return;
     float k = peak / max;
-    for (float& s : samples) s *= k;
+    for (float& s : samples)
+        s *= k;
 }
 
 void Buffer::Fade(double in, double out) {
     size_t n = samples.size();
     size_t fi = std::min(n, static_cast<size_t>(in * rate));
     size_t fo = std::min(n, static_cast<size_t>(out * rate));
-    for (size_t i = 0; i < fi; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(fi);
-    for (size_t i = 0; i < fo; ++i) samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
+    for (size_t i = 0; i < fi; ++i)
+        samples[i] *= static_cast<float>(i) / static_cast<float>(fi);
+    for (size_t i = 0; i < fo; ++i)
+        samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
 }
 
 void Buffer::TrimTail(float threshold, double minSeconds) {
     size_t keep = std::min(samples.size(), static_cast<size_t>(minSeconds * rate));
     size_t last = samples.size();
-    while (last > keep && std::fabs(samples[last - 1]) < threshold) --last;
+    while (last > keep && std::fabs(samples[last - 1]) < threshold)
+        --last;
     samples.resize(last);
 }
 
@@ -58,7 +63,9 @@ std::vector<int16_t> Buffer::ToPcm16() const {
     return out;
 }
 
-float Noise::Next() { return static_cast<float>(Uniform() * 2.0 - 1.0); }
+float Noise::Next() {
+    return static_cast<float>(Uniform() * 2.0 - 1.0);
+}
 
 double Noise::Uniform() {
     _state ^= _state << 13;
@@ -70,11 +77,15 @@ double Noise::Uniform() {
 float Oscillator(Wave wave, double phase, double duty) {
     phase -= std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(2.0 * kPi * phase));
+        case Wave::Sine:
+            return static_cast<float>(std::sin(2.0 * kPi * phase));
         // Offset so that a narrow pulse has no DC.
-        case Wave::Square: return static_cast<float>((phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0));
-        case Wave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        case Wave::Saw: return static_cast<float>(2.0 * phase - 1.0);
+        case Wave::Square:
+            return static_cast<float>((phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0));
+        case Wave::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        case Wave::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
     }
     return 0.0f;
 }
@@ -117,13 +128,15 @@ Buffer Tone(int rate, double seconds, Wave wave, const FrequencyCurve& frequency
 }
 
 Buffer Tone(int rate, double seconds, Wave wave, double frequency, double duty) {
-    return Tone(rate, seconds, wave, [frequency](double) { return frequency; }, duty);
+    return Tone(
+        rate, seconds, wave, [frequency](double) { return frequency; }, duty);
 }
 
 Buffer WhiteNoise(int rate, double seconds, uint32_t seed) {
     Buffer b(rate, seconds);
     Noise noise(seed);
-    for (float& s : b.samples) s = noise.Next();
+    for (float& s : b.samples)
+        s = noise.Next();
     return b;
 }
 
@@ -192,7 +205,9 @@ void BandPass(Buffer& b, const FrequencyCurve& centre, double q) {
     }
 }
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 int ParseNote(const std::string& name) {
     if (name.size() < 2) return -1;

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<SfxGen::Recipe> recipes = SfxGen::SoundRecipes();
-    for (SfxGen::Recipe& r : SfxGen::MusicRecipes()) recipes.push_back(std::move(r));
+    for (SfxGen::Recipe& r : SfxGen::MusicRecipes())
+        recipes.push_back(std::move(r));
 
     if (list) {
         for (const SfxGen::Recipe& r : recipes)
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& name : wanted) {
         bool known = false;
-        for (const SfxGen::Recipe& r : recipes) known = known || r.name == name;
+        for (const SfxGen::Recipe& r : recipes)
+            known = known || r.name == name;
         if (!known) {
             std::fprintf(stderr, "sfxgen: no sound named '%s' (see --list)\n", name.c_str());
             return 1;
@@ -87,8 +89,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-28s %6.3f s %7zu bytes\n", (r.folder + "/" + r.name + ".wav").c_str(), buffer.Seconds(),
-                    bytes.size());
+        std::printf("%-28s %6.3f s %7zu bytes\n", (r.folder + "/" + r.name + ".wav").c_str(),
+                    buffer.Seconds(), bytes.size());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -18,7 +18,8 @@ void ExpectFrontFacesMatchNormals(const MeshData& mesh) {
     ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
         const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        const glm::vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        const glm::vec3 face =
+            glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
         if (glm::length(face) < 1e-8f) continue;
         EXPECT_GT(glm::dot(glm::normalize(face), mesh.normals[a]), 0.5f) << "triangle " << i / 3;
     }
@@ -119,10 +120,12 @@ TEST(SplineMeshBuilder, BentTilesCoverThePath) {
     ASSERT_EQ(mesh.positions.size(), 10u * 4u);  // ten 1 m tiles fit
     EXPECT_EQ(mesh.TriangleCount(), 20u);
     float zMax = 0.0f;
-    for (const glm::vec3& p : mesh.positions) zMax = std::max(zMax, p.z);
+    for (const glm::vec3& p : mesh.positions)
+        zMax = std::max(zMax, p.z);
     EXPECT_NEAR(zMax, 10.0f, 1e-5f);
     ExpectFrontFacesMatchNormals(mesh);
-    for (const glm::vec3& n : mesh.normals) EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
+    for (const glm::vec3& n : mesh.normals)
+        EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
     EXPECT_EQ(mesh.uvs[5], tile.uvs[1]);  // uvs are the tile's own
 
     // A fixed count stretches the tiles to cover the path exactly.
@@ -152,7 +155,8 @@ TEST(SplineMeshBuilder, BentMeshMirroringKeepsFrontFaces) {
         const MeshData mesh = Engine::BuildBentMesh(path, sources, settings);
         ASSERT_FALSE(mesh.Empty());
         ExpectFrontFacesMatchNormals(mesh);
-        for (const glm::vec3& n : mesh.normals) EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
+        for (const glm::vec3& n : mesh.normals)
+            EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
     }
 }
 
@@ -172,12 +176,13 @@ TEST(SplineMeshBuilder, BentMeshesAlternateAndSkipBadSources) {
     const MeshData mesh = Engine::BuildBentMesh(SplinePath({{0, 0, 0}, {0, 0, 8}}), sources, settings);
     ASSERT_EQ(mesh.positions.size(), 16u);
     ASSERT_EQ(mesh.colors.size(), 16u);
-    EXPECT_EQ(mesh.colors[0], glm::vec4(1.0f));         // first copy: the plain tile, white
-    EXPECT_EQ(mesh.colors[4], glm::vec4(1, 0, 0, 1));   // second copy: the coloured one
-    EXPECT_NEAR(mesh.positions[0].x, -0.5f, 1e-5f);     // offset right
-    EXPECT_NEAR(mesh.positions[0].y, 0.25f, 1e-5f);     // and up
+    EXPECT_EQ(mesh.colors[0], glm::vec4(1.0f));        // first copy: the plain tile, white
+    EXPECT_EQ(mesh.colors[4], glm::vec4(1, 0, 0, 1));  // second copy: the coloured one
+    EXPECT_NEAR(mesh.positions[0].x, -0.5f, 1e-5f);    // offset right
+    EXPECT_NEAR(mesh.positions[0].y, 0.25f, 1e-5f);    // and up
     // Normals were computed from the triangles since the tiles had none.
-    for (const glm::vec3& n : mesh.normals) EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
+    for (const glm::vec3& n : mesh.normals)
+        EXPECT_TRUE(VecNear(n, {0, 1, 0}, 1e-5f));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(SplinePath, UnevenCollinearPointsStayUniformInPercent) {
 TEST(SplinePath, QuarterCircleFromPoints) {
     const float radius = 10.0f;
     const SplinePath path(QuarterCircle(radius, 9));
-    EXPECT_NEAR(path.Length(), M_PI * radius / 2.0, 1e-3 * path.Length());
+    EXPECT_NEAR(path.Length(), std::numbers::pi * radius / 2.0, 1e-3 * path.Length());
     const glm::vec3 centre(radius, 0, 0);
     // Every evaluated point lies on the circle, and equal percent steps are equal arc steps.
     glm::vec3 previous = path.EvaluatePosition(0.0);
@@ -148,13 +148,15 @@ TEST(SplinePath, ProjectFindsNearestPercent) {
     }
     // Anywhere around the path, no densely sampled point of the path is nearer than the projection.
     std::vector<glm::vec3> dense;
-    for (int i = 0; i <= 4000; ++i) dense.push_back(path.EvaluatePosition(i / 4000.0));
+    for (int i = 0; i <= 4000; ++i)
+        dense.push_back(path.EvaluatePosition(i / 4000.0));
     for (float x = -4; x <= 5; x += 1.5f) {
         for (float z = -2; z <= 28; z += 2.5f) {
             const glm::vec3 q(x, 0.8f, z);
             const float projected = glm::distance(q, path.EvaluatePosition(path.Project(q)));
             float brute = 1e9f;
-            for (const glm::vec3& d : dense) brute = std::min(brute, glm::distance(q, d));
+            for (const glm::vec3& d : dense)
+                brute = std::min(brute, glm::distance(q, d));
             EXPECT_LE(projected, brute + 1e-4f) << x << " " << z;
         }
     }

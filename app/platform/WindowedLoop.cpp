@@ -1,0 +1,117 @@
+#include "app/platform/WindowedLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/FrameBuilder.h"
+#include "engine/core/Console.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Window.h"
+
+namespace App {
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace
+
+int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
+    const Options& options = runtime.GetOptions();
+    Engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    std::unique_ptr<Engine::Window> window = Engine::Window::Create(settings);
+    if (window && window->VideoDriver() == "offscreen") {
+        const char* forced = std::getenv("SDL_VIDEODRIVER");
+        if (!forced || std::string(forced) != "offscreen") {
+            // SDL fell back to its invisible driver: a player would see nothing.
+            Engine::Log::Error("No display server found (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, "
+                               "or set SDL_VIDEODRIVER=offscreen to render without showing a window");
+            return 1;
+        }
+    }
+    if (window) Engine::Log::Info("Window open (", window->VideoDriver(), ", ", window->GlDescription(), ")");
+    if (!window) {
+        Engine::Log::Error("The game window could not be opened (see the line above); run with --headless to play "
+                           "without one");
+        return 1;
+    }
+    std::unique_ptr<Engine::RenderDevice> renderer = Engine::RenderDevice::Create(*window);
+    if (!renderer) {
+        Engine::Log::Error("OpenGL 3.3 could not be set up in the window; run with --headless to play without one");
+        return 1;
+    }
+    Engine::World& world = runtime.GetWorld();
+    Engine::Input& input = world.Get<Engine::Input>();
+    FrameBuilder& frames = world.Get<FrameBuilder>();
+    frames.SetRenderer(renderer.get());
+
+    auto toPixel = [&](int x, int y) {
+        // SDL reports window coordinates from the top-left; the game's screen space is bottom-left pixels.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &w, &h);
+        const glm::ivec2 drawable = window->DrawableSize();
+        const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
+        const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
+        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+    };
+    window->AddEventListener([&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(toPixel(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(toPixel(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(toPixel(e.motion.x, e.motion.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                input.KeyUp(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                input.TextInput(e.text.text);
+                break;
+            default:
+                break;
+        }
+    });
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (window->PollEvents() && !stopRequested() && !world.Get<Engine::Console>().QuitRequested()) {
+        const glm::ivec2 size = window->DrawableSize();
+        input.SetScreenSize(size.x, size.y);
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Step(dt);
+        Engine::RenderFrame& frame = frames.Build();
+        renderer->Render(frame);
+        window->Present();
+        // Pace to the target frame rate when vsync does not (offscreen, or a driver that ignores it).
+        const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
+        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+    frames.SetRenderer(nullptr);
+    return 0;
+}
+
+}  // namespace App
