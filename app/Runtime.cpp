@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/store/StoreService.h"
 
 namespace App {
@@ -28,6 +29,9 @@ bool Runtime::Boot() {
     } else {
         world.Install(std::make_unique<Engine::StoreService>(dir));
     }
+    Engine::PlatformServicesOptions services;
+    services.remoteConfigLocation = _options.remoteConfig;
+    Engine::InstallPlatformServices(world, services);  // a bad location falls back to the data directory
     // Sound plays on the device only in the window; headless runs keep the silent backend's timing.
     Engine::InstallAudioSystem(world, _options.headless ? Engine::AudioBackendKind::Silent
                                                         : Engine::AudioBackendKind::Device);

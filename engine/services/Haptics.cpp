@@ -1,0 +1,35 @@
+#include "engine/services/Haptics.h"
+
+namespace Engine {
+
+const char* HapticTypeName(HapticType type) {
+    switch (type) {
+        case HapticType::Selection:
+            return "Selection";
+        case HapticType::Success:
+            return "Success";
+        case HapticType::Warning:
+            return "Warning";
+        case HapticType::Failure:
+            return "Failure";
+        case HapticType::LightImpact:
+            return "LightImpact";
+        case HapticType::MediumImpact:
+            return "MediumImpact";
+        case HapticType::HeavyImpact:
+            return "HeavyImpact";
+        case HapticType::RigidImpact:
+            return "RigidImpact";
+        case HapticType::SoftImpact:
+            return "SoftImpact";
+    }
+    return "Unknown";
+}
+
+void Haptics::Play(HapticType type) {
+    if (!_enabled) return;
+    _played.push_back({type, _world.time.unscaledTime});
+    played.Raise(type);
+}
+
+}  // namespace Engine
