@@ -1,10 +1,13 @@
 #include "app/MainScene.h"
 
+#include "game/MainSceneFlow.h"
+
 namespace App {
 
 bool BuildMainScene(Engine::World& world, const Options& options) {
-    (void)world;
     (void)options;
+    // The flow first: it registers the additive scenes' placeholders that later features replace.
+    Game::BuildFlowObjects(world);
     return true;
 }
 

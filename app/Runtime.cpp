@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/MainScene.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
@@ -32,9 +34,12 @@ bool Runtime::Boot() {
     Engine::PlatformServicesOptions services;
     services.remoteConfigLocation = _options.remoteConfig;
     Engine::InstallPlatformServices(world, services);  // a bad location falls back to the data directory
+    if (!_options.assetsDir.empty()) Engine::Assets::SetDefaultRoot(_options.assetsDir);
+    Engine::InstallSceneLoader(world);
     // Sound plays on the device only in the window; headless runs keep the silent backend's timing.
-    Engine::InstallAudioSystem(world, _options.headless ? Engine::AudioBackendKind::Silent
-                                                        : Engine::AudioBackendKind::Device);
+    Engine::AudioSystem& audio = Engine::InstallAudioSystem(
+        world, _options.headless ? Engine::AudioBackendKind::Silent : Engine::AudioBackendKind::Device);
+    audio.SetAssetRoot(world.Get<Engine::Assets>().Root());
     RegisterCoreCommands(world);
     return BuildMainScene(world, _options);
 }

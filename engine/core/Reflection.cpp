@@ -1,5 +1,8 @@
 #include "engine/core/Reflection.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -29,7 +32,11 @@ TypeRegistry& TypeRegistry::Instance() {
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     for (auto& t : _types)
-        if (t->type == type) return *t;
+        if (t->type == type) {
+            // A base declared before its own registration got a placeholder under the compiler's name.
+            if (t->name == type.name() && name != type.name()) t->name = std::move(name);
+            return *t;
+        }
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;
@@ -47,6 +54,16 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     for (const auto& t : _types)
         if (t->type == type) return t.get();
     return nullptr;
+}
+
+std::string DisplayTypeName(std::type_index type) {
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(type); info && info->name != type.name())
+        return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return out;
 }
 
 nlohmann::json SerializeFields(const TypeInfo& info, const void* object, bool savedOnly) {

@@ -81,6 +81,9 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
 };
 
+/// The registered name of a type, or its readable C++ name when it is not registered.
+std::string DisplayTypeName(std::type_index type);
+
 /// Reads every saved field of `object` (of type `info`) into a JSON object.
 nlohmann::json SerializeFields(const TypeInfo& info, const void* object, bool savedOnly = false);
 /// Writes the fields present in `values`; unknown names and bad values are reported into `errors`

@@ -194,7 +194,7 @@ FieldInfo MakeField(std::string name, uint32_t flags, std::function<M*(void*)> a
         f.setReferences = [access](void* o, const std::vector<Object*>& targets, std::string& error) {
             X* p = targets.empty() ? nullptr : Cast<X>(targets.front());
             if (!targets.empty() && targets.front() && !p) {
-                error = "'" + targets.front()->Name() + "' has no " + typeid(X).name();
+                error = "'" + targets.front()->Name() + "' has no " + DisplayTypeName(typeid(X));
                 return false;
             }
             RefTraits<M>::Set(*access(o), p);
@@ -223,7 +223,7 @@ FieldInfo MakeField(std::string name, uint32_t flags, std::function<M*(void*)> a
             for (Object* t : targets) {
                 X* p = Cast<X>(t);
                 if (t && !p) {
-                    error = "'" + t->Name() + "' has no " + typeid(X).name();
+                    error = "'" + t->Name() + "' has no " + DisplayTypeName(typeid(X));
                     return false;
                 }
                 E e{};

@@ -1,0 +1,131 @@
+#include "game/LevelOrderController.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/ReflectionBuilder.h"
+#include "game/LevelSaveData.h"
+#include "game/RemoteConfig.h"
+#include "game/RemoteConfigValues.h"
+
+namespace Game {
+
+MM_REFLECT(LevelOrderController, "LevelOrderController") {
+    type.Base<LevelControllerBase>()
+        .Field("isRandomActive", &LevelOrderController::isRandomActive)
+        .Field("currentLevelID", &LevelOrderController::currentLevelID)
+        .Field("levelCount", &LevelOrderController::levelCount);
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+int Mod(int a, int b) {
+    return b <= 0 ? 0 : ((a % b) + b) % b;
+}
+
+}  // namespace
+
+void LevelOrderController::Awake() {
+    PrepareLevels(false);
+    TavlinSDK::RemoteConfig::OnRemoteConfigFinished.Subscribe(this, &LevelOrderController::PrepareLevels);
+}
+
+void LevelOrderController::ParseLevels(std::string_view rawLevels, std::vector<int>& list) {
+    std::string_view rest = Trim(rawLevels);
+    while (true) {
+        const auto comma = rest.find(',');
+        const std::string_view piece = Trim(rest.substr(0, comma));
+        int id = 0;
+        auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+        if (!piece.empty() && ec == std::errc{} && ptr == piece.data() + piece.size()) list.push_back(id);
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+void LevelOrderController::PrepareLevels(bool) {
+    _levelOrderID.clear();
+    _repeatingLevelsID.clear();
+    ParseLevels(TavlinSDK::RemoteConfigValues::levelOrder, _levelOrderID);
+    ParseLevels(TavlinSDK::RemoteConfigValues::repeatingLevels, _repeatingLevelsID);
+    if (_levelOrderID.empty())
+        Engine::Log::Error("LevelOrderController: levelOrder '", TavlinSDK::RemoteConfigValues::levelOrder,
+                           "' holds no level id; no level can be chosen");
+    CalculateCurrentLevelIndex();
+}
+
+int LevelOrderController::DrawRandomIndex() const {
+    return Engine::Random::Range(0, static_cast<int>(_repeatingLevelsID.size()));
+}
+
+void LevelOrderController::CalculateCurrentLevelIndex() {
+    levelCount = Save::LevelSaveData::GetLevel();
+    const int ordered = static_cast<int>(_levelOrderID.size());
+    if (isRandomActive && levelCount >= ordered) {
+        _isRandom = true;
+        _currentLevelIndex = DrawRandomIndex();
+    } else {
+        _isRandom = false;
+        _currentLevelIndex = Mod(levelCount - 1, ordered);
+    }
+}
+
+int LevelOrderController::IdAtCurrentIndex() const {
+    const std::vector<int>& list = _isRandom ? _repeatingLevelsID : _levelOrderID;
+    if (list.empty()) return -1;
+    return list[static_cast<size_t>(std::clamp(_currentLevelIndex, 0, static_cast<int>(list.size()) - 1))];
+}
+
+void LevelOrderController::PrepareNewLevel() {
+    const int id = IdAtCurrentIndex();
+    if (id < 0) {
+        Engine::Log::Error("LevelOrderController: no level to prepare (empty ",
+                           _isRandom ? "repeatingLevels" : "levelOrder", ")");
+        _built = false;
+        currentLevelID = -1;
+        return;
+    }
+    currentLevelID = id;
+    _built = true;
+}
+
+void LevelOrderController::IncreaseLevel(bool retry) {
+    if (!retry) {
+        ++_currentLevelIndex;
+        if (isRandomActive && levelCount >= static_cast<int>(_levelOrderID.size())) {
+            _isRandom = true;
+            _currentLevelIndex = DrawRandomIndex();
+        } else {
+            _isRandom = false;
+            _currentLevelIndex = Mod(_currentLevelIndex, static_cast<int>(_levelOrderID.size()));
+        }
+    }
+    levelCount = Save::LevelSaveData::IncreaseLevel();
+}
+
+void LevelOrderController::DecreaseLevel() {
+    _currentLevelIndex = std::max(_currentLevelIndex - 1, 0);
+    if (isRandomActive && levelCount >= static_cast<int>(_levelOrderID.size())) {
+        _isRandom = true;
+        _currentLevelIndex = DrawRandomIndex();
+    } else {
+        _isRandom = false;
+    }
+    levelCount = Save::LevelSaveData::DecreaseLevel();
+}
+
+std::optional<int> LevelOrderController::ActiveLevelId() const {
+    if (!_built) return std::nullopt;
+    return currentLevelID;
+}
+
+}  // namespace Game

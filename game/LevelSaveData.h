@@ -1,0 +1,26 @@
+#pragma once
+// The persisted runner level counter under the preference key "Level". It starts at 1 (stored on the
+// first read), grows by one for each won or skipped level and never goes below 1 when stepping back.
+
+#include <string_view>
+
+namespace Save {
+
+class LevelSaveData {
+public:
+    LevelSaveData() = delete;
+
+    /// The preference key of the counter.
+    static constexpr std::string_view Key = "Level";
+
+    /// The stored counter; when missing, stores 1 and returns 1.
+    static int GetLevel();
+    /// Stores `level` unchanged.
+    static void SetLevel(int level);
+    /// Stores counter + 1 (no upper bound) and returns it.
+    static int IncreaseLevel();
+    /// Stores max(counter - 1, 1) and returns it.
+    static int DecreaseLevel();
+};
+
+}  // namespace Save
