@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/FrameBuilder.h"
+#include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
 #include "engine/core/Reflection.h"
@@ -161,7 +161,7 @@ void RegisterCoreCommands(Engine::World& world) {
     console.Register("screenshot", "screenshot FILE: render the current frame to a PNG", [&world](const Console::Args& a) {
         if (a.size() != 1) return CommandResult::Fail("usage: screenshot FILE");
         std::string error;
-        if (!world.Get<FrameBuilder>().Screenshot(a[0], error)) return CommandResult::Fail(error);
+        if (!world.Get<Display>().Screenshot(a[0], error)) return CommandResult::Fail(error);
         return CommandResult::Ok({{"file", a[0]}});
     });
 

@@ -1,6 +1,6 @@
 #include "app/platform/Offscreen.h"
 
-#include "app/FrameBuilder.h"
+#include "app/Display.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
@@ -8,7 +8,7 @@
 namespace App {
 namespace {
 
-// Lives as long as the World's FrameBuilder may use it.
+// Lives as long as the World's Display may use it.
 struct OffscreenTarget : Engine::Service {
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::RenderDevice> renderer;
@@ -19,7 +19,7 @@ struct OffscreenTarget : Engine::Service {
 void InstallOffscreenRenderer(Runtime& runtime) {
     Engine::World& world = runtime.GetWorld();
     const Options options = runtime.GetOptions();
-    world.Get<FrameBuilder>().offscreenFactory = [&world, options]() -> Engine::RenderDevice* {
+    world.Get<Display>().offscreenFactory = [&world, options]() -> Engine::RenderDevice* {
         auto& target = world.Get<OffscreenTarget>();
         if (!target.renderer) {
             Engine::WindowSettings settings;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/FrameBuilder.h"
+#include "app/Display.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -54,8 +54,8 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     }
     Engine::World& world = runtime.GetWorld();
     Engine::Input& input = world.Get<Engine::Input>();
-    FrameBuilder& frames = world.Get<FrameBuilder>();
-    frames.SetRenderer(renderer.get());
+    Display& display = world.Get<Display>();
+    display.SetDevice(renderer.get());
 
     auto toPixel = [&](int x, int y) {
         // SDL reports window coordinates from the top-left; the game's screen space is bottom-left pixels.
@@ -102,7 +102,7 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
-        Engine::RenderFrame& frame = frames.Build();
+        Engine::RenderFrame& frame = display.Build();
         renderer->Render(frame);
         window->Present();
         // Pace to the target frame rate when vsync does not (offscreen, or a driver that ignores it).
@@ -110,7 +110,7 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
-    frames.SetRenderer(nullptr);
+    display.SetDevice(nullptr);
     return 0;
 }
 

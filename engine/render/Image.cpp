@@ -17,7 +17,9 @@
 namespace Engine {
 namespace {
 
-uint8_t ToByte(float value) { return static_cast<uint8_t>(glm::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(glm::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ Image Image::Filled(int width, int height, const glm::vec4& color) {
     image.height = std::max(0, height);
     image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    for (size_t i = 0; i < image.pixels.size(); i += 4) std::memcpy(&image.pixels[i], rgba, 4);
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+        std::memcpy(&image.pixels[i], rgba, 4);
     return image;
 }
 
@@ -52,7 +55,9 @@ glm::u8vec4 Image::Pixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-glm::vec4 Image::PixelColor(int x, int y) const { return glm::vec4(Pixel(x, y)) / 255.0f; }
+glm::vec4 Image::PixelColor(int x, int y) const {
+    return glm::vec4(Pixel(x, y)) / 255.0f;
+}
 
 void Image::SetPixel(int x, int y, const glm::vec4& color) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -65,12 +70,14 @@ void Image::SetPixel(int x, int y, const glm::vec4& color) {
 
 bool Image::WritePng(const std::string& path) const {
     if (Empty() || pixels.size() != static_cast<size_t>(width) * height * 4) {
-        Log::Error("Image::WritePng: '", path, "': the image is empty or its pixel buffer has the wrong size");
+        Log::Error("Image::WritePng: '", path,
+                   "': the image is empty or its pixel buffer has the wrong size");
         return false;
     }
     errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        Log::Error("Image::WritePng: cannot write '", path, "'", errno ? std::string(": ") + std::strerror(errno) : "");
+        Log::Error("Image::WritePng: cannot write '", path, "'",
+                   errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;

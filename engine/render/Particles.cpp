@@ -64,10 +64,13 @@ void ParticleSimulation::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSimulation::Clear() { _particles.clear(); }
+void ParticleSimulation::Clear() {
+    _particles.clear();
+}
 
 void ParticleSimulation::Emit(int count, const glm::mat4& emitterToWorld) {
-    for (int i = 0; i < count; ++i) Spawn(emitterToWorld);
+    for (int i = 0; i < count; ++i)
+        Spawn(emitterToWorld);
 }
 
 void ParticleSimulation::Spawn(const glm::mat4& emitterToWorld) {
@@ -81,7 +84,9 @@ void ParticleSimulation::Spawn(const glm::mat4& emitterToWorld) {
         return glm::vec3(r * std::cos(a), r * std::sin(a), z);
     };
     switch (settings.shape) {
-        case EmitterShape::Point: direction = randomUnit(); break;
+        case EmitterShape::Point:
+            direction = randomUnit();
+            break;
         case EmitterShape::Sphere:
             direction = randomUnit();
             position = direction * settings.radius * std::cbrt(Random01());
@@ -91,7 +96,8 @@ void ParticleSimulation::Spawn(const glm::mat4& emitterToWorld) {
             const float r = std::sqrt(Random01());
             position = glm::vec3(std::cos(a), std::sin(a), 0.0f) * (r * settings.radius);
             const float spread = glm::radians(std::clamp(settings.angle, 0.0f, 90.0f)) * r;
-            direction = glm::vec3(std::cos(a) * std::sin(spread), std::sin(a) * std::sin(spread), std::cos(spread));
+            direction =
+                glm::vec3(std::cos(a) * std::sin(spread), std::sin(a) * std::sin(spread), std::cos(spread));
             break;
         }
         case EmitterShape::Box:
@@ -151,7 +157,8 @@ void ParticleSimulation::Update(float deltaTime, const glm::mat4& emitterToWorld
             Emit(settings.bursts[_nextBurst].count, emitterToWorld);
             ++_nextBurst;
         }
-        if (_time >= duration) {
+        // The tolerance absorbs the rounding of summed frame steps (60 × 1/60 s ends one cycle).
+        if (_time >= duration - 1e-5f) {
             if (settings.looping) {
                 _time = 0.0f;
                 _nextBurst = 0;

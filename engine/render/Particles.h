@@ -66,10 +66,10 @@ struct ParticleSettings {
     FloatRange startLifetime{1.0f, 1.5f};
     FloatRange startSpeed{2.0f, 3.0f};
     FloatRange startSize{0.2f, 0.3f};
-    FloatRange startRotation{0.0f, 0.0f};  ///< radians
+    FloatRange startRotation{0.0f, 0.0f};    ///< radians
     FloatRange angularVelocity{0.0f, 0.0f};  ///< radians per second
     glm::vec4 startColorA{1.0f};
-    glm::vec4 startColorB{1.0f};  ///< each particle starts at a random blend of A and B
+    glm::vec4 startColorB{1.0f};   ///< each particle starts at a random blend of A and B
     float gravityModifier = 0.0f;  ///< multiples of 9.81 m/s² downwards
     float drag = 0.0f;             ///< fraction of speed lost per second
     float rateOverTime = 10.0f;    ///< particles per second while playing

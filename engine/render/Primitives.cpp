@@ -50,14 +50,16 @@ void Lathe(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segment
     const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
     std::vector<float> along(profile.size(), 0.0f);
     for (size_t i = 1; i < profile.size(); ++i)
-        along[i] = along[i - 1] + std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].y - profile[i - 1].y);
+        along[i] = along[i - 1] +
+                   std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].y - profile[i - 1].y);
     const float total = along.back() > 0.0f ? along.back() : 1.0f;
     for (size_t i = 0; i < profile.size(); ++i) {
         const ProfilePoint& p = profile[i];
         for (int s = 0; s <= segments; ++s) {
             const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float cx = std::cos(phi), sz = std::sin(phi);
-            const glm::vec3 normal = glm::normalize(glm::vec3(p.normalOut * cx, p.normalUp, p.normalOut * sz));
+            const glm::vec3 normal =
+                glm::normalize(glm::vec3(p.normalOut * cx, p.normalUp, p.normalOut * sz));
             AddVertex(mesh, {p.radius * cx, p.y, p.radius * sz}, normal,
                       {static_cast<float>(s) / static_cast<float>(segments), 1.0f - along[i] / total});
         }
@@ -145,11 +147,13 @@ MeshData Capsule(float radius, float height, int segments, int capRings, const M
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= capRings; ++r) {
         const float theta = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(capRings);
-        profile.push_back({radius * std::sin(theta), body + radius * std::cos(theta), std::sin(theta), std::cos(theta)});
+        profile.push_back(
+            {radius * std::sin(theta), body + radius * std::cos(theta), std::sin(theta), std::cos(theta)});
     }
     for (int r = 0; r <= capRings; ++r) {
         const float theta = 0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / static_cast<float>(capRings);
-        profile.push_back({radius * std::sin(theta), -body + radius * std::cos(theta), std::sin(theta), std::cos(theta)});
+        profile.push_back(
+            {radius * std::sin(theta), -body + radius * std::cos(theta), std::sin(theta), std::cos(theta)});
     }
     MeshData mesh;
     Lathe(mesh, profile, segments);
@@ -200,13 +204,15 @@ MeshData Cone(float radius, float height, int segments, const MeshOptions& optio
     return Finish(std::move(mesh), options);
 }
 
-MeshData Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments, const MeshOptions& options) {
+MeshData Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments,
+               const MeshOptions& options) {
     ringSegments = AtLeast(ringSegments, 3, "torus ring segments");
     tubeSegments = AtLeast(tubeSegments, 3, "torus tube segments");
     std::vector<ProfilePoint> profile;
     for (int t = 0; t <= tubeSegments; ++t) {
         const float a = 2.0f * kPi * static_cast<float>(t) / static_cast<float>(tubeSegments);
-        profile.push_back({ringRadius + tubeRadius * std::cos(a), tubeRadius * std::sin(a), std::cos(a), std::sin(a)});
+        profile.push_back(
+            {ringRadius + tubeRadius * std::cos(a), tubeRadius * std::sin(a), std::cos(a), std::sin(a)});
     }
     MeshData mesh;
     Lathe(mesh, profile, ringSegments);
@@ -215,26 +221,93 @@ MeshData Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSeg
 
 MeshData Create(PrimitiveType type, const MeshOptions& options) {
     switch (type) {
-        case PrimitiveType::Cube: return Box(glm::vec3(1.0f), options);
-        case PrimitiveType::Sphere: return Sphere(0.5f, 24, 16, options);
-        case PrimitiveType::Capsule: return Capsule(0.5f, 2.0f, 24, 8, options);
-        case PrimitiveType::Cylinder: return Cylinder(0.5f, 2.0f, 24, options);
-        case PrimitiveType::Plane: return Plane(glm::vec2(10.0f), 1, options);
-        case PrimitiveType::Quad: return Quad(glm::vec2(1.0f), options);
-        case PrimitiveType::Cone: return Cone(0.5f, 1.0f, 24, options);
-        case PrimitiveType::Torus: return Torus(0.5f, 0.15f, 32, 12, options);
+        case PrimitiveType::Cube:
+            return Box(glm::vec3(1.0f), options);
+        case PrimitiveType::Sphere:
+            return Sphere(0.5f, 16, 10, options);
+        case PrimitiveType::Capsule:
+            return Capsule(0.5f, 2.0f, 16, 4, options);
+        case PrimitiveType::Cylinder:
+            return Cylinder(0.5f, 2.0f, 16, options);
+        case PrimitiveType::Plane:
+            return Plane(glm::vec2(10.0f), 1, options);
+        case PrimitiveType::Quad:
+            return Quad(glm::vec2(1.0f), options);
+        case PrimitiveType::Cone:
+            return Cone(0.5f, 1.0f, 16, options);
+        case PrimitiveType::Torus:
+            return Torus(0.5f, 0.15f, 20, 8, options);
     }
     return Box(glm::vec3(1.0f), options);
 }
 
+namespace {
+
+MeshData CreateLow(PrimitiveType type, const MeshOptions& options) {
+    switch (type) {
+        case PrimitiveType::Sphere:
+            return Sphere(0.5f, 8, 6, options);
+        case PrimitiveType::Capsule:
+            return Capsule(0.5f, 2.0f, 8, 2, options);
+        case PrimitiveType::Cylinder:
+            return Cylinder(0.5f, 2.0f, 8, options);
+        case PrimitiveType::Cone:
+            return Cone(0.5f, 1.0f, 8, options);
+        case PrimitiveType::Torus:
+            return Torus(0.5f, 0.15f, 10, 5, options);
+        default:
+            return Create(type, options);  // boxes, planes and quads have nothing to spare
+    }
+}
+
+constexpr size_t kTypes = 8;
+
+// Slot (type, flat, low) of the process-wide shared primitives.
+struct SharedCache {
+    std::mutex mutex;
+    std::array<std::shared_ptr<const MeshData>, kTypes * 4> meshes;
+
+    std::shared_ptr<const MeshData>& Slot(PrimitiveType type, bool flat, bool low) {
+        return meshes[static_cast<size_t>(type) * 4 + (flat ? 1 : 0) + (low ? 2 : 0)];
+    }
+    std::shared_ptr<const MeshData> Get(PrimitiveType type, bool flat, bool low) {
+        std::lock_guard lock(mutex);
+        auto& slot = Slot(type, flat, low);
+        if (!slot) {
+            const MeshOptions options{flat, {}};
+            slot = std::make_shared<const MeshData>(low ? CreateLow(type, options) : Create(type, options));
+        }
+        return slot;
+    }
+};
+
+SharedCache& Cache() {
+    static SharedCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::shared_ptr<const MeshData> Shared(PrimitiveType type, bool flat) {
-    static std::mutex mutex;
-    static std::array<std::shared_ptr<const MeshData>, 16> cache;
-    const size_t slot = static_cast<size_t>(type) * 2 + (flat ? 1 : 0);
-    if (slot >= cache.size()) return Shared(PrimitiveType::Cube, flat);
-    std::lock_guard lock(mutex);
-    if (!cache[slot]) cache[slot] = std::make_shared<const MeshData>(Create(type, MeshOptions{flat, {}}));
-    return cache[slot];
+    if (static_cast<size_t>(type) >= kTypes) type = PrimitiveType::Cube;
+    return Cache().Get(type, flat, false);
+}
+
+std::shared_ptr<const MeshData> LowDetail(const MeshData* sharedMesh) {
+    if (!sharedMesh) return nullptr;
+    SharedCache& cache = Cache();
+    for (size_t t = 0; t < kTypes; ++t) {
+        for (bool flat : {false, true}) {
+            const auto type = static_cast<PrimitiveType>(t);
+            bool match;
+            {
+                std::lock_guard lock(cache.mutex);
+                match = cache.Slot(type, flat, false).get() == sharedMesh;
+            }
+            if (match) return cache.Get(type, flat, true);
+        }
+    }
+    return nullptr;
 }
 
 namespace {
@@ -284,8 +357,8 @@ void Flatten(MeshData& mesh) {
                        " vertices; dropped");
             continue;
         }
-        const glm::vec3 face =
-            glm::cross(mesh.positions[i[1]] - mesh.positions[i[0]], mesh.positions[i[2]] - mesh.positions[i[0]]);
+        const glm::vec3 face = glm::cross(mesh.positions[i[1]] - mesh.positions[i[0]],
+                                          mesh.positions[i[2]] - mesh.positions[i[0]]);
         const float length = glm::length(face);
         const glm::vec3 normal = length > 0.0f ? face / length : glm::vec3(0, 1, 0);
         for (uint32_t k : i) {
@@ -305,7 +378,8 @@ void RecalculateNormals(MeshData& mesh) {
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
         if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size()) continue;
-        const glm::vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        const glm::vec3 face =
+            glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
         mesh.normals[a] += face;
         mesh.normals[b] += face;
         mesh.normals[c] += face;
@@ -326,7 +400,8 @@ void Append(MeshData& target, const MeshData& source, const glm::mat4& transform
     const size_t before = target.positions.size();
     const size_t count = source.positions.size();
     // Normals have no sound default: the channel survives only when both sides have it.
-    const bool keepNormals = (before == 0 || target.normals.size() == before) && source.normals.size() == count;
+    const bool keepNormals =
+        (before == 0 || target.normals.size() == before) && source.normals.size() == count;
     if (!keepNormals) target.normals.clear();
     const bool wantUvs = !target.uvs.empty() || !source.uvs.empty();
     const bool wantColors = !target.colors.empty() || !source.colors.empty();
@@ -341,7 +416,8 @@ void Append(MeshData& target, const MeshData& source, const glm::mat4& transform
             target.normals.push_back(length > 0.0f ? n / length : glm::vec3(0, 1, 0));
         }
         if (wantUvs) target.uvs.push_back(i < source.uvs.size() ? source.uvs[i] : glm::vec2(0.0f));
-        if (wantColors) target.colors.push_back(i < source.colors.size() ? source.colors[i] : glm::vec4(1.0f));
+        if (wantColors)
+            target.colors.push_back(i < source.colors.size() ? source.colors[i] : glm::vec4(1.0f));
     }
     // A mirroring transform flips the winding; swap two corners so the faces stay front-facing.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;

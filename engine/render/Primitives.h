@@ -41,7 +41,8 @@ MeshData Box(glm::vec3 size = glm::vec3(1.0f), const MeshOptions& options = {});
 /// UV sphere of `radius` with `segments` around Y (≥ 3) and `rings` from pole to pole (≥ 2).
 MeshData Sphere(float radius = 0.5f, int segments = 24, int rings = 16, const MeshOptions& options = {});
 /// Cylinder along Y of total `height`, centred on the origin, with caps.
-MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24, const MeshOptions& options = {});
+MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24,
+                  const MeshOptions& options = {});
 /// Capsule along Y of total `height` (including both hemispheres), centred on the origin.
 MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8,
                  const MeshOptions& options = {});
@@ -52,13 +53,17 @@ MeshData Quad(glm::vec2 size = glm::vec2(1.0f), const MeshOptions& options = {})
 /// Cone with its base disc at y = 0 and apex at y = `height`.
 MeshData Cone(float radius = 0.5f, float height = 1.0f, int segments = 24, const MeshOptions& options = {});
 /// Torus in the XZ plane: `ringRadius` to the tube's centre line, `tubeRadius` of the tube.
-MeshData Torus(float ringRadius = 0.5f, float tubeRadius = 0.15f, int ringSegments = 32, int tubeSegments = 12,
-               const MeshOptions& options = {});
+MeshData Torus(float ringRadius = 0.5f, float tubeRadius = 0.15f, int ringSegments = 32,
+               int tubeSegments = 12, const MeshOptions& options = {});
 
-/// The unit primitive of `type` (see PrimitiveType), freshly generated.
+/// The unit primitive of `type` (see PrimitiveType), freshly generated at the game's low-poly detail
+/// (16 segments around; the software rasteriser pays for every triangle).
 MeshData Create(PrimitiveType type, const MeshOptions& options = {});
 /// A process-wide shared copy of the unit primitive, smooth or flat. Never modified after creation.
 std::shared_ptr<const MeshData> Shared(PrimitiveType type, bool flat = false);
+/// For a mesh returned by Shared(), the same primitive at low detail (about a quarter of the triangles),
+/// which the renderer draws where the primitive covers only a few pixels; null for any other mesh.
+std::shared_ptr<const MeshData> LowDetail(const MeshData* sharedMesh);
 /// The primitive named `name` ("Cube", "Sphere", …, case-insensitive), or nothing.
 std::optional<PrimitiveType> TypeFromName(std::string_view name);
 /// The name of `type` as TypeFromName reads it.

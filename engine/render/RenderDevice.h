@@ -2,7 +2,7 @@
 // Draws RenderFrames into a Window with OpenGL 3.3: lit flat or smooth shading with one directional
 // light, shadow mapping (off, hard, soft), fog, the sky gradient, a back-to-front transparent queue,
 // world text, particles and the UI layer on top. The header names no GL type; the implementation is
-// GlRenderer.cpp in the platform library.
+// GlRenderDevice.cpp in the platform library.
 
 #include <cstddef>
 #include <glm/vec2.hpp>
@@ -32,27 +32,32 @@ struct RenderStats {
     size_t cachedTexts = 0;
     /// Mesh and texture uploads during the last frame.
     int uploads = 0;
+    /// OpenGL errors raised during the last frame (each distinct code is also logged once).
+    int glErrors = 0;
 };
 
-class Renderer {
+class RenderDevice {
 public:
     /// Builds the shaders and render targets in `window`'s context (current on this thread). On
     /// failure logs one line and returns null. Without the fonts the renderer still works but draws
     /// no text (the missing font is logged once).
-    static std::unique_ptr<Renderer> Create(Window& window);
-    virtual ~Renderer() = default;
+    static std::unique_ptr<RenderDevice> Create(Window& window);
+    virtual ~RenderDevice() = default;
 
     /// Draws `frame` at the window's current drawable size and copies it to the window's back buffer
-    /// (Window::Present shows it). Invalid items (no mesh, bad indices) are skipped with one logged
-    /// line per item kind and frame.
+    /// (Window::Present shows it). Invalid items (no mesh, bad indices) are skipped; each kind of
+    /// fault (and each bad mesh) is logged once.
     virtual void Render(const RenderFrame& frame) = 0;
     /// The last rendered frame, rows from the top; empty before the first Render.
     virtual Image ReadPixels() = 0;
     /// Writes the last rendered frame as PNG; false (and one logged line) on failure.
     virtual bool Screenshot(const std::string& path) = 0;
     virtual const RenderStats& Stats() const = 0;
-    /// The text engine used for world and UI text (null when the fonts are missing), e.g. for measuring.
-    virtual TextRasterizer* Text() = 0;
+    /// Waits until the GPU has carried out everything issued so far (for timing and benchmarks).
+    virtual void Finish() = 0;
+    /// The text engine used for world and UI text (null when the fonts are missing); share it with
+    /// whatever lays text out (the UI's measuring) so sizes agree with what is drawn.
+    virtual std::shared_ptr<TextRasterizer> Text() = 0;
     /// Frees GPU copies not used for `frames` frames (done automatically every few seconds).
     virtual void TrimCaches(int frames = 300) = 0;
 };

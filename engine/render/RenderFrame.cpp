@@ -10,7 +10,8 @@
 namespace Engine {
 
 glm::mat4 CameraView::ViewMatrix() const {
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
     return glm::affineInverse(world);
 }
 
@@ -52,7 +53,8 @@ void CameraView::LookAt(const glm::vec3& eye, const glm::vec3& target, const glm
     const glm::vec3 forward = target - eye;
     if (glm::dot(forward, forward) < 1e-12f) return;
     glm::vec3 upright = up;
-    if (std::fabs(glm::dot(glm::normalize(forward), glm::normalize(up))) > 0.9999f) upright = glm::vec3(0, 0, 1);
+    if (std::fabs(glm::dot(glm::normalize(forward), glm::normalize(up))) > 0.9999f)
+        upright = glm::vec3(0, 0, 1);
     rotation = glm::quatLookAtLH(glm::normalize(forward), upright);
 }
 

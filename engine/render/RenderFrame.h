@@ -69,11 +69,11 @@ struct DirectionalLightView {
     glm::vec3 color{1.0f};
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Hard;
-    float shadowStrength = 0.75f;   ///< 0 no darkening .. 1 the ambient light only
-    float shadowDistance = 60.0f;   ///< shadows are drawn this far from the camera
-    float shadowBias = 0.03f;       ///< depth bias in world units against shadow acne
-    float shadowNormalBias = 0.04f; ///< offset along the surface normal, world units
-    int shadowResolution = 2048;    ///< size of the shadow map in texels
+    float shadowStrength = 0.75f;    ///< 0 no darkening .. 1 the ambient light only
+    float shadowDistance = 60.0f;    ///< shadows are drawn this far from the camera
+    float shadowBias = 0.03f;        ///< depth bias in world units against shadow acne
+    float shadowNormalBias = 0.04f;  ///< offset along the surface normal, world units
+    int shadowResolution = 2048;     ///< size of the shadow map in texels
 };
 
 struct FogSettings {
@@ -116,7 +116,7 @@ struct WorldText {
     bool bold = false;
     HorizontalAlignment alignment = HorizontalAlignment::Center;
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
-    bool depthTest = true;  ///< false keeps the text visible through geometry
+    bool depthTest = true;      ///< false keeps the text visible through geometry
     float outlineWidth = 0.0f;  ///< outline thickness as a fraction of the font size (0 none)
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
@@ -163,18 +163,18 @@ struct UiItem {
     glm::mat3 transform{1.0f};
     ScreenRect rect;
     glm::vec4 color{1.0f};
-    const Texture* texture = nullptr;      ///< null is plain colour
+    const Texture* texture = nullptr;          ///< null is plain colour
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< u0, v0, u1, v1 of `texture` (Quad)
-    bool clipped = false;                  ///< draw only inside `clipRect`
-    ScreenRect clipRect;                   ///< screen pixels, axis-aligned
+    bool clipped = false;                      ///< draw only inside `clipRect`
+    ScreenRect clipRect;                       ///< screen pixels, axis-aligned
 
     std::string text;
     float fontSize = 36.0f;  ///< pixels, in local units
     bool bold = false;
     HorizontalAlignment alignment = HorizontalAlignment::Center;
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
-    bool wrap = true;         ///< break lines at the rect's width
-    bool bestFit = false;     ///< shrink the font (not below minFontSize) until the text fits the rect
+    bool wrap = true;      ///< break lines at the rect's width
+    bool bestFit = false;  ///< shrink the font (not below minFontSize) until the text fits the rect
     float minFontSize = 10.0f;
 
     std::vector<UiVertex> vertices;

@@ -20,7 +20,8 @@ public:
     SdlTextRasterizer(std::string regular, std::string bold) : _paths{std::move(regular), std::move(bold)} {}
 
     ~SdlTextRasterizer() override {
-        for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+        for (auto& [key, font] : _fonts)
+            TTF_CloseFont(font);
         TTF_Quit();
     }
 
@@ -41,7 +42,8 @@ public:
         if (!font || text.empty()) return {0, 0};
         const std::vector<std::string> lines = Layout(font, text, style.wrapWidth);
         int width = 0;
-        for (const std::string& line : lines) width = std::max(width, LineWidth(font, line));
+        for (const std::string& line : lines)
+            width = std::max(width, LineWidth(font, line));
         const int outline = std::max(0, style.outline);
         return {width + 2 * outline, static_cast<int>(lines.size()) * TTF_FontLineSkip(font) + 2 * outline};
     }
@@ -110,7 +112,8 @@ private:
         size_t start = 0;
         while (true) {
             const size_t end = text.find('\n', start);
-            std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string paragraph =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
             if (wrapWidth <= 0)
                 lines.push_back(std::move(paragraph));
@@ -122,13 +125,15 @@ private:
         return lines;
     }
 
-    static void Wrap(TTF_Font* font, const std::string& paragraph, int wrapWidth, std::vector<std::string>& lines) {
+    static void Wrap(TTF_Font* font, const std::string& paragraph, int wrapWidth,
+                     std::vector<std::string>& lines) {
         std::string line;
         size_t i = 0;
         bool any = false;
         while (i <= paragraph.size()) {
             const size_t space = paragraph.find(' ', i);
-            const std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
+            const std::string word =
+                paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
             const std::string candidate = line.empty() ? word : line + " " + word;
             if (LineWidth(font, candidate) <= wrapWidth || (line.empty() && word.empty())) {
                 line = candidate;
@@ -142,7 +147,8 @@ private:
                 while (LineWidth(font, line) > wrapWidth && line.size() > 1) {
                     size_t cut = line.size();
                     do {
-                        do --cut;
+                        do
+                            --cut;
                         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80);
                     } while (cut > 1 && LineWidth(font, line.substr(0, cut)) > wrapWidth);
                     if (cut == 0) break;
@@ -158,7 +164,8 @@ private:
     }
 
     // Composites one rendered line onto the picture with the "over" operator (straight alpha).
-    static void Draw(Image& image, TTF_Font* font, const std::string& line, const glm::vec4& color, int x, int y) {
+    static void Draw(Image& image, TTF_Font* font, const std::string& line, const glm::vec4& color, int x,
+                     int y) {
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), white);
         if (!rendered) return;
@@ -171,7 +178,8 @@ private:
         for (int row = 0; row < surface->h; ++row) {
             const int ty = y + row;
             if (ty < 0 || ty >= image.height) continue;
-            const auto* src = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+            const auto* src =
+                static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
             for (int col = 0; col < surface->w; ++col) {
                 const int tx = x + col;
                 if (tx < 0 || tx >= image.width) continue;
@@ -181,9 +189,9 @@ private:
                 const float da = dst[3] / 255.0f;
                 const float oa = sa + da * (1.0f - sa);
                 auto mix = [&](float s, uint8_t d) {
-                    return static_cast<uint8_t>(std::clamp((s * sa + d / 255.0f * da * (1.0f - sa)) / oa, 0.0f, 1.0f) *
-                                                    255.0f +
-                                                0.5f);
+                    return static_cast<uint8_t>(
+                        std::clamp((s * sa + d / 255.0f * da * (1.0f - sa)) / oa, 0.0f, 1.0f) * 255.0f +
+                        0.5f);
                 };
                 dst[0] = mix(cr, dst[0]);
                 dst[1] = mix(cg, dst[1]);
@@ -201,7 +209,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::Create(const std::string& regularPath, const std::string& boldPath) {
+std::unique_ptr<TextRasterizer> TextRasterizer::Create(const std::string& regularPath,
+                                                       const std::string& boldPath) {
     if (TTF_Init() != 0) {
         Log::Error("Text: SDL_ttf cannot start: ", TTF_GetError());
         return nullptr;

@@ -43,7 +43,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     auto impl = std::make_unique<Impl>();
     // Without a display server and with no driver chosen, fall back to the offscreen driver.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen = settings.offscreen || (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    const bool offscreen =
+        settings.offscreen || (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
     const char* previousHint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string previous = previousHint ? previousHint : "";
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -69,11 +70,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     const int width = settings.width > 0 ? settings.width : 540;
     const int height = settings.height > 0 ? settings.height : 960;
-    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, flags);
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
     if (!impl->window) {
-        Log::Error("Window: the '", impl->driver, "' video driver cannot open an OpenGL window: ", SDL_GetError(),
-                   impl->driver == "offscreen" ? " (the offscreen driver needs EGL: libegl1 and libegl-mesa0)" : "");
+        Log::Error(
+            "Window: the '", impl->driver, "' video driver cannot open an OpenGL window: ", SDL_GetError(),
+            impl->driver == "offscreen" ? " (the offscreen driver needs EGL: libegl1 and libegl-mesa0)" : "");
         return nullptr;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
@@ -85,10 +87,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     SDL_GL_MakeCurrent(impl->window, impl->context);
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const char* version = getString ? reinterpret_cast<const char*>(getString(0x1F02 /* GL_VERSION */)) : nullptr;
-    const char* renderer = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    const char* version =
+        getString ? reinterpret_cast<const char*>(getString(0x1F02 /* GL_VERSION */)) : nullptr;
+    const char* renderer =
+        getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
     if (!AtLeastGl33(version)) {
-        Log::Error("Window: OpenGL 3.3 is required, the context offers '", version ? version : "nothing", "'");
+        Log::Error("Window: OpenGL 3.3 is required, the context offers '", version ? version : "nothing",
+                   "'");
         return nullptr;
     }
     impl->glDescription = std::string(version) + " / " + (renderer ? renderer : "unknown renderer");
@@ -110,14 +115,19 @@ bool Window::PollEvents() {
             _impl->closeRequested = true;
         // Copy so listeners may add or remove listeners while being called.
         const auto listeners = _impl->listeners;
-        for (const auto& [id, listener] : listeners) listener(event);
+        for (const auto& [id, listener] : listeners)
+            listener(event);
     }
     return !_impl->closeRequested;
 }
 
-bool Window::CloseRequested() const { return _impl->closeRequested; }
+bool Window::CloseRequested() const {
+    return _impl->closeRequested;
+}
 
-void Window::RequestClose() { _impl->closeRequested = true; }
+void Window::RequestClose() {
+    _impl->closeRequested = true;
+}
 
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
@@ -134,15 +144,25 @@ void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(_impl->window, width, height);
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_impl->window, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(_impl->window, title.c_str());
+}
 
-bool Window::SetVsync(bool enabled) { return SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0; }
+bool Window::SetVsync(bool enabled) {
+    return SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0;
+}
 
-void Window::Present() { SDL_GL_SwapWindow(_impl->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(_impl->window);
+}
 
-const std::string& Window::VideoDriver() const { return _impl->driver; }
+const std::string& Window::VideoDriver() const {
+    return _impl->driver;
+}
 
-const std::string& Window::GlDescription() const { return _impl->glDescription; }
+const std::string& Window::GlDescription() const {
+    return _impl->glDescription;
+}
 
 int Window::AddEventListener(EventListener listener) {
     const int id = _impl->nextListener++;
@@ -160,6 +180,8 @@ void Window::RemoveEventListener(int id) {
     }
 }
 
-void* Window::NativeHandle() const { return _impl->window; }
+void* Window::NativeHandle() const {
+    return _impl->window;
+}
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
 
@@ -78,7 +80,8 @@ std::shared_ptr<Texture> Texture::Stripes(const std::vector<glm::vec4>& colors, 
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::Gradient(const glm::vec4& from, const glm::vec4& to, int size, bool alongU) {
+std::shared_ptr<Texture> Texture::Gradient(const glm::vec4& from, const glm::vec4& to, int size,
+                                           bool alongU) {
     size = std::max(2, size);
     Image image = Image::Filled(alongU ? size : 1, alongU ? 1 : size, from);
     for (int i = 0; i < size; ++i) {
@@ -98,9 +101,9 @@ std::shared_ptr<Texture> Texture::Rainbow(int size) {
     Image image = Image::Filled(size, 1, glm::vec4(1.0f));
     for (int i = 0; i < size; ++i) {
         const float h = 6.0f * static_cast<float>(i) / static_cast<float>(size);
-        const glm::vec3 rgb =
-            glm::clamp(glm::vec3(std::fabs(h - 3.0f) - 1.0f, 2.0f - std::fabs(h - 2.0f), 2.0f - std::fabs(h - 4.0f)),
-                       0.0f, 1.0f);
+        const glm::vec3 rgb = glm::clamp(
+            glm::vec3(std::fabs(h - 3.0f) - 1.0f, 2.0f - std::fabs(h - 2.0f), 2.0f - std::fabs(h - 4.0f)),
+            0.0f, 1.0f);
         image.SetPixel(i, 0, glm::vec4(rgb, 1.0f));
     }
     auto texture = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Repeat);
@@ -117,7 +120,9 @@ std::shared_ptr<Texture> Texture::SoftDot(int size, float softness) {
         for (int x = 0; x < size; ++x) {
             const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre) / centre;
             const float inner = 1.0f - softness;
-            const float alpha = d >= 1.0f ? 0.0f : d <= inner ? 1.0f : 1.0f - (d - inner) / std::max(softness, 1e-4f);
+            const float alpha = d >= 1.0f    ? 0.0f
+                                : d <= inner ? 1.0f
+                                             : 1.0f - (d - inner) / std::max(softness, 1e-4f);
             image.SetPixel(x, y, glm::vec4(1.0f, 1.0f, 1.0f, alpha * alpha * (3.0f - 2.0f * alpha)));
         }
     }

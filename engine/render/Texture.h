@@ -19,7 +19,8 @@ enum class TextureWrap { Repeat, Clamp };
 class Texture {
 public:
     /// A texture showing `image` (row 0 is the top of the picture, at v = 1).
-    explicit Texture(Image image, TextureFilter filter = TextureFilter::Linear, TextureWrap wrap = TextureWrap::Repeat);
+    explicit Texture(Image image, TextureFilter filter = TextureFilter::Linear,
+                     TextureWrap wrap = TextureWrap::Repeat);
 
     /// Unique for the life of the process: GPU caches key on it, never on the address.
     uint64_t Id() const { return _id; }

@@ -13,7 +13,7 @@ namespace Engine {
 
 struct WindowSettings {
     std::string title = "Mask Market";
-    int width = 540;   ///< portrait by default
+    int width = 540;  ///< portrait by default
     int height = 960;
     bool resizable = true;
     bool vsync = true;
