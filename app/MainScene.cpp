@@ -1,6 +1,10 @@
 #include "app/MainScene.h"
 
+#include "ads/AdObjects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/services/AdNetworkOverlay.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/Light.h"
 #include "game/MainSceneFlow.h"
 
@@ -20,6 +24,13 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // The flow next: it registers the additive scenes' placeholders that later features replace.
     Game::BuildFlowObjects(world);
+    TavlinSDK::BuildAdObjects(world);
+
+    // The UI over the world, and full-screen ads and the banner over everything else.
+    world.Get<Engine::FrameBuilder>().AddLayer(
+        [&world](Engine::RenderFrame& frame, glm::ivec2) { Engine::UI::BuildUiItems(world, frame); }, 100);
+    world.Get<Engine::FrameBuilder>().AddLayer(
+        [&world](Engine::RenderFrame& frame, glm::ivec2) { Engine::AppendAdOverlay(world, frame); }, 1000);
     return true;
 }
 

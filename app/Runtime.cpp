@@ -10,6 +10,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/UiCommands.h"
 #include "engine/store/StoreService.h"
 
 namespace App {
@@ -41,6 +42,7 @@ bool Runtime::Boot() {
         world, _options.headless ? Engine::AudioBackendKind::Silent : Engine::AudioBackendKind::Device);
     audio.SetAssetRoot(world.Get<Engine::Assets>().Root());
     RegisterCoreCommands(world);
+    Engine::UI::RegisterUiCommands(world);
     return BuildMainScene(world, _options);
 }
 

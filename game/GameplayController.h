@@ -18,13 +18,15 @@
 namespace Casual::Scripts {
 class CurrencyController;
 }
+namespace UI::Panels {
+class CurrencyPanel;
+}
 
 namespace Game {
 
 class RunnerUpgradeController;
 class MaskCollectionController;
 class ParticlePoolController;
-class CurrencyPanel;
 class BonusGateData;
 class RunnerSettings;
 
@@ -47,7 +49,7 @@ public:
     Engine::Ref<RunnerUpgradeController> runnerUpgradeController;
     Engine::Ref<MaskCollectionController> maskCollectionController;
     Engine::Ref<ParticlePoolController> particlePoolController;
-    Engine::Ref<CurrencyPanel> currencyPanel;
+    Engine::Ref<UI::Panels::CurrencyPanel> currencyPanel;
     std::shared_ptr<BonusGateData> bonusGateData;
     /// Written by the skin selection scene's controller when that scene is created.
     Engine::Ref<SkinSelectionSceneControllerBase> skinSelectionSceneController;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
+#include "engine/services/AdNetwork.h"
 
 namespace App {
 namespace {
@@ -90,6 +91,11 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
                 break;
         }
     });
+    // In the window the player closes full-screen ads; headless runs let them close themselves.
+    Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
+    adSettings.closeWhenDone = false;
+    world.Get<Engine::AdNetwork>().SetSettings(adSettings);
+
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
 

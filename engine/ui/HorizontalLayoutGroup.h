@@ -1,0 +1,19 @@
+#pragma once
+// Lays its children out in a row, left to right.
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace Engine::UI {
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    void CalculateLayoutInputHorizontal() override {
+        LayoutGroup::CalculateLayoutInputHorizontal();
+        CalcAlongAxis(0, false);
+    }
+    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, false); }
+    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, false); }
+    void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,102 @@
+#pragma once
+// The UI of one World: the enabled canvases, and the pass that brings them up to date (screen fit,
+// layout groups, rect transforms) and lists what they show in draw order. The event system ray-casts
+// against that list and the draw extraction turns it into the frame's UI items.
+
+#include <glm/mat3x3.hpp>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiTypes.h"
+
+namespace Engine {
+struct RenderFrame;
+}
+
+namespace Engine::UI {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class Selectable;
+
+/// One shown UI object, as the last pass saw it.
+struct UiNode {
+    GameObject* gameObject = nullptr;
+    RectTransform* rect = nullptr;  ///< null for an object without one (drawn nothing, hit nothing)
+    Canvas* canvas = nullptr;       ///< the canvas whose draw order the node follows
+    glm::mat3 toScreen{1.0f};       ///< local units to screen pixels
+    Rect localRect;                 ///< the rectangle in local units (empty without a rect transform)
+    Rect bounds;                    ///< the rectangle's screen box
+    float alpha = 1.0f;             ///< combined canvas-group alpha
+    bool interactable = true;       ///< the canvas groups allow interaction
+    bool blocksRaycasts = true;     ///< the canvas groups let its graphics take touches
+    bool clipped = false;           ///< a mask above clips it to `clip`
+    Rect clip;                      ///< screen pixels
+};
+
+/// One graphic to draw and hit, in draw order.
+struct UiGraphicEntry {
+    Graphic* graphic = nullptr;
+    int node = 0;  ///< index into UiSystem::Nodes()
+};
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    /// Fits root canvases to the screen, runs the layout of every canvas, syncs every rect transform and
+    /// lists the shown objects and graphics in draw order. The lists hold raw pointers: valid until the
+    /// hierarchy changes, so use them before running handlers that may change it.
+    void Refresh();
+    /// The objects of the last Refresh, in draw order (bottom first).
+    const std::vector<UiNode>& Nodes() const { return _nodes; }
+    /// The graphics of the last Refresh, in draw order (bottom first).
+    const std::vector<UiGraphicEntry>& Graphics() const { return _graphics; }
+    /// Root canvases in draw order.
+    std::vector<Canvas*> RootCanvases() const;
+
+    /// Refreshes, then appends the draw items of every shown graphic to `frame.ui`.
+    void BuildItems(RenderFrame& frame);
+
+    /// The screen size canvases fit to (Input's).
+    glm::vec2 ScreenSize() const;
+    World& GetWorld() const { return _world; }
+
+    // Registration by the components themselves.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void AddSelectable(Selectable& selectable);
+    void RemoveSelectable(Selectable& selectable);
+    /// Enabled selectables (in the order they were enabled; destroyed ones already left out).
+    std::vector<Selectable*> Selectables() const;
+
+private:
+    struct PendingGroup {
+        GameObject* root;
+        Canvas* canvas;
+        UiNode inherited;
+        bool hasParentRect;
+        Rect parentRect;
+    };
+    void Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRoot, const Rect* parentRect);
+
+    World& _world;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<Selectable>> _selectables;
+    std::vector<UiNode> _nodes, _scratchNodes;
+    std::vector<UiGraphicEntry> _graphics, _scratchGraphics;
+    std::vector<PendingGroup> _pending;
+    struct GroupRange {
+        int sortingOrder;
+        int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
+    };
+    std::vector<GroupRange> _groups;
+};
+
+/// Appends the UI of `world` (every shown canvas, in order) to `frame.ui`.
+void BuildUiItems(World& world, RenderFrame& frame);
+
+}  // namespace Engine::UI
