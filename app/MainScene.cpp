@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/render/Light.h"
 #include "game/MainSceneFlow.h"
+#include "runner/levels/LevelObjects.h"
 
 namespace App {
 
@@ -23,7 +24,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
 
     // The flow next: it registers the additive scenes' placeholders that later features replace.
-    Game::BuildFlowObjects(world);
+    Game::FlowObjects flow = Game::BuildFlowObjects(world);
+    // The runner's level controller takes over from the flow's stand-in.
+    Runner::BuildLevelObjects(world, flow.gameplayController);
     TavlinSDK::BuildAdObjects(world);
 
     // The UI over the world, and full-screen ads and the banner over everything else.

@@ -1,5 +1,7 @@
 #include "engine/render/FrameBuilder.h"
 
+#include "engine/camera/CameraBrain.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +66,13 @@ void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
     if (camera) {
         if (pixelSize.x > 0 && pixelSize.y > 0) camera->SetPixelSize(pixelSize);
         frame.camera = camera->ToView();
+        // A camera brain on the main camera owns the lens as well as the pose it already wrote.
+        if (auto* brain = camera->GetComponent<CameraBrain>(); brain && brain->HasOutput()) {
+            const CameraView v = brain->View();
+            frame.camera.fieldOfView = v.fieldOfView;
+            frame.camera.nearClip = v.nearClip;
+            frame.camera.farClip = v.farClip;
+        }
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
             frame.sky.gradient = false;
             frame.sky.solidColor = glm::vec3(camera->backgroundColor);

@@ -1,0 +1,67 @@
+// Cost of building a runner level of 20 stage pieces from the shipped content (goal: under 2 ms), alone
+// and as the level controller's full replacement of the previous level (destroy, release, build).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/World.h"
+#include "game/RemoteConfigValues.h"
+#include "runner/levels/LevelController.h"
+#include "runner/levels/RuntimeLevelCreator.h"
+
+namespace {
+
+// Twenty pieces of every kind: gates, fill and mystery gates, money, boxes, diamonds, obstacles, turns.
+constexpr const char* kLayout =
+    "5U_runway, GA1, ML1, TR0, GM1, OB1, GQ1, TLS, MB1, GF1, DM1, TRG2, GN1, OW1, FS1, TLB, GO1, MO1, GM3, "
+    "TLGX";
+
+Game::RuntimeLevelCreator& ShippedCreator(Engine::World& world) {
+    Engine::GameObject* system = Engine::Instantiate(world, "Levels/LevelSystem");
+    return *system->GetComponentInChildren<Game::RuntimeLevelCreator>();
+}
+
+void BM_CreateLevel20Pieces(benchmark::State& state) {
+    Engine::World world;
+    Game::RuntimeLevelCreator& creator = ShippedCreator(world);
+    Game::LevelData data;
+    data.levelID = 1;
+    data.stageIDs = kLayout;
+    Game::LevelManager* previous = creator.CreateLevel(data, true, true);  // warm the template cache
+    for (auto _ : state) {
+        Game::LevelManager* level = creator.CreateLevel(data, true, true);
+        benchmark::DoNotOptimize(level);
+        state.PauseTiming();
+        world.DestroyImmediate(previous->gameObject);
+        previous = level;
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(previous->splineList.size() - 1);
+}
+BENCHMARK(BM_CreateLevel20Pieces)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareNewLevel(benchmark::State& state) {
+    Engine::World world;
+    Game::RuntimeLevelCreator& creator = ShippedCreator(world);
+    auto* controller = world.FindObjectOfType<Game::LevelController>();
+    auto data = std::make_shared<Game::LevelData>();
+    data->levelID = 1;
+    data->stageIDs = kLayout;
+    controller->levelData = {data};
+    controller->runtimeLevelCreator = &creator;
+    controller->isRandomActive = false;
+    TavlinSDK::RemoteConfigValues::levelOrder = std::to_string(data->levelID);
+    controller->PrepareLevels(false);
+    for (auto _ : state) {
+        controller->PrepareNewLevel();
+        world.Step(1.0f / 60.0f);  // the replaced level is destroyed at the end of the frame
+    }
+}
+BENCHMARK(BM_PrepareNewLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

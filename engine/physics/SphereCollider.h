@@ -1,0 +1,18 @@
+#pragma once
+// A sphere collider; its radius scales with the largest axis of the transform's scale.
+
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+class SphereCollider : public Collider {
+public:
+    // Serialised fields.
+    /// Radius before the transform's scale.
+    float radius = 0.5f;
+
+protected:
+    WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+};
+
+}  // namespace Engine
