@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/DebugOverlay.h"
 #include "app/Display.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
@@ -95,6 +96,8 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
     adSettings.closeWhenDone = false;
     world.Get<Engine::AdNetwork>().SetSettings(adSettings);
+
+    CreateDebugOverlay(world);
 
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
