@@ -6,8 +6,13 @@
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/render/Light.h"
+#include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
+#include "meta/CurrencyController.h"
+#include "meta/CurrencyObjects.h"
+#include "meta/UI/CurrencyPanel.h"
 #include "runner/levels/LevelObjects.h"
+#include "ui/MainSceneUi.h"
 
 namespace App {
 
@@ -24,10 +29,20 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
 
     // The flow next: it registers the additive scenes' placeholders that later features replace.
-    Game::FlowObjects flow = Game::BuildFlowObjects(world);
+    // The state changes played behind the full-screen fade.
+    Game::FlowSceneOptions flowOptions;
+    flowOptions.fadeTransitions = {{Game::GameState::FinishSuccess, Game::GameState::Menu},
+                                   {Game::GameState::FinishFail, Game::GameState::Menu},
+                                   {Game::GameState::ShopRestoration, Game::GameState::Menu}};
+    Game::FlowObjects flow = Game::BuildFlowObjects(world, flowOptions);
     // The runner's level controller takes over from the flow's stand-in.
     Runner::BuildLevelObjects(world, flow.gameplayController);
     TavlinSDK::BuildAdObjects(world);
+    // The panels of every state, sound and haptics, then the currency displays over them.
+    UI::UiObjects ui = UI::BuildUiObjects(world);
+    Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
+    flow.gameplayController->mainCurrency = currency.gold;
+    flow.gameplayController->currencyPanel = currency.currencyPanel;
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

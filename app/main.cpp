@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::cout << App::HelpText();
         return 0;
     }
+    if (options->autoplay) {
+        std::cerr << "mask-market: --autoplay: the autoplay bot is not part of this build yet\n";
+        return 2;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -85,6 +85,13 @@ public:
     virtual void StartLeaderboard(std::function<void()> onFinishCallback) = 0;
 };
 
+/// The runner upgrades, as far as the panel manager prepares them when it is created.
+class RunnerUpgradeControllerBase : public Engine::Component {
+public:
+    /// Reads the stored upgrade levels and sets up the upgrade buttons (called once).
+    virtual void Init() = 0;
+};
+
 /// The sound effect controller.
 class AudioControllerBase : public Engine::Component {
 public:

@@ -1,0 +1,105 @@
+#pragma once
+// A currency display, and the component that applies every earn and spend of its currency: it keeps
+// its own copy of the amount (loaded when it first runs), stores it on every change and raises
+// GameCurrencyChanged.
+//
+// An earn with a screen position flies up to 60 icons from that point into the display and adds the
+// amount once spawnDuration + UIMoveDurtaion seconds of game time have passed; an arcade-money earn
+// without a position (viewport (0, 0)) is added at once. Spends are applied at once and are not
+// checked: callers ask CurrencySaveController::HasCurrencyAmount first.
+//
+// Pending earns complete on their own timers, each adding its own amount; they die with the display.
+// An event that arrives before the display's first frame loads the stored amount first, so it is
+// never applied to an unloaded zero.
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+#include "game/GameTypes.h"
+
+namespace Engine {
+class Camera;
+}
+namespace Engine::UI {
+class Canvas;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine::UI
+namespace Tools {
+class ObjectPool;
+}
+
+namespace Casual::Scripts {
+
+/// The timing of the flying icons, in seconds (the spread in canvas units).
+struct MoveData {
+    /// Radius of the circle around the start point that each icon first moves to.
+    float spawnRange = 500.0f;
+    /// Time of that first move.
+    float spawnDuration = 0.5f;
+    /// Time of the move from there into the display.
+    float UIMoveDurtaion = 1.3f;
+    /// Time of the icon's shrinking to 0.4 of its size.
+    float scaleDuration = 1.5f;
+};
+
+class CurrencyController : public Engine::Component {
+public:
+    using CurrencyType = Game::CurrencyType;
+
+    /// At most this many icons fly for one earn.
+    static constexpr int MaxFlyingIcons = 60;
+    /// Each icon starts this many seconds after the one before it.
+    static constexpr float IconStartInterval = 0.01f;
+    /// Icons shrink to this fraction of their size on the way.
+    static constexpr float IconEndScale = 0.4f;
+
+    // Serialised fields.
+    /// Shows the amount in the short number form.
+    Engine::Ref<Engine::UI::Text> currencyText;
+    /// Hands out the flying icons and takes them back.
+    Engine::Ref<Tools::ObjectPool> moneyPool;
+    /// Ease of the icons' shrinking.
+    Engine::Ease scaleEase = Engine::Ease::InQuad;
+    /// The currency's icon.
+    Engine::Ref<Engine::UI::Image> currencyIcon;
+    MoveData moveData;
+    /// The currency this display keeps.
+    CurrencyType currencyType = CurrencyType::Gold;
+    /// The canvas the display sits in (found when it first runs).
+    Engine::Ref<Engine::UI::Canvas> canvas;
+    /// Kept for the scene's wiring; nothing here reads it.
+    Engine::Ref<Engine::Camera> camera;
+    /// The amount as this display knows it.
+    float currencyAmount = 0.0f;
+    /// The display's own rectangle (found when it first runs); icons fly into its pivot.
+    Engine::Ref<Engine::UI::RectTransform> rectTransform;
+
+    /// Adds `amount` (may be negative) at once: stores the new amount, redraws, raises
+    /// GameCurrencyChanged.
+    void AddCurrencyNoAnim(float amount);
+    /// Reloads the amount from the store and redraws.
+    void Init();
+    /// Shows the amount in `currencyText`.
+    void UpdateMoneyText();
+
+    /// GameCurrencyEarned handler: ignores other currencies; see the header comment.
+    void AddGameCurrency(CurrencyType type, glm::vec2 viewportPosition, int count, int amount);
+    /// GameCurrencySpent handler: AddCurrencyNoAnim(-count) for its own currency.
+    void SpendGameCurrency(CurrencyType type, float count);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void FlyIcons(glm::vec2 viewportPosition, int count);
+    void EnsureLoaded();
+
+    bool _loaded = false;
+};
+
+}  // namespace Casual::Scripts

@@ -1,0 +1,42 @@
+#pragma once
+// The currency store: the amounts of the four currencies in the preference store of World::Current().
+// Amounts change only through the currency displays (Casual::Scripts::CurrencyController), which apply
+// the bus events GameCurrencyEarned and GameCurrencySpent; buyers ask HasCurrencyAmount first.
+
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "game/GameTypes.h"
+#include "game/PlayerPrefKeys.h"
+
+namespace Casual::Scripts {
+
+class CurrencySaveController {
+public:
+    CurrencySaveController() = delete;
+
+    using CurrencyType = Game::CurrencyType;
+
+    /// The preference keys of the currencies.
+    static constexpr std::string_view Gold = Game::PlayerPrefKeys::Keys::GoldCurrency;
+    static constexpr std::string_view Diamond = Game::PlayerPrefKeys::Keys::DiamondCurrency;
+    static constexpr std::string_view Energy = Game::PlayerPrefKeys::Keys::EnergyCurrency;
+    static constexpr std::string_view ArcadeMoney = Game::PlayerPrefKeys::Keys::ArcadeMoney;
+
+    /// Raised by every SetCurrencyAmount with the type and the new amount. Reset when the World ends.
+    static Engine::Event<CurrencyType, float> OnCurrencyChanged;
+
+    /// The type's preference key; "" for a value outside the enumeration.
+    static std::string_view GetKey(CurrencyType type);
+    /// What a new player holds: 10 arcade money, 0 of the others.
+    static float StartAmount(CurrencyType type);
+    /// The stored amount, or the start amount while none is stored; 0 outside the enumeration.
+    static float GetCurrentAmount(CurrencyType type);
+    /// Stores `amount` and raises OnCurrencyChanged. A type outside the enumeration is logged and
+    /// nothing is stored.
+    static void SetCurrencyAmount(CurrencyType type, float amount);
+    /// True when the stored amount (not any display's copy) minus `amount` is at least 0.
+    static bool HasCurrencyAmount(CurrencyType type, float amount);
+};
+
+}  // namespace Casual::Scripts

@@ -1,0 +1,97 @@
+#include "ui/UiFactory.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/audio/ExtensionMethod.h"
+#include "ui/components/ButtonAnimator.h"
+
+namespace UI::Factory {
+
+void Place(Engine::UI::RectTransform& rect, const Placement& placement) {
+    rect.anchorMin = placement.anchorMin;
+    rect.anchorMax = placement.anchorMax;
+    rect.pivot = placement.pivot;
+    rect.sizeDelta = placement.size;
+    rect.SetAnchoredPosition(placement.position);
+}
+
+Engine::GameObject* MakeRect(Engine::World& world, std::string name, Engine::Transform* parent,
+                             const Placement& placement) {
+    Engine::GameObject* go = world.CreateGameObject(std::move(name), parent);
+    Place(*Engine::UI::RectTransform::Of(*go), placement);
+    return go;
+}
+
+Engine::UI::Image* MakeImage(Engine::World& world, std::string name, Engine::Transform* parent,
+                             const Placement& placement, glm::vec4 color, float cornerRadius,
+                             bool raycastTarget) {
+    Engine::GameObject* go = MakeRect(world, std::move(name), parent, placement);
+    auto* image = go->AddComponent<Engine::UI::Image>();
+    image->color = color;
+    image->raycastTarget = raycastTarget;
+    if (cornerRadius > 0.0f) {
+        image->shape = Engine::UI::Image::Shape::RoundedRectangle;
+        image->cornerRadius = cornerRadius;
+    }
+    return image;
+}
+
+Engine::UI::Image* MakeCircle(Engine::World& world, std::string name, Engine::Transform* parent,
+                              const Placement& placement, glm::vec4 color) {
+    Engine::UI::Image* image = MakeImage(world, std::move(name), parent, placement, color);
+    image->shape = Engine::UI::Image::Shape::Circle;
+    return image;
+}
+
+Engine::UI::Text* MakeText(Engine::World& world, std::string name, Engine::Transform* parent,
+                           const Placement& placement, std::string text, const TextLook& look) {
+    Engine::GameObject* go = MakeRect(world, std::move(name), parent, placement);
+    auto* label = go->AddComponent<Engine::UI::Text>();
+    label->text = std::move(text);
+    label->fontSize = look.fontSize;
+    label->color = look.color;
+    label->bold = look.bold;
+    label->alignment = look.alignment;
+    label->outlineWidth = look.outlineWidth;
+    label->outlineColor = look.outlineColor;
+    label->bestFit = true;
+    label->minFontSize = look.fontSize * 0.5f;
+    label->raycastTarget = false;
+    return label;
+}
+
+Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
+                               const Placement& placement, std::string label, glm::vec4 color,
+                               glm::vec4 labelColor) {
+    Engine::UI::Image* face =
+        MakeImage(world, std::move(name), parent, placement, color, Style::ButtonRadius, true);
+    Engine::GameObject* go = face->gameObject;
+    auto* button = go->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = face;
+    MakeText(world, "Label", go->transform, Placement::Stretch(), std::move(label),
+             {.fontSize = Style::ButtonLabelSize, .color = labelColor, .bold = true});
+    // After the rectangle is sized: the animator keeps that size as the touch area.
+    go->AddComponent<ButtonAnimator>();
+    ExtensionMethod::PlayButtonClickSound(button);
+    return button;
+}
+
+Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
+                               float width) {
+    const float w = width;
+    Engine::GameObject* emblem =
+        MakeRect(world, "Emblem", parent, Placement::Centered(position, {w, 0.62f * w}));
+    Engine::Transform* root = emblem->transform;
+    MakeImage(world, "Band", root, Placement::Centered({0.0f, 0.0f}, {w, 0.46f * w}), Style::Gold, 0.2f * w);
+    MakeCircle(world, "LeftEye", root, Placement::Centered({-0.22f * w, 0.02f * w}, {0.25f * w, 0.15f * w}),
+               Style::DeepTeal);
+    MakeCircle(world, "RightEye", root, Placement::Centered({0.22f * w, 0.02f * w}, {0.25f * w, 0.15f * w}),
+               Style::DeepTeal);
+    MakeCircle(world, "Gem", root, Placement::Centered({0.0f, 0.25f * w}, {0.13f * w, 0.13f * w}),
+               Style::LightTeal);
+    MakeImage(world, "Gleam", root, Placement::Centered({-0.3f * w, 0.14f * w}, {0.16f * w, 0.035f * w}),
+              {1.0f, 1.0f, 1.0f, 0.55f}, 0.02f * w);
+    return emblem;
+}
+
+}  // namespace UI::Factory

@@ -1,0 +1,101 @@
+#pragma once
+// Building blocks for the game's screens made in code: rectangles, images, texts and buttons in the
+// game's flat look (rounded shapes, bold titles; warm gold, deep teal and white). Sizes are reference
+// units of the 1080 × 1920 portrait canvas.
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::UI {
+class Button;
+class RectTransform;
+}  // namespace Engine::UI
+
+namespace UI::Style {
+
+inline constexpr glm::vec4 Gold{0.96f, 0.72f, 0.18f, 1.0f};
+inline constexpr glm::vec4 GoldDark{0.80f, 0.55f, 0.08f, 1.0f};
+inline constexpr glm::vec4 Teal{0.06f, 0.36f, 0.42f, 1.0f};
+inline constexpr glm::vec4 DeepTeal{0.03f, 0.20f, 0.25f, 1.0f};
+inline constexpr glm::vec4 LightTeal{0.55f, 0.82f, 0.84f, 1.0f};
+inline constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 Ink{0.10f, 0.16f, 0.18f, 1.0f};
+inline constexpr glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr glm::vec4 Clear{1.0f, 1.0f, 1.0f, 0.0f};
+
+inline constexpr float TitleSize = 110.0f;
+inline constexpr float HeadingSize = 80.0f;
+inline constexpr float BodySize = 48.0f;
+inline constexpr float ButtonLabelSize = 64.0f;
+inline constexpr float ButtonRadius = 48.0f;
+
+}  // namespace UI::Style
+
+namespace UI::Factory {
+
+/// Where a rectangle sits in its parent.
+struct Placement {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 position{0.0f, 0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+
+    /// Centred in the parent at `position`, `size` big.
+    static Placement Centered(glm::vec2 position, glm::vec2 size) {
+        return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+    }
+    /// Filling the parent.
+    static Placement Stretch() {
+        return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    }
+    /// Hanging from the top edge, `fromTop` below it (centre of the rectangle), `size` big.
+    static Placement Top(float fromTop, glm::vec2 size) {
+        return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -fromTop}, size};
+    }
+    /// Standing on the bottom edge, `fromBottom` above it (centre of the rectangle), `size` big.
+    static Placement Bottom(float fromBottom, glm::vec2 size) {
+        return {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, fromBottom}, size};
+    }
+};
+
+/// How a text looks.
+struct TextLook {
+    float fontSize = Style::BodySize;
+    glm::vec4 color = Style::White;
+    bool bold = false;
+    Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::MiddleCenter;
+    float outlineWidth = 0.0f;
+    glm::vec4 outlineColor = Style::DeepTeal;
+};
+
+/// A new object with a rect transform placed by `placement` under `parent`.
+Engine::GameObject* MakeRect(Engine::World& world, std::string name, Engine::Transform* parent,
+                             const Placement& placement);
+/// Places an existing rect transform by `placement`.
+void Place(Engine::UI::RectTransform& rect, const Placement& placement);
+/// A coloured image; rounded when `cornerRadius` > 0. Images made here take no touches unless asked.
+Engine::UI::Image* MakeImage(Engine::World& world, std::string name, Engine::Transform* parent,
+                             const Placement& placement, glm::vec4 color, float cornerRadius = 0.0f,
+                             bool raycastTarget = false);
+/// A circle.
+Engine::UI::Image* MakeCircle(Engine::World& world, std::string name, Engine::Transform* parent,
+                              const Placement& placement, glm::vec4 color);
+/// A text that takes no touches; it shrinks (down to half its size) to fit its rectangle.
+Engine::UI::Text* MakeText(Engine::World& world, std::string name, Engine::Transform* parent,
+                           const Placement& placement, std::string text, const TextLook& look = {});
+/// A rounded button with a bold label, the press feedback and the click sound.
+Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
+                               const Placement& placement, std::string label, glm::vec4 color = Style::Gold,
+                               glm::vec4 labelColor = Style::White);
+/// The game's emblem (a gold carnival mask) of width `width`, centred at `position`.
+Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
+                               float width);
+
+}  // namespace UI::Factory
