@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/GameManager.h"
 #include "ui/TapToStart.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -292,6 +293,14 @@ UiObjects BuildUiObjects(Engine::World& world, const UiSceneOptions& options) {
     ui.gameplayPanel = MakeTitledPanel(world, "GameplayPanel", root, "");
     ui.finishSuccessPanel = MakeTitledPanel(world, "FinishSuccessPanel", root, "LEVEL COMPLETE");
     ui.finishFailPanel = MakeTitledPanel(world, "FinishFailPanel", root, "LEVEL FAILED");
+    // Until the finish sequence replaces these panels, each offers the way back to the menu.
+    for (UIPanel* finish : {ui.finishSuccessPanel, ui.finishFailPanel}) {
+        Engine::UI::Button* next = Factory::MakeButton(world, "ContinueButton", finish->transform,
+                                                       Placement::Bottom(300.0f, {560.0f, 170.0f}), "CONTINUE");
+        next->onClick.Subscribe([] {
+            if (Game::GameManager* gm = Game::GameManager::Instance) gm->ReturnMenu();
+        });
+    }
     ui.noConnectionPanel = MakeNoConnection(world, root);
     ui.arcadeGameplayPanel = MakeTitledPanel(world, "ArcadeGameplayPanel", root, "");
     ui.skinSelectionPanel = MakeTitledPanel(world, "SkinSelectionPanel", root, "SKINS");

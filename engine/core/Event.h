@@ -50,15 +50,20 @@ public:
     void Unsubscribe(T* target, R (T::*method)(Args...)) {
         Remove([&](const Handler& h) { return h.hasKey && h.target == target && h.key == KeyOf(method); });
     }
-    /// Subscribes a free function; comparable like a bound member.
-    void Subscribe(void (*function)(Args...)) {
+    /// Subscribes a free function; comparable like a bound member. (A template so that a lambda picks
+    /// the callable overload below instead of converting to a function pointer.)
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    void Subscribe(F function) {
         Handler h;
         h.target = reinterpret_cast<const void*>(function);
         h.hasKey = true;
         h.fn = function;
         Add(std::move(h));
     }
-    void Unsubscribe(void (*function)(Args...)) {
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    void Unsubscribe(F function) {
         Remove([&](const Handler& h) {
             return h.hasKey && h.target == reinterpret_cast<const void*>(function) && h.key == Key{};
         });
