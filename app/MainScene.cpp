@@ -3,16 +3,27 @@
 #include "ads/AdObjects.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
-#include "engine/services/AdNetworkOverlay.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/render/Light.h"
+#include "engine/services/AdNetworkOverlay.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/UI/CurrencyPanel.h"
+#include "runner/levels/CameraController.h"
 #include "runner/levels/LevelObjects.h"
+#include "runner/levels/RoadLook.h"
+#include "runner/play/InputHandler.h"
+#include "runner/play/PlayerController.h"
+#include "runner/play/RunnerSettings.h"
+#include "runner/play/RunnerUpgradeButton.h"
+#include "runner/play/RunnerUpgradeController.h"
 #include "ui/MainSceneUi.h"
+#include "ui/UIManager.h"
+#include "ui/UiFactory.h"
+#include "ui/panels/CasualMenuPanel.h"
 
 namespace App {
 
@@ -28,21 +39,44 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     sun->AddComponent<Engine::Light>();
     sun->transform->SetEulerAngles({50.0f, -30.0f, 0.0f});
 
-    // The flow next: it registers the additive scenes' placeholders that later features replace.
     // The state changes played behind the full-screen fade.
     Game::FlowSceneOptions flowOptions;
     flowOptions.fadeTransitions = {{Game::GameState::FinishSuccess, Game::GameState::Menu},
                                    {Game::GameState::FinishFail, Game::GameState::Menu},
                                    {Game::GameState::ShopRestoration, Game::GameState::Menu}};
+    // The flow first: it registers the additive scenes' placeholders that later features replace.
     Game::FlowObjects flow = Game::BuildFlowObjects(world, flowOptions);
-    // The runner's level controller takes over from the flow's stand-in.
-    Runner::BuildLevelObjects(world, flow.gameplayController);
+    Game::GameplayController* gameplay = flow.gameplayController;
+    gameplay->runnerSettings = Game::RunnerSettings::Load();
+    auto* upgrades = world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
+    gameplay->runnerUpgradeController = upgrades;
+
+    // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
+    Runner::BuildLevelObjects(world, gameplay);
+    Runner::CameraObjects cameras = Runner::BuildCameraObjects(world, gameplay);
+    Engine::Ref<Game::CameraController> cameraController(cameras.cameraController);
+    Game::PlayerController::setCameraTarget = [cameraController](Engine::Transform* target) {
+        if (Game::CameraController* c = cameraController.Get()) c->SetCameraTargets(target);
+    };
+    Runner::ApplyRoadLook(world);
     TavlinSDK::BuildAdObjects(world);
+
     // The panels of every state, sound and haptics, then the currency displays over them.
     UI::UiObjects ui = UI::BuildUiObjects(world);
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
-    flow.gameplayController->mainCurrency = currency.gold;
-    flow.gameplayController->currencyPanel = currency.currencyPanel;
+    gameplay->mainCurrency = currency.gold;
+    gameplay->currencyPanel = currency.currencyPanel;
+
+    // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.
+    Engine::GameObject* upgradeArea =
+        UI::Factory::MakeRect(world, "UpgradeArea", ui.menuPanel->transform,
+                              UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
+    upgradeArea->transform->SetLocalScale(glm::vec3(0.6f));
+    Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
+    ui.uiManager->runnerUpgradeController = upgrades;
+    upgrades->Init();
+
+    Game::RegisterDragCommand(world);
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

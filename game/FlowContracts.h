@@ -51,6 +51,8 @@ public:
     virtual void SetActive(bool active) = 0;
     /// Switches to the start view shown in the menu.
     virtual void ActivateStartCamera() = 0;
+    /// Shakes the game camera with `intensity` for `time` seconds (ignored while a shake runs).
+    virtual void ShakeGameCamera(float intensity, float time) = 0;
 };
 
 /// The ad facade, as far as the flow shows and hides the banner.

@@ -1,4 +1,5 @@
 #include "game/LevelOrderController.h"
+#include "game/LevelList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,37 +20,13 @@ MM_REFLECT(LevelOrderController, "LevelOrderController") {
         .Field("levelCount", &LevelOrderController::levelCount);
 }
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-int Mod(int a, int b) {
-    return b <= 0 ? 0 : ((a % b) + b) % b;
-}
-
-}  // namespace
-
 void LevelOrderController::Awake() {
     PrepareLevels(false);
     TavlinSDK::RemoteConfig::OnRemoteConfigFinished.Subscribe(this, &LevelOrderController::PrepareLevels);
 }
 
 void LevelOrderController::ParseLevels(std::string_view rawLevels, std::vector<int>& list) {
-    std::string_view rest = Trim(rawLevels);
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view piece = Trim(rest.substr(0, comma));
-        int id = 0;
-        auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-        if (!piece.empty() && ec == std::errc{} && ptr == piece.data() + piece.size()) list.push_back(id);
-        if (comma == std::string_view::npos) break;
-        rest = rest.substr(comma + 1);
-    }
+    ParseLevelList(rawLevels, list);
 }
 
 void LevelOrderController::PrepareLevels(bool) {
@@ -75,7 +52,7 @@ void LevelOrderController::CalculateCurrentLevelIndex() {
         _currentLevelIndex = DrawRandomIndex();
     } else {
         _isRandom = false;
-        _currentLevelIndex = Mod(levelCount - 1, ordered);
+        _currentLevelIndex = WrapIndex(levelCount - 1, ordered);
     }
 }
 
@@ -106,7 +83,7 @@ void LevelOrderController::IncreaseLevel(bool retry) {
             _currentLevelIndex = DrawRandomIndex();
         } else {
             _isRandom = false;
-            _currentLevelIndex = Mod(_currentLevelIndex, static_cast<int>(_levelOrderID.size()));
+            _currentLevelIndex = WrapIndex(_currentLevelIndex, static_cast<int>(_levelOrderID.size()));
         }
     }
     levelCount = Save::LevelSaveData::IncreaseLevel();

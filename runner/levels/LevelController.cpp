@@ -1,4 +1,5 @@
 #include "runner/levels/LevelController.h"
+#include "game/LevelList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,17 +30,6 @@ MM_REFLECT(Game::LevelController, "LevelController") {
 namespace Game {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-int Mod(int a, int b) {
-    return b <= 0 ? 0 : ((a % b) + b) % b;
-}
-
 // The element at `index` of `list`, or null when the index is outside it.
 std::shared_ptr<LevelData> At(const std::vector<std::shared_ptr<LevelData>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -64,16 +54,7 @@ void LevelController::LoadCatalogue(std::string_view resourcePath) {
 // ---------------------------------------------------------------- lists
 
 void LevelController::ParseLevels(std::string_view rawLevels, std::vector<int>& list) {
-    std::string_view rest = Trim(rawLevels);
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view piece = Trim(rest.substr(0, comma));
-        int id = 0;
-        const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-        if (!piece.empty() && ec == std::errc{} && ptr == piece.data() + piece.size()) list.push_back(id);
-        if (comma == std::string_view::npos) break;
-        rest = rest.substr(comma + 1);
-    }
+    ParseLevelList(rawLevels, list);
 }
 
 void LevelController::GetLevelOrderIDs() {
@@ -140,7 +121,7 @@ void LevelController::CalculateCurrentLevelIndex() {
 
 int LevelController::CalculateLevelIndex(int level) {
     if (isRandomActive && level >= MaxLevel()) return DrawRandomIndex();
-    return Mod(level - 1, MaxLevel());
+    return WrapIndex(level - 1, MaxLevel());
 }
 
 void LevelController::IncreaseLevel(bool retry) {
@@ -151,7 +132,7 @@ void LevelController::IncreaseLevel(bool retry) {
             _currentLevelIndex = DrawRandomIndex();
         } else {
             _isRandom = false;
-            _currentLevelIndex = Mod(_currentLevelIndex, MaxLevel());
+            _currentLevelIndex = WrapIndex(_currentLevelIndex, MaxLevel());
         }
     }
     levelCount = Save::LevelSaveData::IncreaseLevel();
