@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -77,6 +79,11 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     upgrades->Init();
 
     Game::RegisterDragCommand(world);
+    // A full-screen ad takes every touch: neither the UI nor the runner sees the finger under it.
+    world.Get<Engine::Input>().pointerBlocked = [&world] {
+        const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
+        return ads && ads->IsFullscreenAdShowing();
+    };
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

@@ -7,6 +7,7 @@
 // frames are seen as "down" on one frame and "up" on the next, never lost.
 
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <unordered_set>
@@ -50,14 +51,20 @@ public:
     int ScreenWidth() const { return _width; }
     int ScreenHeight() const { return _height; }
     float Dpi() const { return _dpi; }
-    bool GetMouseButtonDown(int button = 0) const { return button == 0 && _downThisFrame; }
-    bool GetMouseButton(int button = 0) const { return button == 0 && _held; }
-    bool GetMouseButtonUp(int button = 0) const { return button == 0 && _upThisFrame; }
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && _downThisFrame && !PointerBlocked(); }
+    bool GetMouseButton(int button = 0) const { return button == 0 && _held && !PointerBlocked(); }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && _upThisFrame && !PointerBlocked(); }
+    /// While this returns true (a full-screen ad covers the game, say) the game sees no finger; the
+    /// covering layer reads the Raw* state instead.
+    std::function<bool()> pointerBlocked;
+    bool PointerBlocked() const { return pointerBlocked && pointerBlocked(); }
+    bool RawMouseButtonDown() const { return _downThisFrame; }
+    bool RawMouseButtonUp() const { return _upThisFrame; }
     glm::vec2 MousePosition() const { return _position; }
     /// Movement of the pointer since the previous frame, in pixels.
     glm::vec2 PointerDelta() const { return _position - _previousPosition; }
     /// 1 while the finger is down (and on the frame it lifts), else 0.
-    int TouchCount() const { return (_held || _upThisFrame) ? 1 : 0; }
+    int TouchCount() const { return (_held || _upThisFrame) && !PointerBlocked() ? 1 : 0; }
     Touch GetTouch(int index) const;
     bool GetKeyDown(const std::string& key) const { return _keysDown.count(key) != 0; }
     bool GetKey(const std::string& key) const { return _keysHeld.count(key) != 0; }

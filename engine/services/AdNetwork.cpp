@@ -551,7 +551,7 @@ void AdNetwork::RaiseClicked(AdFormat format, const std::string& adUnitId, const
 
 void AdNetwork::Tick() {
     const double now = Now();
-    if (const Input* input = _world.Find<Input>(); input && input->GetMouseButtonUp())
+    if (const Input* input = _world.Find<Input>(); input && input->RawMouseButtonUp())
         HandlePointerUp(input->MousePosition(), static_cast<float>(input->ScreenWidth()),
                         static_cast<float>(input->ScreenHeight()));
 

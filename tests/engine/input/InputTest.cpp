@@ -53,3 +53,19 @@ TEST(InputTest, KeysAndViewportConversion) {
     EXPECT_TRUE(input.GetKeyUp("f1"));
     EXPECT_FALSE(input.GetKey("f1"));
 }
+
+TEST(InputTest, BlockedPointerIsHiddenFromTheGameButNotFromTheCoveringLayer) {
+    World world;
+    Input& input = world.Get<Input>();
+    bool covered = true;
+    input.pointerBlocked = [&covered] { return covered; };
+    input.PointerDown({5, 5});
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(input.GetMouseButtonDown());
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_TRUE(input.RawMouseButtonDown());
+    covered = false;
+    input.PointerUp();
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(input.GetMouseButtonUp());
+}
