@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "ads/AdObjects.h"
+#include "arcade/ArcadeSceneObjects.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
@@ -14,7 +15,10 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/UI/CurrencyPanel.h"
+#include "meta/renovation/ShopRenovationController.h"
+#include "meta/renovation/ShopRenovationObjects.h"
 #include "runner/levels/CameraController.h"
+#include "runner/levels/LevelController.h"
 #include "runner/levels/LevelObjects.h"
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
@@ -22,7 +26,13 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
+#include "meta/BigNumberConverter.h"
+#include "runner/finish/BossUIBuilder.h"
+#include "runner/finish/FinishUi.h"
 #include "ui/MainSceneUi.h"
+#include "ui/menus/GameplayPanel.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuObjects.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/panels/CasualMenuPanel.h"
@@ -54,7 +64,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
-    Runner::BuildLevelObjects(world, gameplay);
+    Runner::LevelObjects levels = Runner::BuildLevelObjects(world, gameplay);
     Runner::CameraObjects cameras = Runner::BuildCameraObjects(world, gameplay);
     Engine::Ref<Game::CameraController> cameraController(cameras.cameraController);
     Game::PlayerController::setCameraTarget = [cameraController](Engine::Transform* target) {
@@ -65,15 +75,47 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // The panels of every state, sound and haptics, then the currency displays over them.
     UI::UiObjects ui = UI::BuildUiObjects(world);
+    // The finish sequence's offer, success and fail panels replace the placeholders.
+    Runner::BuildFinishUi(world, ui);
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
+    // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
+    ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);
+    Meta::RenovationCameras renovationCameras;
+    renovationCameras.setRenovationCameraTarget = [cameraController](Engine::Transform* t) {
+        if (Game::CameraController* c = cameraController.Get()) c->SetRenovationCameraTarget(t);
+    };
+    renovationCameras.setRenovationMainCameraTarget = [cameraController](Engine::Transform* t) {
+        if (Game::CameraController* c = cameraController.Get()) c->SetRenovationMainCameraTarget(t);
+    };
+    renovationCameras.activate = [cameraController](bool main) {
+        if (Game::CameraController* c = cameraController.Get())
+            c->ActivateCamera(main ? Game::CameraController::CameraType::RenovationMainCamera
+                                   : Game::CameraController::CameraType::RenovationCamera,
+                              -1.0f);
+    };
+    Meta::ShopRenovationObjects shop =
+        Meta::BuildShopRenovationObjects(world, renovationCameras, ui.uiManager, ui.shopRenovationPanel);
+    if (levels.levelController) {
+        Engine::Ref<Meta::ShopRenovationController> renovation(shop.controller);
+        levels.levelController->placeShopRenovation = [renovation](Engine::GameObject& finish) {
+            if (Meta::ShopRenovationController* c = renovation.Get()) c->SetPosition(finish);
+        };
+    }
     gameplay->mainCurrency = currency.gold;
     gameplay->currencyPanel = currency.currencyPanel;
+
+    // The main menu with its bottom menu, settings and offers, the gameplay panel and the progress strip.
+    UI::MenuObjects menus = UI::BuildMenuObjects(world, ui);
+    Runner::BuildBossUI(world, menus);
+    menus.gameplayPanel->formatValue = [](float v) { return Tools::BigNumberConverter::ConvertBigNumber(v, "$", ""); };
+    menus.mainMenu->runnerUpgradeController = upgrades;
 
     // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.
     Engine::GameObject* upgradeArea =
         UI::Factory::MakeRect(world, "UpgradeArea", ui.menuPanel->transform,
                               UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
-    upgradeArea->transform->SetLocalScale(glm::vec3(0.6f));
+    upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
+    Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();

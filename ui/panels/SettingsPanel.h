@@ -1,9 +1,27 @@
 #pragma once
-// The settings panel (sound and vibration switches). This header holds the notification the sound
-// players listen to; the panel raises it after it has changed the stored sound setting.
+// The settings panel: the vibration and sound switches and the privacy-policy link. It starts hidden;
+// its open button (or the menu panel's settings button) shows it and its back button hides it. Each
+// switch flips the stored setting at once and redraws both of its images; switching sound raises
+// OnAudioSettingChanged after the store holds the new value, and switching vibration on plays one
+// light haptic (switching it off plays none).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "ui/UIPanel.h"
+
+namespace Engine {
+class Texture;
+}
+namespace Engine::UI {
+class Button;
+class Image;
+}  // namespace Engine::UI
 
 namespace UI::Panels {
 
@@ -11,6 +29,52 @@ class SettingsPanel : public UIPanel {
 public:
     /// Raised after the sound setting changed; the sound players read the setting again.
     static Engine::Event<> OnAudioSettingChanged;
+
+    Engine::Ref<Engine::UI::Button> openButton;
+    Engine::Ref<Engine::UI::Button> vibrationButton;
+    /// The vibration switch's icon.
+    Engine::Ref<Engine::UI::Image> vibrationButtonImage;
+    std::shared_ptr<Engine::Texture> vibrationOnSprite;
+    std::shared_ptr<Engine::Texture> vibrationOffSprite;
+    Engine::Ref<Engine::UI::Button> audioButton;
+    /// The sound switch's icon.
+    Engine::Ref<Engine::UI::Image> audioButtonImage;
+    std::shared_ptr<Engine::Texture> audioOnSprite;
+    std::shared_ptr<Engine::Texture> audioOffSprite;
+    Engine::Ref<Engine::UI::Button> privacyPolicyButton;
+    Engine::Ref<Engine::UI::Button> backButton;
+    /// Background of a switched-on button.
+    std::shared_ptr<Engine::Texture> buttonActive;
+    /// Background of a switched-off button.
+    std::shared_ptr<Engine::Texture> buttonDeactive;
+    /// Tint of a switched-on button's background (shown with or without the sprite).
+    glm::vec4 activeColor{0.96f, 0.72f, 0.18f, 1.0f};
+    /// Tint of a switched-off button's background.
+    glm::vec4 deactiveColor{0.55f, 0.58f, 0.60f, 1.0f};
+    /// The game's privacy-policy web page (a setting of the game: "privacyPolicyUrl" in Data/Settings).
+    std::string privacyPolicyUrl;
+    /// Opens a web address in the device's browser; the desktop opener when empty (tests replace it).
+    std::function<void(const std::string&)> openUrl;
+
+    /// Draws both switches from the stored settings.
+    void SetButtons();
+    /// Flips the vibration setting; a light haptic when it was just switched on.
+    void OnClickedVibrationButton();
+    /// Flips the sound setting and raises OnAudioSettingChanged.
+    void OnClickedSoundButton();
+    /// Opens the privacy-policy page (logged and skipped when no address is set).
+    void OnClickedPrivacyPolicyButton();
+
+    /// Opens `url` with the desktop's opener (xdg-open, the address as its one argument). False, after
+    /// logging, when it could not be started.
+    static bool OpenUrlWithDesktop(const std::string& url);
+
+    void Awake() override;
+
+private:
+    void DrawSwitch(Engine::UI::Button* button, Engine::UI::Image* image, bool enabled,
+                    const std::shared_ptr<Engine::Texture>& onSprite,
+                    const std::shared_ptr<Engine::Texture>& offSprite);
 };
 
 }  // namespace UI::Panels

@@ -1,0 +1,47 @@
+#pragma once
+// Builds the frame of the arcade mode: the builder of the additive scene "ArcadeIdle Gameplay" and the
+// arcade HUD in the main scene's UI.
+//
+// Scene "ArcadeIdle Gameplay" (one root, kept loaded after the first visit; the game manager
+// deactivates it between visits):
+//   "ArcadeSceneController"   ArcadeIdle::Scripts::ArcadeSceneController, placed at FactoryOrigin, far
+//                             from the runner's road so that neither view shows the other
+//     "Factory"               the factory floor: "Floor", "WallBack", "WallLeft", "WallRight", "Sign"
+//     "ArcadeCamera"          the arcade's view (drawn while the runner camera is off)
+// HUD (main scene, under the state panels' canvas):
+//   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "LeaveButton"
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/World.h"
+
+namespace UI {
+class UIManager;
+class UIPanel;
+}  // namespace UI
+
+namespace ArcadeIdle {
+
+namespace Scripts {
+class ArcadeGameplayPanel;
+}
+
+/// Where the factory stands in the world.
+inline constexpr glm::vec3 FactoryOrigin{-2000.0f, 0.0f, 0.0f};
+
+/// Fills `scene` with the arcade factory and its controller (the builder of "ArcadeIdle Gameplay").
+bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene);
+
+/// The objects BuildArcadeFrame made.
+struct ArcadeFrameObjects {
+    Scripts::ArcadeGameplayPanel* arcadeGameplayPanel = nullptr;
+};
+
+/// Registers BuildArcadeScene for "ArcadeIdle Gameplay" (replacing any earlier builder) and, with
+/// `manager` and `placeholder` (the UI shell's arcade panel), builds the arcade HUD beside the
+/// placeholder and puts it in its place. Call it after Game::BuildFlowObjects and UI::BuildUiObjects,
+/// before the first frame.
+ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager = nullptr,
+                                    UI::UIPanel* placeholder = nullptr);
+
+}  // namespace ArcadeIdle

@@ -1,0 +1,33 @@
+#include "meta/renovation/ShopRenovationButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ReflectionBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "meta/BigNumberConverter.h"
+
+MM_REFLECT(Meta::ShopRenovationButton, "ShopRenovationButton") {
+    type.Field("selectedImage", &Meta::ShopRenovationButton::selectedImage)
+        .Field("getButton", &Meta::ShopRenovationButton::getButton)
+        .Field("button", &Meta::ShopRenovationButton::button)
+        .Field("priceText", &Meta::ShopRenovationButton::priceText)
+        .Field("icon", &Meta::ShopRenovationButton::icon)
+        .Field("isRewarded", &Meta::ShopRenovationButton::isRewarded);
+}
+
+namespace Meta {
+
+void ShopRenovationButton::SetItem(const Game::RenovationItemOption& option) {
+    item = option;
+    gameObject->SetActive(true);
+    if (Engine::UI::Image* image = icon.Get()) image->color = option.iconColor;
+    if (Engine::UI::Text* text = priceText.Get())
+        text->text = Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(option.price), "", "");
+}
+
+void ShopRenovationButton::SetSelected(bool selected) {
+    if (Engine::GameObject* mark = selectedImage.Get()) mark->SetActive(selected);
+}
+
+}  // namespace Meta

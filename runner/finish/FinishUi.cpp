@@ -1,0 +1,188 @@
+#include "runner/finish/FinishUi.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "runner/finish/FinishPanels.h"
+#include "runner/finish/RewardMultiplier.h"
+#include "ui/UIManager.h"
+#include "ui/UiFactory.h"
+
+namespace Runner {
+namespace {
+
+using UI::Factory::Placement;
+namespace Style = UI::Style;
+
+Engine::UI::Text* ButtonLabel(Engine::UI::Button* button) {
+    return button->gameObject->GetComponentInChildren<Engine::UI::Text>(true);
+}
+
+UI::Panels::FinishPanel* MakeOfferPanel(Engine::World& world, Engine::Transform* canvas) {
+    Engine::GameObject* root = UI::Factory::MakeRect(world, "FinishPanel", canvas, Placement::Stretch());
+    root->SetActive(false);
+    auto* panel = root->AddComponent<UI::Panels::FinishPanel>();
+    Engine::UI::Image* box =
+        UI::Factory::MakeImage(world, "OfferPanel", root->transform,
+                               Placement::Bottom(620.0f, {760.0f, 260.0f}), Style::DeepTeal, 40.0f);
+    UI::Factory::MakeText(world, "OfferLabel", box->transform, Placement::Top(50.0f, {700.0f, 70.0f}),
+                          "OFFER", {.fontSize = Style::BodySize, .color = Style::LightTeal, .bold = true});
+    panel->offerPanel = box->gameObject;
+    panel->offerText = UI::Factory::MakeText(
+        world, "OfferText", box->transform, Placement::Centered({0.0f, -30.0f}, {700.0f, 140.0f}), "$0",
+        {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
+    panel->acceptButton = UI::Factory::MakeButton(world, "AcceptButton", root->transform,
+                                                  Placement::Bottom(360.0f, {420.0f, 160.0f}), "SELL");
+    panel->acceptButton->transform->SetLocalPosition({-230.0f, 0.0f, 0.0f});
+    panel->declineButton =
+        UI::Factory::MakeButton(world, "DeclineButton", root->transform,
+                                Placement::Bottom(360.0f, {420.0f, 160.0f}), "NEXT", Style::Teal);
+    panel->multiplyButton =
+        UI::Factory::MakeButton(world, "MultiplyButton", root->transform,
+                                Placement::Bottom(360.0f, {420.0f, 160.0f}), "x2 (AD)", Style::Teal);
+    for (Engine::UI::Button* b : {panel->declineButton.Get(), panel->multiplyButton.Get()}) {
+        glm::vec3 p = b->transform->LocalPosition();
+        b->transform->SetLocalPosition({230.0f, p.y, p.z});
+    }
+    return panel;
+}
+
+UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* parent,
+                                     Engine::UI::Text* gold) {
+    Engine::GameObject* root = UI::Factory::MakeRect(world, "RewardMultiplier", parent,
+                                                     Placement::Centered({0.0f, -150.0f}, {900.0f, 760.0f}));
+    root->SetActive(false);
+    auto* multiplier = root->AddComponent<UI::RewardMultiplier>();
+    Engine::Transform* r = root->transform;
+    UI::Factory::MakeImage(world, "Dial", r, Placement::Top(180.0f, {860.0f, 300.0f}), Style::DeepTeal,
+                           40.0f);
+    Engine::GameObject* items =
+        UI::Factory::MakeRect(world, "Items", r, Placement::Top(100.0f, {860.0f, 100.0f}));
+    for (int i = 0; i < 5; ++i) {
+        Engine::UI::Text* label = UI::Factory::MakeText(
+            world, "Item" + std::to_string(i), items->transform,
+            Placement::Centered({-340.0f + 170.0f * static_cast<float>(i), 0.0f}, {160.0f, 90.0f}), "",
+            {.fontSize = Style::BodySize, .color = Style::Gold, .bold = true});
+        auto* item = label->gameObject->AddComponent<UI::RewardMultiplierItem>();
+        item->multiplierText = label;
+        multiplier->items.emplace_back(item);
+    }
+    // The arrow turns about its bottom end, which sits at the dial's lower centre.
+    Engine::GameObject* pivot =
+        UI::Factory::MakeRect(world, "Arrow", r, Placement::Top(320.0f, {10.0f, 10.0f}));
+    UI::Factory::MakeImage(world, "Needle", pivot->transform,
+                           Placement::Centered({0.0f, 110.0f}, {24.0f, 220.0f}), Style::White, 12.0f);
+    multiplier->arrow = pivot->transform;
+    multiplier->multiplierText =
+        UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(400.0f, {600.0f, 110.0f}), "1X",
+                              {.fontSize = Style::HeadingSize, .bold = true});
+    Engine::UI::Button* claim =
+        UI::Factory::MakeButton(world, "ClaimButton", r, Placement::Top(560.0f, {560.0f, 170.0f}), "0");
+    multiplier->claimButton = claim;
+    multiplier->claimButtonText = ButtonLabel(claim);
+    multiplier->freeText =
+        UI::Factory::MakeText(world, "FreeText", claim->transform, Placement::Top(-30.0f, {300.0f, 60.0f}),
+                              "FREE", {.fontSize = Style::BodySize, .color = Style::Gold, .bold = true})
+            ->gameObject;
+    multiplier->rewardedIcon =
+        UI::Factory::MakeText(world, "RewardedIcon", claim->transform,
+                              Placement::Top(-30.0f, {300.0f, 60.0f}), "AD",
+                              {.fontSize = Style::BodySize, .color = Style::Gold, .bold = true})
+            ->gameObject;
+    Engine::UI::Button* skip =
+        UI::Factory::MakeButton(world, "SkipButton", r, Placement::Top(720.0f, {360.0f, 110.0f}), "NO THANKS",
+                                Style::Clear, Style::White);
+    multiplier->skipButton = skip;
+    multiplier->skipButtonText = ButtonLabel(skip);
+    multiplier->goldEarned = gold;
+    return multiplier;
+}
+
+UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transform* canvas,
+                                            UI::RewardMultiplier*& multiplier) {
+    Engine::GameObject* root =
+        UI::Factory::MakeRect(world, "FinishSuccessPanel", canvas, Placement::Stretch());
+    root->SetActive(false);
+    root->AddComponent<Engine::UI::CanvasGroup>();
+    auto* panel = root->AddComponent<UI::Panels::FinishSuccessPanel>();
+    Engine::Transform* r = root->transform;
+    UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
+    UI::Factory::MakeText(world, "Title", r, Placement::Top(260.0f, {960.0f, 160.0f}), "MASK SOLD!",
+                          {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
+    panel->emoji =
+        UI::Factory::MakeCircle(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}), Style::Gold)
+            ->gameObject;
+    panel->confettiLeft =
+        UI::Factory::MakeImage(world, "ConfettiLeft", r, Placement::Top(300.0f, {90.0f, 90.0f}),
+                               Style::LightTeal, 20.0f)
+            ->gameObject;
+    panel->confettiLeft->transform->SetLocalPosition(
+        {-420.0f, panel->confettiLeft->transform->LocalPosition().y, 0});
+    panel->confettiRight = UI::Factory::MakeImage(world, "ConfettiRight", r,
+                                                  Placement::Top(300.0f, {90.0f, 90.0f}), Style::Gold, 20.0f)
+                               ->gameObject;
+    panel->confettiRight->transform->SetLocalPosition(
+        {420.0f, panel->confettiRight->transform->LocalPosition().y, 0});
+    panel->goldEarned = UI::Factory::MakeText(
+        world, "GoldEarned", r, Placement::Top(640.0f, {800.0f, 150.0f}), "0",
+        {.fontSize = Style::TitleSize, .color = Style::Gold, .bold = true, .outlineWidth = 4.0f});
+    multiplier = MakeMultiplier(world, r, panel->goldEarned.Get());
+    panel->rewardMultiplier = multiplier;
+    multiplier->gameObject->SetActive(true);  // inside the inactive panel: awakes with it
+    panel->passButton =
+        UI::Factory::MakeButton(world, "PassButton", r, Placement::Bottom(120.0f, {300.0f, 90.0f}), "MENU",
+                                Style::Clear, Style::LightTeal);
+    return panel;
+}
+
+UI::Panels::FinishFailPanel* MakeFail(Engine::World& world, Engine::Transform* canvas) {
+    Engine::GameObject* root = UI::Factory::MakeRect(world, "FinishFailPanel", canvas, Placement::Stretch());
+    root->SetActive(false);
+    root->AddComponent<Engine::UI::CanvasGroup>();
+    auto* panel = root->AddComponent<UI::Panels::FinishFailPanel>();
+    Engine::Transform* r = root->transform;
+    UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
+    UI::Factory::MakeText(world, "Title", r, Placement::Top(260.0f, {960.0f, 160.0f}), "LEVEL FAILED",
+                          {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
+    panel->youNeed = UI::Factory::MakeText(world, "YouNeed", r, Placement::Top(520.0f, {900.0f, 80.0f}),
+                                           "Your mask lost all its value", {.color = Style::LightTeal});
+    panel->youHave =
+        UI::Factory::MakeText(world, "YouHave", r, Placement::Top(620.0f, {900.0f, 80.0f}),
+                              "Pass the level with an ad, or try again", {.color = Style::LightTeal});
+    panel->passButton = UI::Factory::MakeButton(world, "PassButton", r,
+                                                Placement::Bottom(520.0f, {560.0f, 170.0f}), "PASS (AD)");
+    panel->retryButton = UI::Factory::MakeButton(
+        world, "RetryButton", r, Placement::Bottom(300.0f, {560.0f, 150.0f}), "RETRY", Style::Teal);
+    return panel;
+}
+
+// Wakes a built panel (its fields are set) and leaves it hidden until its state shows it.
+void Wake(Engine::GameObject* root) {
+    root->SetActive(true);
+    root->SetActive(false);
+}
+
+}  // namespace
+
+FinishUiObjects BuildFinishUi(Engine::World& world, UI::UiObjects& ui) {
+    FinishUiObjects out;
+    if (!ui.finishSuccessPanel || !ui.finishFailPanel || !ui.uiManager) {
+        Engine::Log::Error(
+            "BuildFinishUi: the UI shell has no finish panels or panel manager; nothing built");
+        return out;
+    }
+    Engine::Transform* canvas = ui.finishSuccessPanel->transform->Parent();
+    out.successPanel = MakeSuccess(world, canvas, out.rewardMultiplier);
+    out.failPanel = MakeFail(world, canvas);
+    out.finishPanel = MakeOfferPanel(world, canvas);
+    out.finishPanel->gameObject->SetActive(true);  // always listening; it hides its own objects
+    Wake(out.successPanel->gameObject);
+    Wake(out.failPanel->gameObject);
+    if (ui.uiManager->ReplacePanel(ui.finishSuccessPanel, out.successPanel))
+        ui.finishSuccessPanel = out.successPanel;
+    if (ui.uiManager->ReplacePanel(ui.finishFailPanel, out.failPanel)) ui.finishFailPanel = out.failPanel;
+    return out;
+}
+
+}  // namespace Runner

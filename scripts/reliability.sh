@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The reliability checks in one run: builds the release game, runs the crash-safety check and, when clang
+# is installed, a short pass of every fuzz target.
+#
+#   scripts/reliability.sh [crash-seconds] [fuzz-seconds-per-target]     (default 60 and 20)
+#
+# Exit status 0 when every check passed; 1 when one failed (each failure is printed by its script).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+crash_seconds="${1:-60}"
+fuzz_seconds="${2:-20}"
+status=0
+
+if ! scripts/build.sh release mask-market crashcheck; then
+  echo "reliability.sh: the release build failed" >&2
+  exit 1
+fi
+
+echo "== crash-safety check (${crash_seconds}s)"
+scripts/crashcheck.sh "$crash_seconds" || status=1
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz pass (${fuzz_seconds}s per target)"
+  scripts/fuzz.sh "$fuzz_seconds" || status=1
+else
+  echo "== fuzz pass skipped: clang++ is not installed (apt-get install -y clang libclang-rt-14-dev)"
+fi
+
+if [ "$status" -eq 0 ]; then
+  echo "reliability.sh: every check passed"
+else
+  echo "reliability.sh: some checks FAILED (see above)" >&2
+fi
+exit "$status"

@@ -1,0 +1,185 @@
+// A visit of the arcade: entering it after an arcade level, the HUD's leave button, and the arcade's
+// interstitial timer across visits.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ads/AdBreakPanelController.h"
+#include "ads/AdObjects.h"
+#include "ads/TavlinSDKManager.h"
+#include "arcade/ArcadeGameplayPanel.h"
+#include "arcade/ArcadeSceneController.h"
+#include "arcade/ArcadeSceneObjects.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/GameplayController.h"
+#include "game/LevelSaveData.h"
+#include "game/MainSceneFlow.h"
+#include "game/PlayerPrefKeys.h"
+#include "game/RemoteConfigValues.h"
+#include "ui/MainSceneUi.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using ArcadeIdle::Scripts::ArcadeSceneController;
+using Game::GameState;
+using Values = TavlinSDK::RemoteConfigValues;
+
+class ArcadeFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = std::make_unique<Engine::World>();
+        Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
+        Engine::AdNetworkSettings settings;
+        settings.countryCode = "DE";
+        settings.networks = {"Google AdMob"};
+        world->Get<Engine::AdNetwork>().SetSettings(settings);
+        flow = Game::BuildFlowObjects(*world);
+        auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
+        data->sdkKey = "test-sdk-key";
+        data->androidInterKey = data->IOSInterKey = "inter";
+        data->androidRewardedKey = data->IOSRewardedKey = "rewarded";
+        data->androidBannerKey = data->IOSBannerKey = "banner";
+        ads = TavlinSDK::BuildAdObjects(*world, {.data = data});
+        ui = UI::BuildUiObjects(*world);
+        frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);
+        world->Step(kFrame);
+        Manager().ShowLoading();
+        Manager().OpenMenu();
+        Advance(10.0);  // the ad network starts and loads its interstitial
+    }
+
+    void Advance(double seconds) { world->Advance(seconds, kFrame); }
+    Game::GameManager& Manager() { return *flow.gameManager; }
+    GameState State() { return Manager().CurrentGameState(); }
+    float Now() const { return Engine::Time::TimeSinceStart(); }
+    ArcadeSceneController* Arcade() {
+        return dynamic_cast<ArcadeSceneController*>(Manager().arcadeSceneController.Get());
+    }
+
+    /// Wins the level at counter `level` and returns to the menu, as the success panel does.
+    void WinLevelAt(int level) {
+        Save::LevelSaveData::SetLevel(level);
+        Manager().StartGameplay();
+        flow.gameplayController->FinishGameplay(true, 0.0f);
+        Advance(0.1);
+        ASSERT_EQ(State(), GameState::FinishSuccess);
+        Manager().ReturnMenu();
+    }
+
+    /// Wins the first arcade level and waits until the arcade runs.
+    void EnterArcade() {
+        WinLevelAt(Values::arcadeStartLevel);
+        ASSERT_EQ(State(), GameState::ArcadeLoad);
+        Advance(1.5);
+        ASSERT_EQ(State(), GameState::ArcadeIdle);
+    }
+
+    void Tap(Engine::UI::Button& button) {
+        Engine::UI::Canvas::ForceUpdateCanvases(*world);
+        const Engine::UI::Rect box = Engine::UI::RectTransformUtility::ScreenRectOf(
+            *Engine::UI::RectTransform::Of(*button.gameObject));
+        world->Get<Engine::UI::EventSystem>().Tap(box.Center());
+    }
+
+    Engine::UI::Button& LeaveButton() { return *frame.arcadeGameplayPanel->nextLevel.Get(); }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    std::unique_ptr<Engine::World> world;
+    Game::FlowObjects flow;
+    TavlinSDK::AdObjects ads;
+    UI::UiObjects ui;
+    ArcadeIdle::ArcadeFrameObjects frame;
+};
+
+// Winning an arcade level loads the factory, starts the visit and shows the HUD; the leave button
+// appears 3 s later and takes the player to the menu, with the factory and its camera deactivated.
+TEST_F(ArcadeFrameTest, ArcadeLevelOpensTheFactoryAndTheLeaveButtonReturnsToTheMenu) {
+    EnterArcade();
+    ArcadeSceneController* arcade = Arcade();
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_TRUE(arcade->IsActive());
+    EXPECT_TRUE(arcade->gameObject->ActiveInHierarchy());
+    EXPECT_NE(arcade->gameObject->GetScene(), world->MainScene());
+    Engine::Camera* drawn = Engine::Camera::Main(*world);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->gameObject->Name(), "ArcadeCamera");
+    EXPECT_TRUE(frame.arcadeGameplayPanel->IsShown());
+    EXPECT_EQ(ui.uiManager->PanelOf(GameState::ArcadeIdle), frame.arcadeGameplayPanel);
+
+    EXPECT_FALSE(LeaveButton().gameObject->ActiveInHierarchy());
+    Advance(3.1);
+    ASSERT_TRUE(LeaveButton().gameObject->ActiveInHierarchy());
+    Tap(LeaveButton());
+    Advance(0.1);
+    EXPECT_EQ(State(), GameState::Menu);
+    EXPECT_FALSE(arcade->IsActive());
+    EXPECT_FALSE(arcade->gameObject->ActiveInHierarchy());
+    EXPECT_EQ(Engine::Camera::Main(*world), nullptr);  // this world has no runner camera
+    EXPECT_FALSE(frame.arcadeGameplayPanel->IsShown());
+
+    // The next arcade level reactivates the same scene rather than loading it again.
+    WinLevelAt(Values::arcadeStartLevel + Values::arcadeRepeatPerLevel);
+    Advance(1.6);  // reactivating: 0.5 s, then the controller starts 1 s later
+    EXPECT_EQ(State(), GameState::ArcadeIdle);
+    EXPECT_EQ(Arcade(), arcade);
+    EXPECT_TRUE(arcade->IsActive());
+}
+
+// The interstitial timer: one forced interstitial per interval while the tutorial is far enough, one
+// on leaving once arcadeAdDuration has passed (which clears the timer), none on leaving earlier.
+TEST_F(ArcadeFrameTest, InterstitialTimerPacesAdsDuringAndAfterVisits) {
+    Values::interCooldown = 0;
+    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex,
+                                         Values::arcadeTutorialAdStartIndex - 1);
+    EnterArcade();
+    ArcadeSceneController& arcade = *Arcade();
+    const float started = arcade.ArcadeInterTime();
+    EXPECT_GT(started, 0.0f);
+
+    // Before the tutorial reaches the start index no interstitial comes, however long the visit.
+    Advance(Values::arcadeInterInterval + 1.0);
+    EXPECT_FALSE(ads.adBreakPanel->IsShown());
+    EXPECT_EQ(arcade.ArcadeInterTime(), started);
+
+    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex,
+                                         Values::arcadeTutorialAdStartIndex);
+    Advance(kFrame * 2);
+    EXPECT_TRUE(ads.adBreakPanel->IsShown());
+    const float restarted = arcade.ArcadeInterTime();
+    EXPECT_GT(restarted, started);
+    Advance(10.0);  // the ad break and the ad run out; the network loads the next one
+
+    // Leaving 30 s or more after the restart forces an interstitial and clears the timer.
+    Advance(Values::arcadeAdDuration - (Now() - restarted) + 0.5);
+    ASSERT_LT(Now() - restarted, static_cast<float>(Values::arcadeInterInterval));
+    Manager().UnloadArcadeIdle();
+    EXPECT_TRUE(ads.adBreakPanel->IsShown());
+    EXPECT_EQ(arcade.ArcadeInterTime(), 0.0f);
+    Advance(10.0);
+
+    // The next visit restarts the timer; leaving it early asks for nothing and keeps the timer.
+    WinLevelAt(Values::arcadeStartLevel + Values::arcadeRepeatPerLevel);
+    Advance(1.6);  // reactivating: 0.5 s, then the controller starts 1 s later
+    ASSERT_EQ(State(), GameState::ArcadeIdle);
+    const float next = arcade.ArcadeInterTime();
+    EXPECT_GT(next, restarted);
+    Advance(5.0);
+    ads.adBreakPanel->HidePanel(false);
+    Manager().UnloadArcadeIdle();
+    EXPECT_FALSE(ads.adBreakPanel->IsShown());
+    EXPECT_EQ(arcade.ArcadeInterTime(), next);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The renovation step: the offered item, previews and the look taken, what is stored, and the visit
+// after the last item.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/AdObjects.h"
+#include "ads/TavlinSDKManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/GameManager.h"
+#include "game/GameplayController.h"
+#include "game/LevelSaveData.h"
+#include "game/MainSceneFlow.h"
+#include "game/PlayerPrefKeys.h"
+#include "game/RemoteConfigValues.h"
+#include "meta/renovation/ShopRenovationButton.h"
+#include "meta/renovation/ShopRenovationController.h"
+#include "meta/renovation/ShopRenovationObjects.h"
+#include "meta/renovation/ShopRenovationPanel.h"
+#include "ui/MainSceneUi.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using Game::GameState;
+using Game::PlayerPrefKeys;
+using Values = TavlinSDK::RemoteConfigValues;
+
+class ShopRenovationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Build(); }
+
+    /// A fresh game; `seed` writes preferences before the first frame (each World has its own store).
+    void Build(const std::function<void()>& seed = {}) {
+        world.reset();
+        world = std::make_unique<Engine::World>();
+        Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
+        Engine::AdNetworkSettings settings;
+        settings.countryCode = "DE";
+        settings.networks = {"Google AdMob"};
+        world->Get<Engine::AdNetwork>().SetSettings(settings);
+        flow = Game::BuildFlowObjects(*world);
+        auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
+        data->sdkKey = "test-sdk-key";
+        data->androidInterKey = data->IOSInterKey = "inter";
+        data->androidRewardedKey = data->IOSRewardedKey = "rewarded";
+        data->androidBannerKey = data->IOSBannerKey = "banner";
+        TavlinSDK::BuildAdObjects(*world, {.data = data});
+        ui = UI::BuildUiObjects(*world);
+        cameraSwitches.clear();
+        Meta::RenovationCameras cameras;
+        cameras.activate = [this](bool main) { cameraSwitches.push_back(main); };
+        shop = Meta::BuildShopRenovationObjects(*world, cameras, ui.uiManager, ui.shopRenovationPanel);
+        if (seed) seed();
+        world->Step(kFrame);
+        Manager().ShowLoading();
+        Manager().OpenMenu();
+        Advance(10.0);  // the ad network starts
+    }
+
+    void Advance(double seconds) { world->Advance(seconds, kFrame); }
+    Game::GameManager& Manager() { return *flow.gameManager; }
+    GameState State() { return Manager().CurrentGameState(); }
+    Meta::ShopRenovationController& Controller() { return *shop.controller; }
+    Meta::ShopRenovationButton& Option(int i) { return *shop.panel->buttons[i].Get(); }
+    Engine::GameObject& Look(int item, int level, int look) {
+        return *Controller()
+                    .renovationItems[item]
+                    .renovationItemLevels[level]
+                    .renovationItemOptions[look]
+                    .item.Get();
+    }
+
+    /// Wins a restoration level and enters the renovation step, as the success panel does.
+    void EnterRenovation() {
+        Values::isRestorationEnabled = true;
+        Save::LevelSaveData::SetLevel(Values::restorationRepeatLevel - 1);
+        Manager().StartGameplay();
+        flow.gameplayController->FinishGameplay(true, 0.0f);
+        Advance(0.1);
+        ASSERT_TRUE(Manager().CheckIsRestorationLevel());
+        Manager().ReturnMenuCheckRestoration();
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    std::unique_ptr<Engine::World> world;
+    Game::FlowObjects flow;
+    UI::UiObjects ui;
+    Meta::ShopRenovationObjects shop;
+    std::vector<bool> cameraSwitches;
+};
+
+// A fresh game shows every item's initial look; the first visit offers item 0's level-1 looks.
+// Previewing look 2 and taking look 1 leaves look 1 shown, stores "1_1" and the next index, and
+// returns to the menu after the interstitial; a new game reads the same state back.
+TEST_F(ShopRenovationTest, VisitPreviewsAndStoresTheChosenLook) {
+    for (const auto& item : Controller().renovationItems) {
+        SCOPED_TRACE(item.ID);
+        EXPECT_TRUE(item.shownItem.Get()->ActiveSelf());
+        EXPECT_EQ(item.shownItem, item.renovationItemLevels[0].renovationItemOptions[0].item);
+    }
+    EnterRenovation();
+    ASSERT_EQ(State(), GameState::ShopRestoration);
+    EXPECT_TRUE(shop.panel->IsShown());
+    EXPECT_TRUE(shop.panel->panel.Get()->ActiveSelf());
+    EXPECT_EQ(cameraSwitches, std::vector<bool>{false});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Option(i).item.SameLook(
+            Controller().renovationItems[0].renovationItemLevels[1].renovationItemOptions[i]));
+
+    shop.panel->Preview(Option(2));
+    EXPECT_TRUE(Look(0, 1, 2).ActiveSelf());
+    EXPECT_FALSE(Look(0, 0, 0).ActiveSelf());
+    Option(1).getButton.Get()->onClick.Raise();  // look 1 costs nothing
+    EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
+    EXPECT_FALSE(Look(0, 1, 2).ActiveSelf());
+    EXPECT_FALSE(shop.panel->panel.Get()->ActiveSelf());
+    EXPECT_EQ(PlayerPrefKeys::Store().GetString("RenovationItemCounter"), "1_1");
+    EXPECT_EQ(PlayerPrefKeys::Store().GetInt("ShopRenovationIndex"), 1);
+
+    Advance(12.0);  // 2 s, then the ad break and the interstitial
+    EXPECT_EQ(State(), GameState::Menu);
+
+    const std::string counter = PlayerPrefKeys::Store().GetString("RenovationItemCounter");
+    Build([&] {  // the next launch, with this one's stored values
+        PlayerPrefKeys::Store().SetString("RenovationItemCounter", counter);
+        PlayerPrefKeys::Store().SetInt("ShopRenovationIndex", 1);
+    });
+    EXPECT_EQ(Controller().index, 1);
+    EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
+    EXPECT_FALSE(Look(0, 0, 0).ActiveSelf());
+    EXPECT_EQ(Controller().renovationItems[0].level, 1);
+}
+
+// After the last item a visit shows no content and returns to the menu after the interstitial flow;
+// a stored look that names no look is read as the initial one.
+TEST_F(ShopRenovationTest, AfterTheLastItemAVisitOnlyReturnsToTheMenu) {
+    const int count = static_cast<int>(Controller().renovationItems.size());
+    Build([&] {
+        PlayerPrefKeys::Store().SetInt("ShopRenovationIndex", count);
+        PlayerPrefKeys::Store().SetString("RenovationItemShelf", "7_x");
+    });
+    EXPECT_EQ(Controller().renovationItems[1].level, 0);
+    EXPECT_TRUE(Look(1, 0, 0).ActiveSelf());
+
+    EnterRenovation();
+    EXPECT_FALSE(shop.panel->panel.Get()->ActiveSelf());
+    EXPECT_TRUE(cameraSwitches.empty());
+    Advance(12.0);
+    EXPECT_EQ(State(), GameState::Menu);
+    EXPECT_EQ(PlayerPrefKeys::Store().GetInt("ShopRenovationIndex"), count);
+}
+
+}  // namespace

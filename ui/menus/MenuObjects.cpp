@@ -1,0 +1,318 @@
+#include "ui/menus/MenuObjects.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/GameSettings.h"
+#include "ui/UIManager.h"
+#include "ui/UiFactory.h"
+#include "ui/menus/BottomMenuButton.h"
+#include "ui/menus/BottomMenuController.h"
+#include "ui/menus/GameplayPanel.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuPanel.h"
+#include "ui/panels/CasualMenuPanel.h"
+#include "ui/panels/SettingsPanel.h"
+
+namespace UI {
+
+namespace {
+
+using Factory::Placement;
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kBarHeight = 210.0f;
+constexpr float kSelectedTabWidth = 300.0f;
+constexpr const char* kSettingsResource = "Data/Settings";
+
+// A panel object filling `parent`, inactive while it is built so that its Awake sees its fields.
+template <class P>
+P* MakePanel(Engine::World& world, const char* name, Engine::Transform* parent, int order = 0) {
+    Engine::GameObject* go = Factory::MakeRect(world, name, parent, Placement::Stretch());
+    go->SetActive(false);
+    go->AddComponent<Engine::UI::CanvasGroup>();
+    P* panel = go->AddComponent<P>();
+    panel->order = order;
+    return panel;
+}
+
+Placement Side(bool left, float fromTop, glm::vec2 size) {
+    const float x = (kCanvasWidth * 0.5f - size.x * 0.5f - 30.0f) * (left ? -1.0f : 1.0f);
+    return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {x, -fromTop}, size};
+}
+
+// A rewarded offer: a coloured button with its name and a small "AD" badge.
+Engine::UI::Button* MakeOffer(Engine::World& world, const char* name, Engine::Transform* parent,
+                              const Placement& placement, const char* label, glm::vec4 color) {
+    Engine::UI::Button* button = Factory::MakeButton(world, name, parent, placement, label, color);
+    Engine::UI::Image* badge = Factory::MakeImage(
+        world, "AdBadge", button->transform,
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -10.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
+    Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "AD",
+                      {.fontSize = 40.0f, .color = Style::White, .bold = true});
+    return button;
+}
+
+void Disable(Engine::UI::Button* button) {
+    button->interactable = false;
+    if (auto* image = button->gameObject->GetComponent<Engine::UI::Image>()) image->color.a = 0.45f;
+}
+
+BottomMenuButton* MakeTab(Engine::World& world, Engine::Transform* bar, const char* name, const char* glyph,
+                          const char* label, float startWidth) {
+    Engine::GameObject* tab =
+        Factory::MakeRect(world, name, bar, Placement::Centered({0, 0}, {startWidth, kBarHeight}));
+    auto* element = tab->AddComponent<Engine::UI::LayoutElement>();
+    element->preferredWidth = startWidth;
+    Engine::GameObject* maskObject = Factory::MakeRect(world, "Mask", tab->transform, Placement::Stretch());
+    auto* mask = maskObject->AddComponent<Engine::UI::LayoutElement>();
+    mask->preferredWidth = startWidth;
+    // The whole tab is the touch area.
+    Engine::UI::Image* hit =
+        Factory::MakeImage(world, "Button", tab->transform, Placement::Stretch(), Style::Clear, 0.0f, true);
+    auto* button = hit->gameObject->AddComponent<Engine::UI::Button>();
+    Engine::UI::Image* icon = Factory::MakeCircle(
+        world, "Icon", tab->transform, Placement::Centered({0.0f, 0.0f}, {120.0f, 120.0f}), Style::LightTeal);
+    Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), glyph,
+                      {.fontSize = 64.0f, .color = Style::DeepTeal, .bold = true});
+    Engine::UI::Text* text =
+        Factory::MakeText(world, "Label", tab->transform, Placement::Bottom(40.0f, {280.0f, 60.0f}), label,
+                          {.fontSize = 44.0f, .color = Style::White, .bold = true});
+    tab->SetActive(false);
+    auto* component = tab->AddComponent<BottomMenuButton>();
+    component->button = button;
+    component->mask = mask;
+    component->layoutElement = element;
+    component->rectTransform = Engine::UI::RectTransform::Of(*tab);
+    component->infoText = text;
+    component->icon = Engine::UI::RectTransform::Of(*icon->gameObject);
+    component->preferredWidth = kSelectedTabWidth;
+    tab->SetActive(true);
+    return component;
+}
+
+Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* parent) {
+    auto* panel = MakePanel<Panels::SettingsPanel>(world, "SettingsPanel", parent);
+    Engine::Transform* root = panel->transform;
+    Factory::MakeImage(world, "Background", root, Placement::Stretch(), Style::Dim, 0.0f, true);
+    Engine::UI::Image* card = Factory::MakeImage(
+        world, "Card", root, Placement::Centered({0.0f, 60.0f}, {880.0f, 1080.0f}), Style::White, 64.0f);
+    Engine::Transform* c = card->transform;
+    Factory::MakeText(world, "Title", c, Placement::Top(110.0f, {800.0f, 120.0f}), "SETTINGS",
+                      {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    struct Switch {
+        const char* name;
+        const char* label;
+        float y;
+    };
+    Engine::UI::Button* buttons[2] = {};
+    Engine::UI::Image* icons[2] = {};
+    const Switch switches[2] = {{"VibrationButton", "VIBRATION", 200.0f}, {"SoundButton", "SOUND", 10.0f}};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = Factory::MakeButton(world, switches[i].name, c,
+                                         Placement::Centered({0.0f, switches[i].y}, {640.0f, 150.0f}), "");
+        Factory::MakeText(world, "Name", buttons[i]->transform,
+                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {60.0f, 0.0f}, {-160.0f, 0.0f}},
+                          switches[i].label, {.fontSize = 60.0f, .color = Style::White, .bold = true});
+        icons[i] = Factory::MakeCircle(
+            world, "Icon", buttons[i]->transform,
+            {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {90.0f, 0.0f}, {100.0f, 100.0f}}, Style::White);
+    }
+    Engine::UI::Button* privacy = Factory::MakeButton(world, "PrivacyPolicyButton", c,
+                                                      Placement::Centered({0.0f, -180.0f}, {640.0f, 130.0f}),
+                                                      "PRIVACY POLICY", Style::Teal);
+    Engine::UI::Button* back =
+        Factory::MakeButton(world, "BackButton", c, Placement::Bottom(110.0f, {420.0f, 140.0f}), "BACK");
+    panel->vibrationButton = buttons[0];
+    panel->vibrationButtonImage = icons[0];
+    panel->audioButton = buttons[1];
+    panel->audioButtonImage = icons[1];
+    panel->privacyPolicyButton = privacy;
+    panel->backButton = back;
+    panel->activeColor = Style::Gold;
+    std::string error;
+    if (auto doc = world.Get<Engine::Assets>().LoadJson(kSettingsResource, &error)) {
+        auto it = doc->find("privacyPolicyUrl");
+        if (it != doc->end() && it->is_string()) {
+            panel->privacyPolicyUrl = it->get<std::string>();
+        } else {
+            Engine::Log::Error(kSettingsResource, ": \"privacyPolicyUrl\" missing or not text");
+        }
+    } else {
+        Engine::Log::Error(kSettingsResource, ": ", error);
+    }
+    return panel;
+}
+
+}  // namespace
+
+MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
+    MenuObjects menus;
+    Panels::CasualMenuPanel* casual = ui.menuPanel;
+    if (!casual) {
+        Engine::Log::Error("BuildMenuObjects: the UI shell has no menu panel; no menus built");
+        return menus;
+    }
+    Engine::Transform* root = casual->transform;
+    std::shared_ptr<const Game::GameSettings> settings =
+        Game::GameManager::Instance ? Game::GameManager::Instance->gameSettings : nullptr;
+
+    // ---------------------------------------------------------------- main menu and its side panels
+    auto* mainMenu = MakePanel<MainMenu>(world, "MainMenu", root, 2);
+    Engine::Transform* menuRoot = mainMenu->transform;
+    // The menu's own title, emblem, hint and start button slide with the main menu.
+    for (const char* name : {"Emblem", "Title", "TapHint", "StartButton"})
+        if (Engine::Transform* child = root->Find(name)) child->SetParent(menuRoot, false);
+    Engine::GameObject* strip =
+        Factory::MakeRect(world, "ProgressStrip", menuRoot, Placement::Top(330.0f, {1000.0f, 190.0f}));
+    menus.progressStripParent = strip->transform;
+    mainMenu->arcadeButton = MakeOffer(world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}),
+                                       "FACTORY", Style::Teal);
+    mainMenu->arcadeButton->onClick.Subscribe([m = Engine::Ref<MainMenu>(mainMenu)] {
+        if (m) m->ArcadeButtonEvent();
+    });
+    mainMenu->doubleFire =
+        MakeOffer(world, "DoubleFireButton", menuRoot, Side(true, 1000.0f, {250.0f, 170.0f}), "2X FIRE",
+                  {0.93f, 0.38f, 0.16f, 1.0f});
+    mainMenu->goldenFire = MakeOffer(world, "GoldenFireButton", menuRoot,
+                                     Side(false, 1000.0f, {250.0f, 170.0f}), "GOLD FIRE", Style::GoldDark);
+
+    // Buttons of the features later work brings, in the right-hand column under the settings button.
+    struct Feature {
+        const char* name;
+        const char* label;
+        bool on;
+    };
+    const Feature features[] = {
+        {"DailyMissions", "MISSIONS", !settings || settings->isDailyRewardActive},
+        {"LoginRewards", "DAILY", !settings || settings->isLoginRewardActive},
+        {"SpinWheel", "SPIN", !settings || settings->isWheelOfFortuneActive},
+        {"Leaderboard", "RANK", !settings || settings->isLeaderboardActive},
+    };
+    float y = 560.0f;
+    for (const Feature& f : features) {
+        Engine::UI::Button* b = Factory::MakeButton(world, std::string(f.name) + "Button", menuRoot,
+                                                    Side(false, y, {200.0f, 120.0f}), f.label, Style::Teal);
+        Disable(b);
+        b->gameObject->SetActive(f.on);
+        menus.featureButtons[f.name] = b;
+        y += 140.0f;
+    }
+
+    auto* upgradePanel = MakePanel<UIPanel>(world, "UpgradePanel", root, 3);
+    auto* inventoryPanel = MakePanel<UIPanel>(world, "InventoryPanel", root, 1);
+    for (UIPanel* side : {upgradePanel, inventoryPanel}) {
+        Factory::MakeImage(world, "Background", side->transform, Placement::Stretch(), Style::Teal, 0.0f,
+                           true);
+        Factory::MakeText(
+            world, "Title", side->transform, Placement::Top(330.0f, {960.0f, 140.0f}),
+            side == upgradePanel ? "UPGRADES" : "INVENTORY",
+            {.fontSize = Style::TitleSize, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
+    }
+    // The skins live in the inventory; their button waits there for the skin selection.
+    Engine::UI::Button* skins =
+        Factory::MakeButton(world, "SkinsButton", inventoryPanel->transform,
+                            Placement::Centered({0.0f, 0.0f}, {560.0f, 170.0f}), "SKINS");
+    Disable(skins);
+    menus.featureButtons["Skins"] = skins;
+
+    // ---------------------------------------------------------------- bottom menu
+    Engine::UI::Image* bar =
+        Factory::MakeImage(world, "BottomMenu", root,
+                           {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, kBarHeight}},
+                           Style::DeepTeal, 0.0f, true);
+    auto* layout = bar->gameObject->AddComponent<Engine::UI::HorizontalLayoutGroup>();
+    layout->childControlWidth = true;
+    layout->childControlHeight = true;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = true;
+    const float startWidth = (kCanvasWidth - kSelectedTabWidth) / 4.0f;
+    Engine::UI::Image* pivot =
+        Factory::MakeImage(world, "Pivot", bar->transform, Placement::Stretch(), Style::Teal, 36.0f);
+    pivot->gameObject->AddComponent<Engine::UI::LayoutElement>()->ignoreLayout = true;
+    BottomMenuButton* shopTab = MakeTab(world, bar->transform, "ShopTab", "$", "SHOP", startWidth);
+    BottomMenuButton* inventoryTab =
+        MakeTab(world, bar->transform, "InventoryTab", "#", "INVENTORY", startWidth);
+    BottomMenuButton* menuTab = MakeTab(world, bar->transform, "MenuTab", "^", "PLAY", startWidth);
+    BottomMenuButton* upgradeTab = MakeTab(world, bar->transform, "UpgradeTab", "+", "UPGRADE", startWidth);
+    BottomMenuButton* eventTab = MakeTab(world, bar->transform, "EventTab", "!", "EVENT", startWidth);
+    // The shop and the events open screens that later work brings.
+    Disable(shopTab->button.Get());
+    Disable(eventTab->button.Get());
+    bar->gameObject->SetActive(false);
+    auto* bottom = bar->gameObject->AddComponent<BottomMenuController>();
+    bottom->mainMenu = mainMenu;
+    bottom->inventoryPanel = inventoryPanel;
+    bottom->upgradePanel = upgradePanel;
+    bottom->shopButton = shopTab;
+    bottom->inventoryButton = inventoryTab;
+    bottom->menuButton = menuTab;
+    bottom->upgradeButton = upgradeTab;
+    bottom->eventButton = eventTab;
+    bottom->pivot = Engine::UI::RectTransform::Of(*pivot->gameObject);
+    casual->menuButtonLayout = bar->gameObject;
+    casual->mainMenu = mainMenu;
+
+    // ---------------------------------------------------------------- settings
+    auto* topLayer = MakePanel<Panels::MenuPanel>(world, "TopLayer", root);
+    Engine::UI::Button* settingsButton = Factory::MakeButton(
+        world, "SettingsButton", topLayer->transform, Side(false, 290.0f, {140.0f, 140.0f}), "", Style::Teal);
+    Factory::MakeText(world, "Glyph", settingsButton->transform, Placement::Stretch(), "=",
+                      {.fontSize = 90.0f, .color = Style::White, .bold = true});
+    Panels::SettingsPanel* settingsPanel = MakeSettings(world, root);
+    topLayer->settingsButton = settingsButton;
+    topLayer->settingsPanel = settingsPanel;
+
+    for (Engine::GameObject* go : {mainMenu->gameObject, upgradePanel->gameObject, inventoryPanel->gameObject,
+                                   topLayer->gameObject, settingsPanel->gameObject})
+        go->SetActive(true);
+    upgradePanel->HidePanel(false);
+    inventoryPanel->HidePanel(false);
+    topLayer->ShowPanel();
+    // MainMenu wakes above; the casual menu shows it with itself.
+    mainMenu->HidePanel(false);
+    bar->gameObject->SetActive(true);
+    if (settings && !settings->isBottomMenuActive) bottom->DisablePanel();
+
+    // ---------------------------------------------------------------- gameplay panel
+    Engine::Transform* canvas = casual->transform->Parent();
+    auto* gameplay = MakePanel<Panels::GameplayPanel>(world, "GameplayPanel", canvas);
+    Engine::UI::Image* value =
+        Factory::MakeImage(world, "Value", gameplay->transform, Placement::Top(300.0f, {520.0f, 150.0f}),
+                           {0.0f, 0.0f, 0.0f, 0.35f}, 60.0f);
+    gameplay->maskValueText =
+        Factory::MakeText(world, "Text", value->transform, Placement::Stretch(), "$0",
+                          {.fontSize = 96.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
+    gameplay->valueParent = value->gameObject;
+    gameplay->doubleFire =
+        MakeOffer(world, "DoubleFireButton", gameplay->transform, Side(true, 520.0f, {240.0f, 150.0f}),
+                  "2X FIRE", {0.93f, 0.38f, 0.16f, 1.0f});
+    gameplay->goldenFire = MakeOffer(world, "GoldenFireButton", gameplay->transform,
+                                     Side(false, 520.0f, {240.0f, 150.0f}), "GOLD FIRE", Style::GoldDark);
+    gameplay->gameObject->SetActive(true);
+    gameplay->HidePanel(false);
+    if (ui.gameplayPanel && ui.uiManager) {
+        if (ui.uiManager->ReplacePanel(ui.gameplayPanel, gameplay)) ui.gameplayPanel = gameplay;
+    } else {
+        ui.gameplayPanel = gameplay;
+    }
+
+    menus.mainMenu = mainMenu;
+    menus.upgradePanel = upgradePanel;
+    menus.inventoryPanel = inventoryPanel;
+    menus.bottomMenu = bottom;
+    menus.menuPanel = topLayer;
+    menus.settingsPanel = settingsPanel;
+    menus.gameplayPanel = gameplay;
+    return menus;
+}
+
+}  // namespace UI

@@ -1,0 +1,63 @@
+#pragma once
+// Builds the menus of the main scene into the UI shell that UI::BuildUiObjects made. Call it after
+// BuildUiObjects and before the first frame.
+//
+// Objects, under UICanvas/MenuPanel (the CasualMenuPanel of the Menu state):
+//   MainMenu          UI::MainMenu (order 2); the menu's title, emblem, tap hint and start button move
+//                     into it so they slide with it; "ArcadeButton", "DoubleFireButton",
+//                     "GoldenFireButton", and "ProgressStrip" (empty; the level progress strip is built
+//                     into it by the runner's finish layer)
+//   UpgradePanel      UI::UIPanel (order 3)      InventoryPanel  UI::UIPanel (order 1)
+//   TopLayer          UI::Panels::MenuPanel with "SettingsButton"
+//   BottomMenu        UI::BottomMenuController (the CasualMenuPanel's menuButtonLayout): "Pivot" and the
+//                     tabs "ShopTab", "InventoryTab", "MenuTab", "UpgradeTab", "EventTab" (each with
+//                     "Button", "Icon", "Label")
+//   SettingsPanel     UI::Panels::SettingsPanel: "Card/VibrationButton", "Card/SoundButton",
+//                     "Card/PrivacyPolicyButton", "Card/BackButton"
+// and UICanvas/GameplayPanel (UI::Panels::GameplayPanel) in place of the shell's gameplay panel:
+// "Value/Text", "DoubleFireButton", "GoldenFireButton".
+// The shop and event tabs are shown disabled until their features exist; the features of the menu
+// that later work brings (daily missions, login rewards, spin wheel, leaderboard) find their places
+// in `featureButtons`, shown disabled, or hidden when their GameSettings switch is off.
+
+#include <map>
+#include <string>
+
+#include "engine/core/World.h"
+#include "ui/MainSceneUi.h"
+
+namespace Engine::UI {
+class Button;
+}
+
+namespace UI {
+
+class MainMenu;
+class BottomMenuController;
+namespace Panels {
+class GameplayPanel;
+class MenuPanel;
+class SettingsPanel;
+}  // namespace Panels
+
+/// The objects BuildMenuObjects made.
+struct MenuObjects {
+    MainMenu* mainMenu = nullptr;
+    UIPanel* upgradePanel = nullptr;
+    UIPanel* inventoryPanel = nullptr;
+    BottomMenuController* bottomMenu = nullptr;
+    Panels::MenuPanel* menuPanel = nullptr;
+    Panels::SettingsPanel* settingsPanel = nullptr;
+    Panels::GameplayPanel* gameplayPanel = nullptr;
+    /// The object the level progress strip is built into.
+    Engine::Transform* progressStripParent = nullptr;
+    /// The menu buttons of later features by name ("DailyMissions", "LoginRewards", "SpinWheel",
+    /// "Leaderboard", "Skins"): disabled until the feature wires them.
+    std::map<std::string, Engine::UI::Button*> featureButtons;
+};
+
+/// Creates the menus in `ui`'s canvas and wires them to the panel manager (the gameplay panel takes
+/// the place of ui.gameplayPanel, which is updated).
+MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui);
+
+}  // namespace UI
