@@ -16,8 +16,8 @@ namespace {
 using UI::Factory::Placement;
 namespace Style = UI::Style;
 
-constexpr float kMarkerSpacing = 190.0f;
-constexpr float kMarkerSize = 150.0f;
+constexpr float kMarkerSpacing = 150.0f;
+constexpr float kMarkerSize = 120.0f;
 
 }  // namespace
 
@@ -41,16 +41,16 @@ Game::BossUI* BuildBossUI(Engine::World& world, UI::MenuObjects& menus) {
                                   Placement::Centered({x, 0.0f}, {kMarkerSize, kMarkerSize}));
         Engine::Transform* m = marker->transform;
         Engine::UI::Image* shine =
-            UI::Factory::MakeCircle(world, "Shine", m, Placement::Centered({0.0f, 0.0f}, {190.0f, 190.0f}),
+            UI::Factory::MakeCircle(world, "Shine", m, Placement::Centered({0.0f, 0.0f}, {152.0f, 152.0f}),
                                     {1.0f, 0.93f, 0.55f, 0.55f});
         UI::Factory::MakeCircle(world, "Disc", m, Placement::Stretch(), Style::White);
         Engine::UI::Text* number =
             UI::Factory::MakeText(world, "Number", m, Placement::Stretch(), "",
                                   {.fontSize = 70.0f, .color = Style::Teal, .bold = true});
         Engine::UI::Image* icon = UI::Factory::MakeCircle(
-            world, "Icon", m, Placement::Centered({0.0f, 0.0f}, {110.0f, 110.0f}), Style::GoldDark);
+            world, "Icon", m, Placement::Centered({0.0f, 0.0f}, {88.0f, 88.0f}), Style::GoldDark);
         Engine::UI::Image* diamond = UI::Factory::MakeCircle(
-            world, "Diamond", m, Placement::Centered({0.0f, 0.0f}, {100.0f, 100.0f}), Style::LightTeal);
+            world, "Diamond", m, Placement::Centered({0.0f, 0.0f}, {80.0f, 80.0f}), Style::LightTeal);
         Engine::UI::Image* label =
             UI::Factory::MakeImage(world, "BossLabel", m, Placement::Bottom(-20.0f, {150.0f, 50.0f}),
                                    {0.80f, 0.16f, 0.20f, 1.0f}, 20.0f);

@@ -192,12 +192,12 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
         bool on;
     };
     const Feature features[] = {
-        {"DailyMissions", "MISSIONS", !settings || settings->isDailyRewardActive},
+        {"DailyMissions", "TASKS", !settings || settings->isDailyRewardActive},
         {"LoginRewards", "DAILY", !settings || settings->isLoginRewardActive},
         {"SpinWheel", "SPIN", !settings || settings->isWheelOfFortuneActive},
         {"Leaderboard", "RANK", !settings || settings->isLeaderboardActive},
     };
-    float y = 560.0f;
+    float y = 700.0f;  // under the title, beside the upgrade grid
     for (const Feature& f : features) {
         Engine::UI::Button* b = Factory::MakeButton(world, std::string(f.name) + "Button", menuRoot,
                                                     Side(false, y, {200.0f, 120.0f}), f.label, Style::Teal);
