@@ -120,6 +120,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
+    // The finger's drag as the runner reads it, and the console's scripted drag.
+    world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();
     Game::RegisterDragCommand(world);
     // A full-screen ad takes every touch: neither the UI nor the runner sees the finger under it.
     world.Get<Engine::Input>().pointerBlocked = [&world] {

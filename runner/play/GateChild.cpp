@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "game/RemoteConfigValues.h"
 #include "meta/BigNumberConverter.h"
+#include "runner/play/ThrowMoney.h"
 #include "ui/audio/AudioController.h"
 
 namespace Game {
@@ -41,7 +42,10 @@ void GateChild::Awake() {
 }
 
 void GateChild::OnTriggerEnter(Engine::Collider& other) {
-    if (other.gameObject->Layer() == kThrownNoteLayer && isActive) MoneyHit();
+    if (other.gameObject->Layer() != kThrownNoteLayer || !isActive) return;
+    ThrowMoney* note = other.gameObject->GetComponent<ThrowMoney>();
+    const Engine::Collider* own = gameObject->GetComponent<Engine::Collider>();
+    if (!note || !own || note->Strike(*own)) MoneyHit();
 }
 
 void GateChild::Init(GateOperation* op) {

@@ -42,6 +42,9 @@ void MoneyBoxController::Awake() {
 
 void MoneyBoxController::OnTriggerEnter(Engine::Collider& other) {
     if (other.gameObject->Layer() != ThrowMoney::kLayer || health <= 0.0f) return;
+    ThrowMoney* note = other.gameObject->GetComponent<ThrowMoney>();
+    const Engine::Collider* own = gameObject->GetComponent<Engine::Collider>();
+    if (note && own && !note->Strike(*own)) return;  // spent on another gate or box
     health -= 1.0f;
     const float p = _maxHealth > 0.0f ? std::clamp(1.0f - health / _maxHealth, 0.0f, 1.0f) : 1.0f;
     if (health > 0.0f) {

@@ -53,6 +53,10 @@ void SetLocalX(Engine::Transform* t, float x) {
 
 void PlayerController::Start() {
     _transform = transform;
+    // The drag is read from the scene's one InputHandler; a scene without one gets it here, or no finger
+    // would ever move the character.
+    if (!GetWorld().FindObjectOfType<InputHandler>(true))
+        GetWorld().CreateGameObject("InputHandler")->AddComponent<InputHandler>();
     EventManager::GameplayStarted.Subscribe(this, &PlayerController::StartPlayer);
     EventManager::GameplayFinished.Subscribe(
         this, static_cast<void (PlayerController::*)(bool)>(&PlayerController::StopPlayer));

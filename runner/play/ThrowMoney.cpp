@@ -32,6 +32,7 @@ void ThrowMoney::Throw(float distance) {
     transform->SetLocalRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
     KillTweens();
     _flying = true;
+    _struck = nullptr;
     const float time = distance / kSpeed;
     const glm::vec3 start = transform->LocalPosition();
     Engine::DOLocalMove(transform, start + glm::vec3{0.0f, 0.0f, 1.0f} * distance, time)
@@ -61,12 +62,18 @@ void ThrowMoney::ReturnLater() {
 
 void ThrowMoney::OnTriggerEnter(Engine::Collider& other) {
     const int layer = other.gameObject->Layer();
-    if (!_flying || (layer != kGateLayer && layer != kMoneyBoxLayer)) return;
+    if (layer == kGateLayer || layer == kMoneyBoxLayer) Strike(other);
+}
+
+bool ThrowMoney::Strike(const Engine::Collider& target) {
+    if (!_flying) return _struck == &target;
     _flying = false;
+    _struck = &target;
     KillTweens();
     if (Engine::ParticleSystem* particles = particleSystem.Get()) particles->Play();
     if (Engine::GameObject* m = mesh.Get()) m->SetActive(false);
     ReturnLater();
+    return true;
 }
 
 }  // namespace Game

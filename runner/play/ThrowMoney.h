@@ -33,6 +33,10 @@ public:
     void Throw(float distance);
     /// True between a throw and its end (range reached or a hit).
     bool IsFlying() const { return _flying; }
+    /// Claims the note for the gate or box collider `target`: true when the note was still flying (it stops
+    /// there, its hit effect plays) or already stopped on that same collider; false otherwise. Both sides
+    /// of a contact ask, so a note that touches two gates at once, or rides on after its hit, improves one.
+    bool Strike(const Engine::Collider& target);
 
     void OnTriggerEnter(Engine::Collider& other) override;
 
@@ -41,6 +45,7 @@ private:
     void ReturnLater();
 
     bool _flying = false;
+    const Engine::Collider* _struck = nullptr;  // compared only, never dereferenced
 };
 
 }  // namespace Game
