@@ -124,7 +124,7 @@ void FinishPanel::Multiply() {
 
 void FinishSuccessPanel::Awake() {
     if (Engine::UI::Button* pass = passButton.Get()) {
-        pass->onClick.Subscribe([] { ReturnToMenu(); }, this);
+        pass->onClick.Subscribe([this] { Pass(); }, this);
         ExtensionMethod::PlayButtonClickSound(pass);
     }
     Game::EventManager::OfferActionTaken.Subscribe(this, &FinishSuccessPanel::OnOfferActionTaken);
@@ -134,7 +134,17 @@ void FinishSuccessPanel::OnOfferActionTaken(bool accept, float offer) {
     if (accept) _goldEarned = offer;
 }
 
+void FinishSuccessPanel::Pass() {
+    // Nothing the panel had under way (the count-up, the multiplier) may follow into the menu.
+    _left = true;
+    Engine::DOTween::KillOwnedBy(this);
+    if (RewardMultiplier* multiplier = rewardMultiplier.Get()) multiplier->Close();
+    ReturnToMenu();
+}
+
 void FinishSuccessPanel::OnShowPanel() {
+    Engine::DOTween::KillOwnedBy(this);
+    _left = false;
     UIPanel::OnShowPanel();
     for (Engine::GameObject* effect : {confettiLeft.Get(), confettiRight.Get(), emoji.Get()}) {
         if (!effect) continue;
@@ -151,6 +161,7 @@ void FinishSuccessPanel::OnShowPanel() {
 }
 
 void FinishSuccessPanel::CountUp() {
+    if (_left) return;  // the opening animation ended after the player passed
     Engine::UI::Text* text = goldEarned.Get();
     const float gold = _goldEarned;
     Engine::Sequence sequence = Engine::DOTween::Sequence(this);
@@ -179,7 +190,7 @@ void FinishSuccessPanel::CountUp() {
 
 void FinishFailPanel::Awake() {
     if (Engine::UI::Button* retry = retryButton.Get()) {
-        retry->onClick.Subscribe([] { ReturnToMenu(); }, this);
+        retry->onClick.Subscribe([this] { Retry(); }, this);
         ExtensionMethod::PlayButtonClickSound(retry);
     }
     if (Engine::UI::Button* pass = passButton.Get()) {
@@ -190,25 +201,45 @@ void FinishFailPanel::Awake() {
 
 void FinishFailPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
+    _passing = false;
     Cue(AudioType::Fail);
 }
 
+void FinishFailPanel::Retry() {
+    if (_passing) return;  // the pass's ad decides where the player goes
+    ReturnToMenu();
+}
+
 void FinishFailPanel::PassLevel() {
+    // One request at a time: a second one would fail at once and leave for the menu under the ad.
+    if (_passing) return;
     TavlinSDK::TavlinSDKManager* sdk = TavlinSDK::TavlinSDKManager::Current();
     if (!sdk) {
         ReturnToMenu();
         return;
     }
+    _passing = true;
     Engine::World* world = &GetWorld();
-    sdk->ShowRewarded([] { ReturnToMenu(); },
-                      [world] {
-                          Game::GameManager* gm = Game::GameManager::Instance;
-                          if (gm && gm->gameplayController) gm->gameplayController->SkipLevel();
-                          world->Get<Engine::Analytics>().DesignEvent("Rewarded:FailPass");
-                          Engine::DOVirtual::DelayedCall(
-                              2.0f / 60.0f, [] { ReturnToMenu(); }, nullptr, true);
-                      },
-                      [] { ReturnToMenu(); });
+    Engine::Ref<FinishFailPanel> self = this;
+    auto leave = [self] {
+        if (FinishFailPanel* panel = self.Get()) panel->_passing = false;
+        ReturnToMenu();
+    };
+    sdk->ShowRewarded(
+        leave,
+        [self, world] {
+            Game::GameManager* gm = Game::GameManager::Instance;
+            if (gm && gm->gameplayController) gm->gameplayController->SkipLevel();
+            world->Get<Engine::Analytics>().DesignEvent("Rewarded:FailPass");
+            Engine::DOVirtual::DelayedCall(
+                2.0f / 60.0f,
+                [self] {
+                    if (FinishFailPanel* panel = self.Get()) panel->_passing = false;
+                    ReturnToMenu();
+                },
+                nullptr, true);
+        },
+        leave);
 }
 
 }  // namespace UI::Panels

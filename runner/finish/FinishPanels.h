@@ -74,10 +74,13 @@ public:
     void OnOfferActionTaken(bool accept, float offer);
     /// The accepted offer.
     float GoldEarned() const { return _goldEarned; }
+    /// The pass button: stops the count-up and the multiplier and returns to the menu, paying nothing.
+    void Pass();
 
 private:
     void CountUp();
     float _goldEarned = 0.0f;
+    bool _left = false;
 };
 
 /// The FinishFail state's panel: retry, or pass the level for a rewarded ad.
@@ -90,8 +93,13 @@ public:
 
     void Awake() override;
     void OnShowPanel() override;
-    /// Passes the level after a rewarded ad; back to the menu either way.
+    /// Passes the level after a rewarded ad; back to the menu either way. Ignored while one is pending.
     void PassLevel();
+    /// Replays the level from the menu; ignored while a pass waits for its ad.
+    void Retry();
+
+private:
+    bool _passing = false;
 };
 
 }  // namespace Panels

@@ -52,8 +52,10 @@ void RewardMultiplier::Awake() {
 }
 
 void RewardMultiplier::AnimateOpen(float gold) {
+    Close();
     _originalGold = gold;
     _paid = false;
+    _closed = false;
     gameObject->SetActive(true);
     const bool claimedBefore = Game::PlayerPrefKeys::GetDidClaimRewardMultiplier();
     if (Engine::GameObject* icon = rewardedIcon.Get()) icon->SetActive(claimedBefore);
@@ -129,7 +131,8 @@ void RewardMultiplier::Pay(float amount) {
 }
 
 void RewardMultiplier::ClaimReward() {
-    if (_paid) return;
+    // One claim per opening: a second tap while its ad is requested must not pay the plain gold.
+    if (_paid || _awaitingAd || _closed) return;
     StopArrow();
     if (Game::PlayerPrefKeys::GetDidClaimRewardMultiplier()) {
         TavlinSDK::TavlinSDKManager* sdk = TavlinSDK::TavlinSDKManager::Current();
@@ -137,14 +140,21 @@ void RewardMultiplier::ClaimReward() {
             SkipReward();
             return;
         }
+        _awaitingAd = true;
         Engine::Ref<RewardMultiplier> self = this;
         auto skip = [self] {
-            if (RewardMultiplier* m = self.Get()) m->SkipReward();
+            if (RewardMultiplier* m = self.Get()) {
+                m->_awaitingAd = false;
+                m->SkipReward();
+            }
         };
         sdk->ShowRewarded(
             skip,
             [self] {
-                if (RewardMultiplier* m = self.Get()) m->ClaimGoldReward();
+                if (RewardMultiplier* m = self.Get()) {
+                    m->_awaitingAd = false;
+                    m->ClaimGoldReward();
+                }
             },
             skip);
         return;
@@ -155,7 +165,7 @@ void RewardMultiplier::ClaimReward() {
 }
 
 void RewardMultiplier::ClaimGoldReward() {
-    if (_paid) return;
+    if (_paid || _awaitingAd || _closed) return;
     GetWorld().Get<Engine::Analytics>().DesignEvent("Rewarded:RewardMultiplier");
     Pay(_multiplier * _originalGold);
     ShowGold(_originalGold, _originalGold * _multiplier);
@@ -163,7 +173,8 @@ void RewardMultiplier::ClaimGoldReward() {
 }
 
 void RewardMultiplier::SkipReward() {
-    if (_paid) return;
+    // While a claim's ad is up, its answer decides what is paid.
+    if (_paid || _awaitingAd || _closed) return;
     StopArrow();
     Pay(_originalGold);
     ReturnMenu();
@@ -173,7 +184,9 @@ void RewardMultiplier::ShowGold(float from, float to) {
     Engine::Ref<Engine::UI::Text> text = goldEarned;
     // Owned by the gold text: the multiplier is hidden at once and the count goes on without it.
     Engine::Object* owner = text ? static_cast<Engine::Object*>(text.Get()) : nullptr;
-    Engine::Sequence sequence = Engine::DOTween::Sequence(owner);
+    _goldCount.Kill();
+    _goldCount = Engine::DOTween::Sequence(owner);
+    Engine::Sequence& sequence = _goldCount;
     sequence.Append(Engine::DOVirtual::Float(from, to, 0.5f, [text](float v) {
                         if (Engine::UI::Text* t = text.Get())
                             t->text = Tools::BigNumberConverter::ConvertBigNumber(v);
@@ -181,14 +194,17 @@ void RewardMultiplier::ShowGold(float from, float to) {
     sequence.AppendInterval(1.0f);
     Engine::Ref<RewardMultiplier> self = this;
     sequence.AppendCallback([self] {
-        if (RewardMultiplier* m = self.Get()) m->ReturnMenu();
+        if (RewardMultiplier* m = self.Get()) {
+            m->_goldCount = {};  // ending by itself; not killed from its own callback
+            m->ReturnMenu();
+        }
     });
     gameObject->SetActive(false);
 }
 
 void RewardMultiplier::ReturnMenu() {
-    _arrowTween.Kill();
-    gameObject->SetActive(false);
+    if (_closed) return;
+    Close();
     Game::GameManager* gm = Game::GameManager::Instance;
     if (!gm) return;
     if (gm->CheckIsRestorationLevel()) {
@@ -197,13 +213,25 @@ void RewardMultiplier::ReturnMenu() {
     }
     auto back = [] {
         Engine::DOVirtual::DelayedCall(0.5f, [] {
-            if (Game::GameManager* g = Game::GameManager::Instance) g->ReturnMenu();
+            // The player may have left the panel another way meanwhile (its pass button).
+            Game::GameManager* g = Game::GameManager::Instance;
+            if (g && g->CurrentGameState() == Game::GameState::FinishSuccess) g->ReturnMenu();
         });
     };
     if (TavlinSDK::TavlinSDKManager* sdk = TavlinSDK::TavlinSDKManager::Current())
         sdk->ShowInterAd(back, false);
     else
         back();
+}
+
+void RewardMultiplier::Close() {
+    _closed = true;
+    _arrowTween.Kill();
+    _goldCount.Kill();
+    Engine::DOTween::KillOwnedBy(this);
+    if (transform) Engine::DOTween::Kill(transform);
+    if (Engine::UI::Button* claim = claimButton.Get()) Engine::DOTween::Kill(claim->transform);
+    gameObject->SetActive(false);
 }
 
 }  // namespace UI

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine::UI {
@@ -76,7 +77,10 @@ public:
     /// Counts the gold figure from `from` to `to` in 0.5 s, then returns to the menu 1 s later.
     void ShowGold(float from, float to);
     /// Closes the multiplier; shop restoration next when due, otherwise an interstitial and the menu.
+    /// Runs once per opening.
     void ReturnMenu();
+    /// Closes the multiplier without paying or leading anywhere: everything it had under way stops.
+    void Close();
 
     /// The multiplier the arrow points at.
     float Multiplier() const { return _multiplier; }
@@ -84,6 +88,8 @@ public:
     float OriginalGold() const { return _originalGold; }
     /// True once this opening has paid.
     bool HasPaid() const { return _paid; }
+    /// True while a claim waits for its rewarded ad.
+    bool IsAwaitingAd() const { return _awaitingAd; }
 
 private:
     void ApplyAngle(float a);
@@ -92,7 +98,10 @@ private:
     float _originalGold = 0.0f;
     float _multiplier = 1.0f;
     bool _paid = false;
+    bool _awaitingAd = false;
+    bool _closed = false;
     Engine::Tween _arrowTween;
+    Engine::Sequence _goldCount;
 };
 
 }  // namespace UI
