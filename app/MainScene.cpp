@@ -29,6 +29,7 @@
 #include "meta/BigNumberConverter.h"
 #include "runner/finish/BossUIBuilder.h"
 #include "runner/finish/FinishUi.h"
+#include "runner/finish/PointsFinishUi.h"
 #include "ui/MainSceneUi.h"
 #include "ui/menus/GameplayPanel.h"
 #include "ui/menus/MainMenu.h"
@@ -77,6 +78,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     UI::UiObjects ui = UI::BuildUiObjects(world);
     // The finish sequence's offer, success and fail panels replace the placeholders.
     Runner::BuildFinishUi(world, ui);
+    Runner::BuildPointsFinishUi(world, ui);
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
     // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
     ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);

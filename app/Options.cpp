@@ -87,7 +87,7 @@ Usage: mask-market [options]
   --console              read console commands from standard input, one per line; each answers
                          one JSON object on standard output (type "help" for the list)
   --autoplay N           let the bot play N runner levels through the game's inputs and print one
-                         JSON object per level
+                         JSON object per level (implies --headless: the bot plays in fixed frames)
   --seed N               fix the random source
   --data-dir DIR         where the store, logs and remote-config.json live
                          (default $XDG_DATA_HOME/mask-market or ~/.local/share/mask-market)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
@@ -16,7 +17,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,10 +34,8 @@ int main(int argc, char** argv) {
         std::cout << App::HelpText();
         return 0;
     }
-    if (options->autoplay) {
-        std::cerr << "mask-market: --autoplay: the autoplay bot is not part of this build yet\n";
-        return 2;
-    }
+    // The bot plays headless only: --autoplay implies --headless.
+    if (options->autoplay) options->headless = true;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -50,12 +51,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    if (options->autoplay) {
+        App::Autoplay bot(runtime, App::AutoplayOptions{*options->autoplay});
+        return bot.Run(std::cout, [] { return g_stop != 0; });
+    }
     if (options->console) {
         runtime.RunConsole(std::cin, std::cout);
         return 0;
     }
     // Headless without a console: run the game in fixed frames until interrupted.
     Engine::World& world = runtime.GetWorld();
-    while (!g_stop && !world.Get<Engine::Console>().QuitRequested()) world.Step(App::Runtime::kFrame);
+    while (!g_stop && !world.Get<Engine::Console>().QuitRequested())
+        world.Step(App::Runtime::kFrame);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
+#include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishCustomerController.h"
 #include "runner/levels/CameraController.h"
 #include "runner/levels/LevelController.h"
@@ -49,6 +50,10 @@ void FinishController::Awake() {
 }
 
 void FinishController::Start() {
+    // The finish area is a child of the level root, beside the road pieces.
+    Engine::Transform* level = transform->Parent();
+    _pointsFinish = level && level->gameObject->GetComponentInChildren<EndGirlController>(true) != nullptr;
+    if (_pointsFinish) return;
     if (CameraController* cameras = Cameras()) cameras->SetFinishCameraTarget(maskPlacementPoint);
     CreateCustomers();
 }
@@ -102,7 +107,7 @@ PlayerMask* FinishController::Mask() const {
 }
 
 void FinishController::MoveMaskToDesk() {
-    if (_mask) return;  // the road ends once per level
+    if (_mask || _pointsFinish) return;  // the road ends once per level
     Engine::GameObject* character = FindRunner();
     PlayerMask* mask = character ? character->GetComponentInChildren<PlayerMask>() : nullptr;
     if (!mask) {

@@ -5,6 +5,10 @@
 // customer out and, 1.5 s of real time later, brings the next; an accepted one hands the mask to the
 // customer and finishes the level as won 2.75 s later. `_customerIndex` only grows, and the level is
 // finished at most once.
+//
+// A level whose road holds the points finish (an EndGirlController) ends with the fashion show instead:
+// this finish then lines up no customers, leaves the finish camera and the mask to the model, and does
+// nothing on RoadFinished, so the two never both take the mask.
 
 #include <memory>
 #include <vector>
@@ -64,6 +68,8 @@ public:
     PlayerMask* Mask() const;
     /// True once an offer was accepted.
     bool IsSold() const { return _sold; }
+    /// True when the level ends with the points finish, so the customers stand down.
+    bool IsPointsFinish() const { return _pointsFinish; }
 
 private:
     Engine::GameObject* FindRunner() const;
@@ -73,6 +79,7 @@ private:
     int _customerIndex = 0;
     bool _maskAtDesk = false;
     bool _sold = false;
+    bool _pointsFinish = false;
 };
 
 }  // namespace Game

@@ -1,0 +1,425 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include <glm/geometric.hpp>
+
+#include "app/Runtime.h"
+#include "arcade/ArcadeGameplayPanel.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/ui/Button.h"
+#include "game/GameManager.h"
+#include "game/GameTypes.h"
+#include "meta/renovation/ShopRenovationButton.h"
+#include "meta/renovation/ShopRenovationPanel.h"
+#include "runner/finish/FinishController.h"
+#include "runner/finish/FinishCustomerController.h"
+#include "runner/finish/FinishPanels.h"
+#include "runner/finish/RewardMultiplier.h"
+#include "runner/play/GateChild.h"
+#include "runner/play/GateController.h"
+#include "runner/play/PlayerController.h"
+#include "runner/play/PlayerPointController.h"
+#include "runner/play/RunnerUpgradeController.h"
+#include "ui/panels/NoConnectionPanel.h"
+
+namespace App {
+namespace {
+
+using Game::GameState;
+using nlohmann::json;
+
+constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
+constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/UpgradeArea/UpgradeButton";
+constexpr const char* kAcceptButton = "UICanvas/FinishPanel/AcceptButton";
+constexpr const char* kDeclineButton = "UICanvas/FinishPanel/DeclineButton";
+constexpr const char* kClaimButton = "UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton";
+/// Real seconds between two taps, so each tap sees the answer of the previous one.
+constexpr double kTapInterval = 0.3;
+/// Real seconds the bot waits after the flow enters a state before its first tap there.
+constexpr double kSettleSeconds = 1.0;
+/// The finger moves at most this many inches per frame.
+constexpr float kMaxInchesPerFrame = 0.12f;
+/// A gate pair is on the runner's road when its middle is within this many units sideways and below it.
+constexpr float kRoadHalfWidth = 8.0f;
+constexpr float kMaxHeightDifference = 4.0f;
+/// The random factor of accessory gates is drawn from [1.2, 1.5]; the bot expects its middle.
+constexpr float kAccessoryFactor = 1.35f;
+/// Offers below the mask's price times this are declined while another customer remains.
+constexpr float kGoodOfferFactor = 1.1f;
+
+std::string PathOf(const Engine::Component* c) {
+    return c && c->gameObject ? c->gameObject->Path() : std::string();
+}
+
+double Number(const json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+}  // namespace
+
+std::string LevelReport::ToJsonLine() const {
+    // Keys in the documented order; money to the cent, time to the millisecond.
+    auto cents = [](double v) { return std::round(v * 100.0) / 100.0; };
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["levelId"] = levelId ? nlohmann::ordered_json(*levelId) : nlohmann::ordered_json(nullptr);
+    j["result"] = result;
+    j["mask"] = cents(mask);
+    j["offer"] = cents(offer);
+    j["gold"] = cents(gold);
+    j["time"] = std::round(time * 1000.0) / 1000.0;
+    return j.dump();
+}
+
+struct Autoplay::State {
+    Engine::World* world = nullptr;
+    Engine::Console* console = nullptr;
+
+    // The level being played.
+    bool inLevel = false;
+    LevelReport current;
+    bool upgradeTried = false;
+    int upgradesBought = 0;
+
+    // Pacing of taps.
+    double nextTapAt = 0.0;
+
+    // The finger.
+    bool fingerDown = false;
+    glm::vec2 finger{0.0f};
+
+    Game::GameState lastFlow = GameState::None;
+    const Game::GateController* lastPair = nullptr;
+
+    // Renovation step.
+    bool renovationOptionTaken = false;
+
+    // Progress watch: the last signature and when it changed (real seconds).
+    std::string progress;
+    double progressAt = 0.0;
+
+    bool CanTap() const { return world->time.unscaledTime >= nextTapAt; }
+    void Tapped() { nextTapAt = world->time.unscaledTime + kTapInterval; }
+
+    /// Taps the button at `path` (the console's click: the EventSystem tap). True when it was taken.
+    bool Click(const std::string& path) {
+        if (path.empty()) return false;
+        LiftFinger();
+        const json answer = console->ExecuteJson("click " + path);
+        const bool ok = answer.value("ok", false);
+        if (ok) {
+            Tapped();
+            Engine::Log::Info("autoplay: tapped ", path);
+        }
+        return ok;
+    }
+
+    bool ClickButton(const Engine::Ref<Engine::UI::Button>& button) {
+        const Engine::UI::Button* b = button.Get();
+        return b && Click(PathOf(b));
+    }
+
+    void LiftFinger() {
+        if (!fingerDown) return;
+        world->Get<Engine::Input>().PointerUp();
+        fingerDown = false;
+    }
+
+    json GameState() { return console->ExecuteJson("state"); }
+
+    Game::GameState Flow() const {
+        return Game::GameManager::Instance ? Game::GameManager::Instance->CurrentGameState()
+                                           : GameState::None;
+    }
+
+    void FillUpgrades(LevelReport& r) const {
+        for (int t = 0; t < 6; ++t)
+            r.upgrades[static_cast<size_t>(t)] =
+                Game::RunnerUpgradeController::GetUpgradeLevel(static_cast<Game::RunnerUpgradeType>(t));
+    }
+
+    /// Closes a full-screen ad as the player does once its close button shows.
+    void CloseAd() {
+        Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
+        if (!ads || !ads->IsFullscreenAdShowing()) return;
+        LiftFinger();
+        if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
+    }
+
+    /// In the menu: buy one affordable upgrade per visit, then PLAY.
+    void Menu() {
+        if (!CanTap()) return;
+        if (!upgradeTried) {
+            upgradeTried = true;
+            // Rotates the preferred upgrade so that every curve is bought over a run.
+            static constexpr int kOrder[] = {1, 0, 2, 4, 3, 5};
+            for (int k = 0; k < 6; ++k) {
+                const int index = kOrder[(upgradesBought + k) % 6];
+                if (Click(kUpgradeButton + std::to_string(index))) {
+                    ++upgradesBought;
+                    return;
+                }
+            }
+        }
+        if (Click(kStartButton)) BeginLevel();
+    }
+
+    /// A level starts: remembers the counter and the built level it is played at.
+    void BeginLevel() {
+        const json s = GameState();
+        current = LevelReport{};
+        current.level = static_cast<int>(Number(s, "level"));
+        if (s.contains("levelId") && s["levelId"].is_number_integer())
+            current.levelId = s["levelId"].get<int>();
+        inLevel = true;
+        upgradeTried = false;
+    }
+
+    /// The gate pair ahead of the runner on its road, or null.
+    Game::GateController* PairAhead(const Game::PlayerController& pc) const {
+        const Engine::Transform* t = pc.gameObject->transform;
+        const glm::vec3 origin = t->Position(), forward = t->Forward(), right = t->Right();
+        Game::GateController* best = nullptr;
+        float bestAhead = std::numeric_limits<float>::max();
+        for (Game::GateController* pair : world->FindObjectsOfType<Game::GateController>()) {
+            Game::GateChild* l = pair->leftGate.Get();
+            Game::GateChild* r = pair->rightGate.Get();
+            if (!l || !r || !l->isActive || !r->isActive) continue;
+            const glm::vec3 mid =
+                (l->gameObject->transform->Position() + r->gameObject->transform->Position()) * 0.5f;
+            const glm::vec3 rel = mid - origin;
+            const float ahead = glm::dot(rel, forward);
+            if (ahead <= 0.2f || std::abs(glm::dot(rel, right)) > kRoadHalfWidth ||
+                std::abs(rel.y) > kMaxHeightDifference)
+                continue;
+            if (ahead < bestAhead) {
+                bestAhead = ahead;
+                best = pair;
+            }
+        }
+        return best;
+    }
+
+    /// The mask value after taking `gate` from `value`.
+    static float After(float value, const Game::GateChild& gate) {
+        const Game::GateOperation& op = gate.GetOperation();
+        return std::max(0.0f, Game::PlayerPointController::GateArithmetic(value, op.operationType,
+                                                                          op.currentValue, kAccessoryFactor));
+    }
+
+    /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
+    void Steer() {
+        Game::PlayerController* pc = world->FindObjectOfType<Game::PlayerController>();
+        if (!pc || !pc->isActive || pc->IsRoadFinished() || !pc->GetInput()) {
+            LiftFinger();
+            return;
+        }
+        const Game::PlayerPointController* points = world->FindObjectOfType<Game::PlayerPointController>();
+        const float value = points ? points->Point() : 0.0f;
+        current.mask = value;
+        float target = pc->Offset();
+        if (Game::GateController* pair = PairAhead(*pc)) {
+            const Game::GateChild& l = *pair->leftGate.Get();
+            const Game::GateChild& r = *pair->rightGate.Get();
+            const float left = After(value, l), right = After(value, r);
+            // Gate pairs stand across the road around its middle: the left gate at minus half their
+            // distance, the right one at plus half (measuring in the runner's frame fails on bends).
+            const float half =
+                0.5f * glm::length(r.gameObject->transform->Position() - l.gameObject->transform->Position());
+            const bool goRight = right > left || (right == left && pc->Offset() > 0.0f);
+            target = std::clamp(goRight ? half : -half, pc->clampLimitMin, pc->clampLimitMax);
+            if (pair != lastPair) {
+                lastPair = pair;
+                Engine::Log::Debug("autoplay: gates ahead at value ", value, ": left gives ", left,
+                                   ", right gives ", right, "; steering to ", target);
+            }
+            target = std::clamp(target, pc->clampLimitMin, pc->clampLimitMax);
+        }
+        Engine::Input& input = world->Get<Engine::Input>();
+        const float width = static_cast<float>(input.ScreenWidth());
+        const float height = static_cast<float>(input.ScreenHeight());
+        if (!fingerDown || finger.x < width * 0.1f || finger.x > width * 0.9f) {
+            // A fresh press moves nothing on its first frame; start it in the middle, low on the screen.
+            LiftFinger();
+            finger = {width * 0.5f, height * 0.25f};
+            input.PointerDown(finger);
+            fingerDown = true;
+            return;
+        }
+        const float speed = pc->horizontalSpeed > 0.0f ? pc->horizontalSpeed : 1.0f;
+        const float inches =
+            std::clamp((target - pc->Offset()) / speed, -kMaxInchesPerFrame, kMaxInchesPerFrame);
+        if (std::abs(inches) < 1e-4f) return;
+        finger.x += inches * input.Dpi();
+        input.PointerMove(finger);
+    }
+
+    /// The offer at the desk: accept a good one or the last, decline the rest.
+    void Offer() {
+        if (!CanTap()) return;
+        const Game::FinishController* finish = world->FindObjectOfType<Game::FinishController>();
+        const UI::Panels::FinishPanel* panel = world->FindObjectOfType<UI::Panels::FinishPanel>();
+        if (!finish || !panel) return;
+        const int index = finish->CustomerIndex();
+        if (index < 0 || index >= static_cast<int>(finish->customers.size())) return;
+        const Game::FinishCustomerController* customer = finish->customers[static_cast<size_t>(index)].Get();
+        if (!customer) return;
+        const float offer = customer->offer, price = panel->MaskPrice();
+        const bool othersRemain = index + 1 < static_cast<int>(finish->customers.size());
+        current.mask = price;
+        if (othersRemain && offer < price * kGoodOfferFactor && Click(kDeclineButton)) return;
+        if (Click(kAcceptButton)) current.offer = offer;
+    }
+
+    /// Ends the current level with `result` and writes its line.
+    void Report(const std::string& result, std::ostream& out,
+                const std::function<void(const LevelReport&)>& cb) {
+        const json s = GameState();
+        current.result = result;
+        current.gold = Number(s, "gold");
+        current.time = world->time.time;
+        if (result != "win") current.offer = 0.0;
+        FillUpgrades(current);
+        out << current.ToJsonLine() << '\n';
+        out.flush();
+        inLevel = false;
+        if (cb) cb(current);
+    }
+};
+
+Autoplay::Autoplay(Runtime& runtime, AutoplayOptions options)
+    : _runtime(runtime), _options(options), _state(std::make_unique<State>()) {}
+
+Autoplay::~Autoplay() = default;
+
+int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
+    State& s = *_state;
+    s.world = &_runtime.GetWorld();
+    s.console = &s.world->Get<Engine::Console>();
+    Engine::World& world = *s.world;
+    int reported = 0;
+    bool wonPending = false;  // the level was won; its line waits for the rewards
+    s.progressAt = world.time.unscaledTime;
+
+    while (reported < _options.levels) {
+        if ((stop && stop()) || s.console->QuitRequested()) return 1;
+        world.Step(Runtime::kFrame);
+        s.CloseAd();
+
+        const GameState flow = s.Flow();
+        if (flow != s.lastFlow) {
+            Engine::Log::Debug("autoplay: state ", Game::ToString(flow), " at ", world.time.time);
+            s.lastFlow = flow;
+            // A screen that just appeared is still settling: a player looks before tapping.
+            s.nextTapAt = std::max(s.nextTapAt, world.time.unscaledTime + kSettleSeconds);
+        }
+        // Progress: the flow state, the level, the runner's travel, the customer at the desk, the taps.
+        std::string signature = std::string(Game::ToString(flow)) + "/" + std::to_string(reported) + "/" +
+                                std::to_string(s.upgradesBought) + "/" + std::to_string(s.nextTapAt);
+        if (const Game::PlayerController* pc = world.FindObjectOfType<Game::PlayerController>())
+            signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
+        if (const Game::FinishController* f = world.FindObjectOfType<Game::FinishController>())
+            signature += "/" + std::to_string(f->CustomerIndex());
+        if (signature != s.progress) {
+            s.progress = signature;
+            s.progressAt = world.time.unscaledTime;
+        } else if (world.time.unscaledTime - s.progressAt > _options.stuckSeconds) {
+            LevelReport stuck = s.current;
+            stuck.result = "stuck";
+            stuck.time = world.time.time;
+            Engine::Log::Error("autoplay: no progress for ", _options.stuckSeconds, " s in state ",
+                               Game::ToString(flow), ": ", stuck.ToJsonLine());
+            s.LiftFinger();
+            Engine::Log::Error("autoplay: the screen when stuck: ", s.console->ExecuteJson("ui").dump());
+            return 1;
+        }
+
+        if (wonPending && flow != GameState::FinishSuccess) {
+            // The rewards are paid once the success panel is left.
+            s.Report("win", out, onLevel);
+            wonPending = false;
+            ++reported;
+            if (reported >= _options.levels) break;
+        }
+
+        switch (flow) {
+            case GameState::Menu:
+                s.LiftFinger();
+                s.renovationOptionTaken = false;
+                s.Menu();
+                break;
+            case GameState::Gameplay: {
+                if (!s.inLevel && !wonPending) s.BeginLevel();  // a retry starts the level again at once
+                const Game::FinishController* finish = world.FindObjectOfType<Game::FinishController>();
+                const Engine::GameObject* accept = world.Find(kAcceptButton);
+                if (accept && accept->ActiveInHierarchy() && finish && !finish->IsSold()) {
+                    s.LiftFinger();
+                    s.Offer();
+                } else {
+                    s.Steer();
+                }
+                break;
+            }
+            case GameState::FinishSuccess:
+                s.LiftFinger();
+                if (s.inLevel) wonPending = true;
+                if (s.CanTap()) s.Click(kClaimButton);
+                break;
+            case GameState::FinishFail:
+                s.LiftFinger();
+                if (s.inLevel) {
+                    s.Report("fail", out, onLevel);
+                    ++reported;
+                    if (reported >= _options.levels) return 0;
+                }
+                if (s.CanTap())
+                    if (auto* panel = world.FindObjectOfType<UI::Panels::FinishFailPanel>())
+                        s.ClickButton(panel->retryButton) || s.ClickButton(panel->passButton);
+                break;
+            case GameState::ShopRestoration:
+                s.LiftFinger();
+                if (!s.CanTap()) break;
+                if (auto* panel = world.FindObjectOfType<Meta::ShopRenovationPanel>()) {
+                    if (!s.renovationOptionTaken) {
+                        for (const auto& option : panel->buttons)
+                            if (const Meta::ShopRenovationButton* b = option.Get())
+                                if (s.ClickButton(b->button)) {
+                                    s.renovationOptionTaken = true;
+                                    break;
+                                }
+                    }
+                    s.ClickButton(panel->continueButton);
+                }
+                break;
+            case GameState::ArcadeIdle:
+                s.LiftFinger();
+                if (s.CanTap())
+                    if (auto* panel = world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
+                        s.ClickButton(panel->nextLevel);
+                break;
+            case GameState::NoConnection:
+                s.LiftFinger();
+                if (s.CanTap())
+                    if (auto* panel = world.FindObjectOfType<UI::Panels::NoConnectionPanel>())
+                        s.ClickButton(panel->retryConnectionButton);
+                break;
+            default:
+                s.LiftFinger();
+                break;
+        }
+    }
+    s.LiftFinger();
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,77 @@
+#include "runner/finish/PointBoardMainController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
+#include "engine/tween/Tween.h"
+#include "game/EventManager.h"
+#include "game/GameplayController.h"
+#include "runner/finish/PointBoardController.h"
+#include "runner/finish/PointsFinishContext.h"
+#include "runner/levels/LevelData.h"
+
+MM_REFLECT(Game::PointBoardMainController, "PointBoardMainController") {
+    type.Base<Engine::Component>()
+        .Field("points", &Game::PointBoardMainController::points)
+        .Field("parent", &Game::PointBoardMainController::parent);
+}
+
+namespace Game {
+
+void PointBoardMainController::Awake() {
+    EventManager::DressSelectionFinished.Subscribe(this, &PointBoardMainController::ShowPoints);
+    EventManager::GameplayFinished.Subscribe(this, &PointBoardMainController::DeactivatePoints);
+}
+
+float PointBoardMainController::FinishDelay() const {
+    return static_cast<float>(points.size()) * 0.5f + 4.5f;
+}
+
+int PointBoardMainController::TotalPoints(const LevelData& level) const {
+    int total = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i < level.pointList.size()) {
+            total += level.pointList[i];
+        } else {
+            Engine::Log::Error("Level ", level.levelID, ": no pointList entry for board ", i,
+                               "; it counts 0");
+        }
+    }
+    return total;
+}
+
+void PointBoardMainController::ShowPoints() {
+    if (_revealed) return;
+    std::shared_ptr<const LevelData> level = PointsFinish::Level(levelData);
+    if (!level) {
+        Engine::Log::Error("PointBoardMainController on '", gameObject->Path(),
+                           "': no level data; the boards stay hidden and the level is not finished");
+        return;
+    }
+    _revealed = true;
+    if (Engine::GameObject* holder = parent.Get()) holder->SetActive(true);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const int point = i < level->pointList.size() ? level->pointList[i] : 0;
+        Engine::Ref<PointBoardController> board = points[i];
+        Engine::DOVirtual::DelayedCall(
+            0.5f + 0.5f * static_cast<float>(i),
+            [board, point] {
+                if (PointBoardController* b = board.Get()) b->SetPoint(point);
+            },
+            this, true);
+    }
+    const int total = TotalPoints(*level);
+    EventManager::OnPointEarned(total);
+    Engine::DOVirtual::DelayedCall(
+        2.0f, [] { EventManager::OnPointsFinished(); }, this, true);
+    if (GameplayController* gameplay = PointsFinish::Gameplay())
+        gameplay->FinishGameplay(total >= level->minPoint, FinishDelay(), {});
+}
+
+void PointBoardMainController::DeactivatePoints(bool) {
+    _revealed = false;
+    if (Engine::GameObject* holder = parent.Get()) holder->SetActive(false);
+    for (const Engine::Ref<PointBoardController>& board : points)
+        if (PointBoardController* b = board.Get()) b->ResetRotation();
+}
+
+}  // namespace Game

@@ -1,0 +1,108 @@
+// The autoplay bot run as players run it: the executable with --autoplay, one JSON line per level.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+
+namespace {
+
+struct BotRun {
+    std::vector<std::string> lines;
+    int exitCode = -1;
+};
+
+BotRun RunBot(const std::string& levels, uint32_t seed) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("mm-autoplay-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
+                            std::to_string(seed) + " --data-dir '" + dir.string() + "' 2>/dev/null";
+    BotRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return run;
+    char buffer[1 << 14];
+    std::string line;
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (line.back() == '\n') {
+            line.pop_back();
+            run.lines.push_back(line);
+            line.clear();
+        }
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
+    const BotRun run = RunBot("3", 11);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u) << "one line per level and nothing else on standard output";
+    int previousLevel = 0;
+    double previousTime = -1.0;
+    std::string previousResult = "win";
+    for (const std::string& text : run.lines) {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << text;
+        for (const char* key : {"level", "levelId", "result", "mask", "offer", "gold", "time"})
+            ASSERT_TRUE(j.contains(key)) << key << " missing in " << text;
+        EXPECT_EQ(j.size(), 7u) << text;
+        ASSERT_TRUE(j["level"].is_number_integer()) << text;
+        EXPECT_TRUE(j["levelId"].is_number_integer()) << "a played level was built: " << text;
+        const std::string result = j["result"];
+        EXPECT_TRUE(result == "win" || result == "fail") << text;
+        for (const char* key : {"mask", "offer", "gold", "time"}) {
+            ASSERT_TRUE(j[key].is_number()) << key << " in " << text;
+            EXPECT_GE(j[key].get<double>(), 0.0) << key << " in " << text;
+        }
+        const int level = j["level"];
+        if (previousResult == "win")
+            EXPECT_EQ(level, previousLevel + 1) << "a won level moves the counter on: " << text;
+        else
+            EXPECT_EQ(level, previousLevel) << "a lost level is played again: " << text;
+        EXPECT_GT(j["time"].get<double>(), previousTime) << text;
+        if (result == "win")
+            EXPECT_GT(j["offer"].get<double>(), 0.0) << "a won level sold the mask: " << text;
+        previousLevel = level;
+        previousTime = j["time"];
+        previousResult = result;
+    }
+}
+
+TEST(Autoplay, ZeroLevelsEndsAtOnceAndBadCountsAreRefused) {
+    const BotRun none = RunBot("0", 12);
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(RunBot("-1", 12).exitCode, 2);
+    EXPECT_EQ(RunBot("many", 12).exitCode, 2);
+}
+
+TEST(Autoplay, ReportLineHasTheDocumentedShape) {
+    App::LevelReport r;
+    r.level = 4;
+    r.result = "fail";
+    r.mask = 12.5;
+    r.time = 1.23456;
+    const nlohmann::json j = nlohmann::json::parse(r.ToJsonLine());
+    EXPECT_EQ(r.ToJsonLine().find('\n'), std::string::npos);
+    EXPECT_EQ(j["level"], 4);
+    EXPECT_TRUE(j["levelId"].is_null()) << "no built level reads as null";
+    EXPECT_EQ(j["result"], "fail");
+    EXPECT_DOUBLE_EQ(j["mask"].get<double>(), 12.5);
+    EXPECT_DOUBLE_EQ(j["time"].get<double>(), 1.235);
+}
+
+}  // namespace
