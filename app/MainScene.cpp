@@ -10,6 +10,7 @@
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
 #include "meta/CurrencyController.h"
@@ -18,10 +19,12 @@
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
 #include "runner/levels/CameraController.h"
+#include "runner/levels/EnvironmentController.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelObjects.h"
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
+#include "runner/play/MaskCollectionObjects.h"
 #include "runner/play/PlayerController.h"
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
@@ -60,18 +63,23 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The flow first: it registers the additive scenes' placeholders that later features replace.
     Game::FlowObjects flow = Game::BuildFlowObjects(world, flowOptions);
     Game::GameplayController* gameplay = flow.gameplayController;
+    // The on-screen hand pointer is for recording play videos; players do not see it.
+    if (Game::GameManager* manager = Game::GameManager::Instance) manager->handActive = false;
     gameplay->runnerSettings = Game::RunnerSettings::Load();
     auto* upgrades = world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
     Runner::LevelObjects levels = Runner::BuildLevelObjects(world, gameplay);
+    // The mask collections (which pick the environment), the hand pointer and the unlock bar over the runner.
+    Game::BuildMaskCollectionObjects(world, gameplay);
     Runner::CameraObjects cameras = Runner::BuildCameraObjects(world, gameplay);
     Engine::Ref<Game::CameraController> cameraController(cameras.cameraController);
     Game::PlayerController::setCameraTarget = [cameraController](Engine::Transform* target) {
         if (Game::CameraController* c = cameraController.Get()) c->SetCameraTargets(target);
     };
     Runner::ApplyRoadLook(world);
+    Runner::BuildEnvironmentObjects(world, gameplay);
     TavlinSDK::BuildAdObjects(world);
 
     // The panels of every state, sound and haptics, then the currency displays over them.

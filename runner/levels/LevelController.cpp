@@ -191,6 +191,7 @@ Engine::GameObject* LevelController::CreateCharacter() {
     if (!playerController)
         Engine::Log::Error("LevelController: the character template '", playerControllerPrefab.Path(),
                            "' has no PlayerController; it cannot follow the road");
+    if (characterCreated) characterCreated(*character);
     return character;
 }
 

@@ -66,6 +66,9 @@ public:
     /// Switches the mask unlock bar among the character's children off on bonus levels (its Deactivate);
     /// set by the scene wiring, may be empty.
     std::function<void(Engine::GameObject& character)> deactivateUnlockBar;
+    /// Runs on every new runner character right after it is instantiated, before its first frame (the mask
+    /// unlock bar is attached here); set by the scene wiring, may be empty.
+    std::function<void(Engine::GameObject& character)> characterCreated;
 
     // State.
     /// The built level, null while none is.

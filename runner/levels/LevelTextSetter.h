@@ -1,0 +1,30 @@
+#pragma once
+// Keeps a label on the level number: on every game state change its text becomes " " followed by the
+// persisted level counter, so the label is right whenever a panel that shows it opens.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/GameTypes.h"
+
+namespace Engine::UI {
+class Text;
+}
+
+namespace Game {
+
+class LevelTextSetter : public Engine::Component {
+public:
+    // Serialised fields.
+    /// The label written; null uses the Text on this object (logged when there is none).
+    Engine::Ref<Engine::UI::Text> text;
+
+    /// Finds the label and subscribes to the game state changes.
+    void Awake() override;
+    /// Writes " <level counter>" into the label.
+    void UpdateText();
+
+private:
+    void OnGameStateChanged(GameState oldGameState, GameState newGameState);
+};
+
+}  // namespace Game
