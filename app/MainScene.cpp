@@ -2,10 +2,10 @@
 
 #include "ads/AdObjects.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
-#include "engine/input/Input.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/RectTransform.h"
@@ -13,11 +13,15 @@
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
+#include "meta/BigNumberConverter.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/UI/CurrencyPanel.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
+#include "runner/finish/BossUIBuilder.h"
+#include "runner/finish/FinishUi.h"
+#include "runner/finish/PointsFinishUi.h"
 #include "runner/levels/CameraController.h"
 #include "runner/levels/EnvironmentController.h"
 #include "runner/levels/LevelController.h"
@@ -29,16 +33,12 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
-#include "meta/BigNumberConverter.h"
-#include "runner/finish/BossUIBuilder.h"
-#include "runner/finish/FinishUi.h"
-#include "runner/finish/PointsFinishUi.h"
 #include "ui/MainSceneUi.h"
+#include "ui/UIManager.h"
+#include "ui/UiFactory.h"
 #include "ui/menus/GameplayPanel.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
-#include "ui/UIManager.h"
-#include "ui/UiFactory.h"
 #include "ui/panels/CasualMenuPanel.h"
 
 namespace App {
@@ -66,7 +66,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The on-screen hand pointer is for recording play videos; players do not see it.
     if (Game::GameManager* manager = Game::GameManager::Instance) manager->handActive = false;
     gameplay->runnerSettings = Game::RunnerSettings::Load();
-    auto* upgrades = world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
+    auto* upgrades =
+        world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
@@ -117,7 +118,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The main menu with its bottom menu, settings and offers, the gameplay panel and the progress strip.
     UI::MenuObjects menus = UI::BuildMenuObjects(world, ui);
     Runner::BuildBossUI(world, menus);
-    menus.gameplayPanel->formatValue = [](float v) { return Tools::BigNumberConverter::ConvertBigNumber(v, "$", ""); };
+    menus.gameplayPanel->formatValue = [](float v) {
+        return Tools::BigNumberConverter::ConvertBigNumber(v, "$", "");
+    };
     menus.mainMenu->runnerUpgradeController = upgrades;
 
     // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestAds.h"
+
 #include <functional>
 #include <memory>
 
@@ -35,11 +37,7 @@ protected:
     void Build(const std::function<void(Engine::AdNetworkSettings&)>& configure = {}) {
         world.reset();  // the previous World resets the statics before the new one is built
         world = std::make_unique<Engine::World>();
-        Engine::AdNetworkSettings settings;
-        settings.countryCode = "DE";
-        settings.networks = {"Google AdMob"};
-        if (configure) configure(settings);
-        world->Get<Engine::AdNetwork>().SetSettings(settings);
+        TestSupport::UseTestAdNetwork(*world, configure);
         flow = Game::BuildFlowObjects(*world);
         auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
         data->sdkKey = "test-sdk-key";

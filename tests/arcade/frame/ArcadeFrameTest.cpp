@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestAds.h"
+
 #include <memory>
 
 #include "ads/AdBreakPanelController.h"
@@ -41,16 +43,9 @@ protected:
     void SetUp() override {
         world = std::make_unique<Engine::World>();
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
-        Engine::AdNetworkSettings settings;
-        settings.countryCode = "DE";
-        settings.networks = {"Google AdMob"};
-        world->Get<Engine::AdNetwork>().SetSettings(settings);
+        TestSupport::UseTestAdNetwork(*world);
         flow = Game::BuildFlowObjects(*world);
-        auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
-        data->sdkKey = "test-sdk-key";
-        data->androidInterKey = data->IOSInterKey = "inter";
-        data->androidRewardedKey = data->IOSRewardedKey = "rewarded";
-        data->androidBannerKey = data->IOSBannerKey = "banner";
+        auto data = TestSupport::TestAdData();
         ads = TavlinSDK::BuildAdObjects(*world, {.data = data});
         ui = UI::BuildUiObjects(*world);
         frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);

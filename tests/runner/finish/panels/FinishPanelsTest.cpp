@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestAds.h"
+
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -54,10 +56,7 @@ protected:
         world = std::make_unique<Engine::World>();
         world->Get<Engine::Assets>().SetRoot(std::string(MM_SOURCE_DIR) + "/assets");
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
-        Engine::AdNetworkSettings settings;
-        settings.countryCode = "DE";
-        settings.networks = {"Google AdMob"};
-        world->Get<Engine::AdNetwork>().SetSettings(settings);
+        TestSupport::UseTestAdNetwork(*world);
         flow = Game::BuildFlowObjects(*world);
         ads = TavlinSDK::BuildAdObjects(*world);
         ui = UI::BuildUiObjects(*world);
