@@ -71,15 +71,16 @@ bool ResolveField(Engine::World& world, const std::string& path, const std::stri
 void RegisterCoreCommands(Engine::World& world) {
     Console& console = world.Get<Console>();
 
-    console.Register("step", "step S: advance S seconds of real time in 1/60 s frames", [&world](const Console::Args& a) {
-        double seconds = 0;
-        if (a.size() != 1 || !ParseDouble(a[0], seconds) || seconds < 0 || seconds > 86400)
-            return CommandResult::Fail("usage: step SECONDS (0..86400)");
-        world.Advance(seconds, Runtime::kFrame);
-        json state = world.Get<Console>().ExecuteJson("state");
-        state.erase("ok");
-        return CommandResult::Ok(state);
-    });
+    console.Register("step", "step S: advance S seconds of real time in 1/60 s frames",
+                     [&world](const Console::Args& a) {
+                         double seconds = 0;
+                         if (a.size() != 1 || !ParseDouble(a[0], seconds) || seconds < 0 || seconds > 86400)
+                             return CommandResult::Fail("usage: step SECONDS (0..86400)");
+                         world.Advance(seconds, Runtime::kFrame);
+                         json state = world.Get<Console>().ExecuteJson("state");
+                         state.erase("ok");
+                         return CommandResult::Ok(state);
+                     });
 
     // Overridden by the game with its own state; this one only knows the clock.
     console.Register("state", "state: the game state, level and clock", [&world](const Console::Args&) {
@@ -88,86 +89,95 @@ void RegisterCoreCommands(Engine::World& world) {
                                   {"timeScale", world.time.timeScale}});
     });
 
-    console.Register("prefs", "prefs: every preference key with type and value", [&world](const Console::Args&) {
-        json list = json::array();
-        for (const Engine::PreferenceEntry& e : world.Get<Engine::StoreService>().Prefs().Keys()) {
-            json value;
-            if (e.type == Engine::PreferenceType::String)
-                value = e.value;
-            else
-                value = json::parse(e.value, nullptr, false);
-            list.push_back({{"key", e.key}, {"type", Engine::PreferenceTypeName(e.type)}, {"value", value}});
-        }
-        return CommandResult::Ok({{"prefs", list}});
-    });
+    console.Register(
+        "prefs", "prefs: every preference key with type and value", [&world](const Console::Args&) {
+            json list = json::array();
+            for (const Engine::PreferenceEntry& e : world.Get<Engine::StoreService>().Prefs().Keys()) {
+                json value;
+                if (e.type == Engine::PreferenceType::String)
+                    value = e.value;
+                else
+                    value = json::parse(e.value, nullptr, false);
+                list.push_back(
+                    {{"key", e.key}, {"type", Engine::PreferenceTypeName(e.type)}, {"value", value}});
+            }
+            return CommandResult::Ok({{"prefs", list}});
+        });
 
-    console.Register("find", "find TEXT: object paths whose name contains TEXT", [&world](const Console::Args& a) {
-        if (a.size() != 1) return CommandResult::Fail("usage: find TEXT");
-        return CommandResult::Ok({{"paths", world.FindPaths(a[0])}});
-    });
+    console.Register("find", "find TEXT: object paths whose name contains TEXT",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 1) return CommandResult::Fail("usage: find TEXT");
+                         return CommandResult::Ok({{"paths", world.FindPaths(a[0])}});
+                     });
 
     console.Register("get", "get PATH TYPE FIELD: read a reflected field (PATH - for a static field)",
                      [&world](const Console::Args& a) {
                          if (a.size() != 3) return CommandResult::Fail("usage: get PATH TYPE FIELD");
                          FieldTarget t;
                          std::string error;
-                         if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
+                         if (!ResolveField(world, a[0], a[1], a[2], t, error))
+                             return CommandResult::Fail(error);
+                         return CommandResult::Ok({{"value", t.field->get(t.object)}});
+                     });
+
+    console.Register("set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
+                         FieldTarget t;
+                         std::string error;
+                         if (!ResolveField(world, a[0], a[1], a[2], t, error))
+                             return CommandResult::Fail(error);
+                         if (t.field->isReference) {
+                             std::vector<Engine::Object*> targets;
+                             if (a[3] != "null") {
+                                 Engine::GameObject* target = world.Find(a[3]);
+                                 if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
+                                 targets.push_back(target);
+                             }
+                             if (!t.field->setReferences(t.object, targets, error))
+                                 return CommandResult::Fail(error);
+                             return CommandResult::Ok({{"value", t.field->get(t.object)}});
+                         }
+                         json value = json::parse(a[3], nullptr, false);
+                         if (value.is_discarded()) value = a[3];
+                         if (!t.field->set(t.object, value, error))
+                             return CommandResult::Fail(a[2] + ": " + error);
                          return CommandResult::Ok({{"value", t.field->get(t.object)}});
                      });
 
     console.Register(
-        "set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
+        "touch", "touch down X Y | touch move X Y | touch up: the first finger, viewport units 0..1",
         [&world](const Console::Args& a) {
-            if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
-            FieldTarget t;
-            std::string error;
-            if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
-            if (t.field->isReference) {
-                std::vector<Engine::Object*> targets;
-                if (a[3] != "null") {
-                    Engine::GameObject* target = world.Find(a[3]);
-                    if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
-                    targets.push_back(target);
-                }
-                if (!t.field->setReferences(t.object, targets, error)) return CommandResult::Fail(error);
-                return CommandResult::Ok({{"value", t.field->get(t.object)}});
+            Engine::Input& input = world.Get<Engine::Input>();
+            if (a.size() == 1 && a[0] == "up") {
+                input.PointerUp();
+                return CommandResult::Ok();
             }
-            json value = json::parse(a[3], nullptr, false);
-            if (value.is_discarded()) value = a[3];
-            if (!t.field->set(t.object, value, error)) return CommandResult::Fail(a[2] + ": " + error);
-            return CommandResult::Ok({{"value", t.field->get(t.object)}});
+            double x = 0, y = 0;
+            if (a.size() != 3 || (a[0] != "down" && a[0] != "move") || !ParseDouble(a[1], x) ||
+                !ParseDouble(a[2], y) || x < 0 || x > 1 || y < 0 || y > 1)
+                return CommandResult::Fail(
+                    "usage: touch down X Y | touch move X Y | touch up (X, Y in 0..1)");
+            const glm::vec2 pixel = input.ViewportToScreen({static_cast<float>(x), static_cast<float>(y)});
+            if (a[0] == "down")
+                input.PointerDown(pixel);
+            else
+                input.PointerMove(pixel);
+            return CommandResult::Ok();
         });
 
-    console.Register("touch", "touch down X Y | touch move X Y | touch up: the first finger, viewport units 0..1",
+    console.Register("screenshot", "screenshot FILE: render the current frame to a PNG",
                      [&world](const Console::Args& a) {
-                         Engine::Input& input = world.Get<Engine::Input>();
-                         if (a.size() == 1 && a[0] == "up") {
-                             input.PointerUp();
-                             return CommandResult::Ok();
-                         }
-                         double x = 0, y = 0;
-                         if (a.size() != 3 || (a[0] != "down" && a[0] != "move") || !ParseDouble(a[1], x) ||
-                             !ParseDouble(a[2], y) || x < 0 || x > 1 || y < 0 || y > 1)
-                             return CommandResult::Fail("usage: touch down X Y | touch move X Y | touch up (X, Y in 0..1)");
-                         const glm::vec2 pixel =
-                             input.ViewportToScreen({static_cast<float>(x), static_cast<float>(y)});
-                         if (a[0] == "down")
-                             input.PointerDown(pixel);
-                         else
-                             input.PointerMove(pixel);
-                         return CommandResult::Ok();
+                         if (a.size() != 1) return CommandResult::Fail("usage: screenshot FILE");
+                         std::string error;
+                         if (!world.Get<Display>().Screenshot(a[0], error)) return CommandResult::Fail(error);
+                         return CommandResult::Ok({{"file", a[0]}});
                      });
-
-    console.Register("screenshot", "screenshot FILE: render the current frame to a PNG", [&world](const Console::Args& a) {
-        if (a.size() != 1) return CommandResult::Fail("usage: screenshot FILE");
-        std::string error;
-        if (!world.Get<Display>().Screenshot(a[0], error)) return CommandResult::Fail(error);
-        return CommandResult::Ok({{"file", a[0]}});
-    });
 
     console.Register("help", "help: every command", [&world](const Console::Args&) {
         json list = json::array();
-        for (const auto& [name, usage] : world.Get<Console>().Commands()) list.push_back(usage.empty() ? name : usage);
+        for (const auto& [name, usage] : world.Get<Console>().Commands())
+            list.push_back(usage.empty() ? name : usage);
         return CommandResult::Ok({{"commands", list}});
     });
 

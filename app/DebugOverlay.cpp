@@ -88,7 +88,8 @@ void DebugOverlay::Submit(const std::string& line) {
     if (answer.size() > 240) answer = answer.substr(0, 237) + "...";
     _lines.push_back("> " + line);
     _lines.push_back(answer);
-    while (_lines.size() > kHistory) _lines.pop_front();
+    while (_lines.size() > kHistory)
+        _lines.pop_front();
     if (InputField* field = _field.Get()) {
         field->SetTextWithoutNotify("");
         field->ActivateInputField();
@@ -100,7 +101,8 @@ void DebugOverlay::Refresh() {
     Text* log = _log.Get();
     if (!log) return;
     std::string all;
-    for (const std::string& l : _lines) all += (all.empty() ? "" : "\n") + l;
+    for (const std::string& l : _lines)
+        all += (all.empty() ? "" : "\n") + l;
     log->text = all;
 }
 

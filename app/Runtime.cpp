@@ -10,8 +10,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/services/PlatformServices.h"
-#include "engine/ui/UiCommands.h"
 #include "engine/store/StoreService.h"
+#include "engine/ui/UiCommands.h"
 
 namespace App {
 
@@ -27,7 +27,8 @@ bool Runtime::Boot() {
     Engine::World& world = *_world;
     const Engine::DataDirectory dir = Engine::DataDirectory::Resolve(_options.dataDir);
     if (!dir.IsUsable()) {
-        Engine::Log::Error("Data directory '", dir.Root().string(), "' cannot be used; progress will not be kept");
+        Engine::Log::Error("Data directory '", dir.Root().string(),
+                           "' cannot be used; progress will not be kept");
         world.Install(std::make_unique<Engine::StoreService>());
     } else {
         world.Install(std::make_unique<Engine::StoreService>(dir));
@@ -46,7 +47,9 @@ bool Runtime::Boot() {
     return BuildMainScene(world, _options);
 }
 
-std::string Runtime::Execute(const std::string& line) { return _world->Get<Engine::Console>().Execute(line); }
+std::string Runtime::Execute(const std::string& line) {
+    return _world->Get<Engine::Console>().Execute(line);
+}
 
 void Runtime::RunConsole(std::istream& in, std::ostream& out) {
     Engine::Console& console = _world->Get<Engine::Console>();

@@ -26,7 +26,8 @@ void BM_WorldFrame(benchmark::State& state) {
     }
     world.Step(1.0f / 60);
     world.Step(1.0f / 60);
-    for (auto _ : state) world.Step(1.0f / 60);
+    for (auto _ : state)
+        world.Step(1.0f / 60);
     // Goal: under 20 ns per updating component.
     state.counters["ns_per_updating_component"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * updating,
@@ -37,8 +38,10 @@ BENCHMARK(BM_WorldFrame)->Arg(1000);
 void BM_EventRaise(benchmark::State& state) {
     Engine::Event<int> ev;
     int sum = 0;
-    for (int i = 0; i < 8; ++i) ev.Subscribe([&sum](int v) { sum += v; });
-    for (auto _ : state) ev.Raise(1);
+    for (int i = 0; i < 8; ++i)
+        ev.Subscribe([&sum](int v) { sum += v; });
+    for (auto _ : state)
+        ev.Raise(1);
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_EventRaise);

@@ -295,8 +295,9 @@ UiObjects BuildUiObjects(Engine::World& world, const UiSceneOptions& options) {
     ui.finishFailPanel = MakeTitledPanel(world, "FinishFailPanel", root, "LEVEL FAILED");
     // Until the finish sequence replaces these panels, each offers the way back to the menu.
     for (UIPanel* finish : {ui.finishSuccessPanel, ui.finishFailPanel}) {
-        Engine::UI::Button* next = Factory::MakeButton(world, "ContinueButton", finish->transform,
-                                                       Placement::Bottom(300.0f, {560.0f, 170.0f}), "CONTINUE");
+        Engine::UI::Button* next =
+            Factory::MakeButton(world, "ContinueButton", finish->transform,
+                                Placement::Bottom(300.0f, {560.0f, 170.0f}), "CONTINUE");
         next->onClick.Subscribe([] {
             if (Game::GameManager* gm = Game::GameManager::Instance) gm->ReturnMenu();
         });

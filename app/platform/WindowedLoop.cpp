@@ -12,8 +12,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderFrame.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Window.h"
 #include "engine/services/AdNetwork.h"
 
@@ -22,7 +22,8 @@ namespace {
 
 std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -38,20 +39,23 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         const char* forced = std::getenv("SDL_VIDEODRIVER");
         if (!forced || std::string(forced) != "offscreen") {
             // SDL fell back to its invisible driver: a player would see nothing.
-            Engine::Log::Error("No display server found (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, "
-                               "or set SDL_VIDEODRIVER=offscreen to render without showing a window");
+            Engine::Log::Error(
+                "No display server found (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless, "
+                "or set SDL_VIDEODRIVER=offscreen to render without showing a window");
             return 1;
         }
     }
     if (window) Engine::Log::Info("Window open (", window->VideoDriver(), ", ", window->GlDescription(), ")");
     if (!window) {
-        Engine::Log::Error("The game window could not be opened (see the line above); run with --headless to play "
-                           "without one");
+        Engine::Log::Error(
+            "The game window could not be opened (see the line above); run with --headless to play "
+            "without one");
         return 1;
     }
     std::unique_ptr<Engine::RenderDevice> renderer = Engine::RenderDevice::Create(*window);
     if (!renderer) {
-        Engine::Log::Error("OpenGL 3.3 could not be set up in the window; run with --headless to play without one");
+        Engine::Log::Error(
+            "OpenGL 3.3 could not be set up in the window; run with --headless to play without one");
         return 1;
     }
     Engine::World& world = runtime.GetWorld();
@@ -66,7 +70,8 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         const glm::ivec2 drawable = window->DrawableSize();
         const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
         const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
-        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+        return glm::vec2(static_cast<float>(x) * sx,
+                         static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
     };
     window->AddEventListener([&](const SDL_Event& e) {
         switch (e.type) {
@@ -116,7 +121,8 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         window->Present();
         // Pace to the target frame rate when vsync does not (offscreen, or a driver that ignores it).
         const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
-        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto frameEnd =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
     display.SetDevice(nullptr);

@@ -20,21 +20,30 @@ void Component::SetEnabled(bool value) {
         gameObject->GetWorld().Deactivate(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && gameObject && gameObject->ActiveInHierarchy();
+}
 
-World& Component::GetWorld() const { return gameObject->GetWorld(); }
+World& Component::GetWorld() const {
+    return gameObject->GetWorld();
+}
 
 const std::string& Component::Name() const {
     return gameObject ? gameObject->Name() : Object::Name();
 }
 
 std::string_view Component::TypeName() const {
-    if (const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this)))) return info->name;
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this))))
+        return info->name;
     return typeid(*this).name();
 }
 
-void Component::Update() { _noUpdate = true; }
+void Component::Update() {
+    _noUpdate = true;
+}
 
-void Component::LateUpdate() { _noLateUpdate = true; }
+void Component::LateUpdate() {
+    _noLateUpdate = true;
+}
 
 }  // namespace Engine

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-CommandResult CommandResult::Ok() { return CommandResult{}; }
+CommandResult CommandResult::Ok() {
+    return CommandResult{};
+}
 
 CommandResult CommandResult::Ok(const nlohmann::json& fields) {
     CommandResult r;
@@ -78,7 +80,8 @@ nlohmann::json Console::ExecuteJson(std::string_view line) {
     nlohmann::json answer = {{"ok", result.ok}};
     if (!result.ok) answer["error"] = result.error;
     if (result.fields && result.fields->is_object())
-        for (auto it = result.fields->begin(); it != result.fields->end(); ++it) answer[it.key()] = it.value();
+        for (auto it = result.fields->begin(); it != result.fields->end(); ++it)
+            answer[it.key()] = it.value();
     return answer;
 }
 
@@ -94,7 +97,8 @@ std::string Console::Execute(std::string_view line) {
 
 std::vector<std::pair<std::string, std::string>> Console::Commands() const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const Entry& e : _entries) out.emplace_back(e.name, e.usage);
+    for (const Entry& e : _entries)
+        out.emplace_back(e.name, e.usage);
     std::sort(out.begin(), out.end());
     return out;
 }

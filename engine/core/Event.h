@@ -53,7 +53,7 @@ public:
     /// Subscribes a free function; comparable like a bound member. (A template so that a lambda picks
     /// the callable overload below instead of converting to a function pointer.)
     template <class F>
-        requires std::is_same_v<F, void (*)(Args...)>
+    requires std::is_same_v<F, void (*)(Args...)>
     void Subscribe(F function) {
         Handler h;
         h.target = reinterpret_cast<const void*>(function);
@@ -62,7 +62,7 @@ public:
         Add(std::move(h));
     }
     template <class F>
-        requires std::is_same_v<F, void (*)(Args...)>
+    requires std::is_same_v<F, void (*)(Args...)>
     void Unsubscribe(F function) {
         Remove([&](const Handler& h) {
             return h.hasKey && h.target == reinterpret_cast<const void*>(function) && h.key == Key{};

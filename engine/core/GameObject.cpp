@@ -44,17 +44,20 @@ void GameObject::RefreshActive(bool parentActive) {
             _world.Deactivate(c);
         if (_activeInHierarchy != now) return;  // a hook flipped us again; that call finished the job
     }
-    for (size_t i = 0; i < _transform._children.size(); ++i) _transform._children[i]->RefreshActive(now);
+    for (size_t i = 0; i < _transform._children.size(); ++i)
+        _transform._children[i]->RefreshActive(now);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     _scene = scene;
-    for (const auto& child : _transform._children) child->SetSceneRecursive(scene);
+    for (const auto& child : _transform._children)
+        child->SetSceneRecursive(scene);
 }
 
 std::string GameObject::Path() const {
     std::string path = _name;
-    for (const Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->gameObject->_name + "/" + path;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent())
+        path = t->gameObject->_name + "/" + path;
     return path;
 }
 

@@ -115,9 +115,11 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !_activeInHierarchy) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (const auto& child : _transform.Children())
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -22,11 +22,13 @@ void ReadVec(const json& j, float* out, const char* what) {
     if (j.is_array()) {
         if (j.size() != static_cast<size_t>(N))
             throw std::runtime_error(std::string("expected ") + std::to_string(N) + " numbers for " + what);
-        for (int i = 0; i < N; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
+        for (int i = 0; i < N; ++i)
+            out[i] = j[static_cast<size_t>(i)].get<float>();
         return;
     }
     if (j.is_object()) {
-        for (int i = 0; i < N; ++i) out[i] = j.value(names[i], 0.0f);
+        for (int i = 0; i < N; ++i)
+            out[i] = j.value(names[i], 0.0f);
         return;
     }
     throw std::runtime_error(std::string("expected an array for ") + what);
@@ -55,10 +57,11 @@ struct adl_serializer<glm::vec4> {
                 throw std::runtime_error("expected a colour like #rrggbb or #rrggbbaa, got '" + s + "'");
             const unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
             if (s.size() == 7)
-                v = {((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f, (bits & 255) / 255.0f, 1.0f};
+                v = {((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f, (bits & 255) / 255.0f,
+                     1.0f};
             else
-                v = {((bits >> 24) & 255) / 255.0f, ((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f,
-                     (bits & 255) / 255.0f};
+                v = {((bits >> 24) & 255) / 255.0f, ((bits >> 16) & 255) / 255.0f,
+                     ((bits >> 8) & 255) / 255.0f, (bits & 255) / 255.0f};
             return;
         }
         if (j.is_array() && j.size() == 3) {

@@ -17,13 +17,21 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     template <class... A>
-    static void Debug(const A&... parts) { Write(LogLevel::Debug, Join(parts...)); }
+    static void Debug(const A&... parts) {
+        Write(LogLevel::Debug, Join(parts...));
+    }
     template <class... A>
-    static void Info(const A&... parts) { Write(LogLevel::Info, Join(parts...)); }
+    static void Info(const A&... parts) {
+        Write(LogLevel::Info, Join(parts...));
+    }
     template <class... A>
-    static void Warning(const A&... parts) { Write(LogLevel::Warning, Join(parts...)); }
+    static void Warning(const A&... parts) {
+        Write(LogLevel::Warning, Join(parts...));
+    }
     template <class... A>
-    static void Error(const A&... parts) { Write(LogLevel::Error, Join(parts...)); }
+    static void Error(const A&... parts) {
+        Write(LogLevel::Error, Join(parts...));
+    }
 
     /// Lines below this level are dropped (default Info; MM_LOG=debug lowers it).
     static void SetMinimumLevel(LogLevel level);

@@ -59,15 +59,21 @@ HandleTable& Table() {
 
 Object::Object() : _handle(Table().Allocate(this)) {}
 
-Object::~Object() { Table().Release(_handle); }
+Object::~Object() {
+    Table().Release(_handle);
+}
 
 const std::string& Object::Name() const {
     static const std::string empty;
     return empty;
 }
 
-Object* Object::Resolve(Handle handle) { return Table().Resolve(handle); }
+Object* Object::Resolve(Handle handle) {
+    return Table().Resolve(handle);
+}
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace Engine

@@ -47,8 +47,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : _handle(object ? static_cast<const Object*>(object)->GetHandle() : 0) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or nullptr if it has been destroyed (or was never set).
     T* Get() const { return _handle ? static_cast<T*>(Object::Resolve(_handle)) : nullptr; }

@@ -20,7 +20,9 @@ float RandomSource::Range(float min, float max) {
     return min + (max - min) * (static_cast<float>(bits) / static_cast<float>((1u << 24) - 1));
 }
 
-float RandomSource::Value() { return Range(0.0f, 1.0f); }
+float RandomSource::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 glm::vec2 RandomSource::InsideUnitCircle() {
     const float angle = Range(0.0f, 6.2831853f);
@@ -46,10 +48,20 @@ RandomSource& Random::Source() {
     World* w = World::Current();
     return w ? w->random : Fallback();
 }
-int Random::Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Source().Range(min, max); }
-float Random::Value() { return Source().Value(); }
-glm::vec2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
-glm::vec3 Random::OnUnitSphere() { return Source().OnUnitSphere(); }
+int Random::Range(int min, int maxExclusive) {
+    return Source().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Source().Range(min, max);
+}
+float Random::Value() {
+    return Source().Value();
+}
+glm::vec2 Random::InsideUnitCircle() {
+    return Source().InsideUnitCircle();
+}
+glm::vec3 Random::OnUnitSphere() {
+    return Source().OnUnitSphere();
+}
 
 }  // namespace Engine

@@ -16,7 +16,8 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
     if (base) base->ForEachField(visit);
-    for (const FieldInfo& f : fields) visit(f);
+    for (const FieldInfo& f : fields)
+        visit(f);
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

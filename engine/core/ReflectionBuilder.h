@@ -34,8 +34,7 @@ struct RefTraits<Ref<X>> {
     static void Set(Ref<X>& r, X* p) { r = Ref<X>(p); }
 };
 template <class X>
-    requires(std::is_base_of_v<Object, X> || std::is_same_v<X, Transform>)
-struct RefTraits<X*> {
+requires(std::is_base_of_v<Object, X> || std::is_same_v<X, Transform>) struct RefTraits<X*> {
     static constexpr bool isRef = true;
     using Target = X;
     static X* Get(X* const& r) { return r; }
@@ -96,26 +95,40 @@ nlohmann::json PathOf(X* p) {
 
 template <class M>
 std::string TypeNameOf() {
-    if constexpr (std::is_same_v<M, bool>) return "bool";
-    else if constexpr (std::is_enum_v<M>) return "enum";
-    else if constexpr (std::is_integral_v<M>) return "int";
-    else if constexpr (std::is_floating_point_v<M>) return "float";
-    else if constexpr (std::is_same_v<M, std::string>) return "string";
-    else if constexpr (std::is_same_v<M, glm::vec2>) return "vec2";
-    else if constexpr (std::is_same_v<M, glm::vec3>) return "vec3";
-    else if constexpr (std::is_same_v<M, glm::vec4>) return "color";
-    else if constexpr (std::is_same_v<M, glm::quat>) return "rotation";
-    else if constexpr (RefTraits<M>::isRef) return "ref";
-    else if constexpr (ListTraits<M>::isList) return "list<" + TypeNameOf<typename ListTraits<M>::Element>() + ">";
-    else return "object";
+    if constexpr (std::is_same_v<M, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<M>)
+        return "enum";
+    else if constexpr (std::is_integral_v<M>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<M>)
+        return "float";
+    else if constexpr (std::is_same_v<M, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<M, glm::vec2>)
+        return "vec2";
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+        return "vec3";
+    else if constexpr (std::is_same_v<M, glm::vec4>)
+        return "color";
+    else if constexpr (std::is_same_v<M, glm::quat>)
+        return "rotation";
+    else if constexpr (RefTraits<M>::isRef)
+        return "ref";
+    else if constexpr (ListTraits<M>::isList)
+        return "list<" + TypeNameOf<typename ListTraits<M>::Element>() + ">";
+    else
+        return "object";
 }
 
 template <class M>
 bool Assign(M& field, const nlohmann::json& value, std::string& error) {
     try {
         if constexpr (std::is_same_v<M, bool>) {
-            if (value.is_boolean()) field = value.get<bool>();
-            else if (value.is_number()) field = value.get<double>() != 0.0;
+            if (value.is_boolean())
+                field = value.get<bool>();
+            else if (value.is_number())
+                field = value.get<double>() != 0.0;
             else {
                 error = "expected a bool, got " + std::string(value.type_name());
                 return false;
@@ -167,7 +180,8 @@ nlohmann::json Read(const M& field) {
         return static_cast<std::underlying_type_t<M>>(field);
     else if constexpr (ListTraits<M>::isList) {
         nlohmann::json arr = nlohmann::json::array();
-        for (const auto& e : field) arr.push_back(Read(e));
+        for (const auto& e : field)
+            arr.push_back(Read(e));
         return arr;
     } else
         return nlohmann::json(field);
@@ -182,7 +196,9 @@ FieldInfo MakeField(std::string name, uint32_t flags, std::function<M*(void*)> a
     if constexpr (RefTraits<M>::isRef) {
         using X = typename RefTraits<M>::Target;
         f.isReference = true;
-        f.get = [access](const void* o) { return PathOf<X>(RefTraits<M>::Get(*access(const_cast<void*>(o)))); };
+        f.get = [access](const void* o) {
+            return PathOf<X>(RefTraits<M>::Get(*access(const_cast<void*>(o))));
+        };
         f.set = [access](void* o, const nlohmann::json& v, std::string& error) {
             if (v.is_null()) {
                 RefTraits<M>::Set(*access(o), nullptr);
@@ -207,7 +223,8 @@ FieldInfo MakeField(std::string name, uint32_t flags, std::function<M*(void*)> a
         f.typeName = "list<ref>";
         f.get = [access](const void* o) {
             nlohmann::json arr = nlohmann::json::array();
-            for (const E& e : *access(const_cast<void*>(o))) arr.push_back(PathOf<X>(RefTraits<E>::Get(e)));
+            for (const E& e : *access(const_cast<void*>(o)))
+                arr.push_back(PathOf<X>(RefTraits<E>::Get(e)));
             return arr;
         };
         f.set = [access](void* o, const nlohmann::json& v, std::string& error) {
@@ -287,23 +304,23 @@ private:
 }  // namespace Engine
 
 /// Registers type T under `name` at start-up; the braces that follow fill in `type` (a TypeBuilder<T>).
-#define MM_REFLECT(T, name)                                                        \
+#define MM_REFLECT(T, name)                                                             \
     static void MM_CONCAT(mm_reflect_body_, __LINE__)(::Engine::TypeBuilder<T> & type); \
-    static const bool MM_CONCAT(mm_reflect_reg_, __LINE__) = [] {                  \
-        ::Engine::TypeBuilder<T> builder(name);                                   \
-        MM_CONCAT(mm_reflect_body_, __LINE__)(builder);                            \
-        return true;                                                               \
-    }();                                                                           \
+    static const bool MM_CONCAT(mm_reflect_reg_, __LINE__) = [] {                       \
+        ::Engine::TypeBuilder<T> builder(name);                                         \
+        MM_CONCAT(mm_reflect_body_, __LINE__)(builder);                                 \
+        return true;                                                                    \
+    }();                                                                                \
     static void MM_CONCAT(mm_reflect_body_, __LINE__)(::Engine::TypeBuilder<T> & type)
 
 /// Defines nlohmann to_json/from_json for a registered plain data type through its reflected fields,
 /// so it can be a field or a list element of another reflected type. Use at namespace scope of T.
-#define MM_JSON_VIA_REFLECTION(T)                                                            \
-    inline void to_json(nlohmann::json& j, const T& v) {                                      \
-        j = ::Engine::SerializeFields(*::Engine::TypeRegistry::Instance().Of<T>(), &v);        \
-    }                                                                                        \
-    inline void from_json(const nlohmann::json& j, T& v) {                                    \
-        std::vector<std::string> errors;                                                     \
+#define MM_JSON_VIA_REFLECTION(T)                                                                \
+    inline void to_json(nlohmann::json& j, const T& v) {                                         \
+        j = ::Engine::SerializeFields(*::Engine::TypeRegistry::Instance().Of<T>(), &v);          \
+    }                                                                                            \
+    inline void from_json(const nlohmann::json& j, T& v) {                                       \
+        std::vector<std::string> errors;                                                         \
         ::Engine::DeserializeFields(*::Engine::TypeRegistry::Instance().Of<T>(), &v, j, errors); \
-        if (!errors.empty()) throw std::runtime_error(errors.front());                       \
+        if (!errors.empty()) throw std::runtime_error(errors.front());                           \
     }

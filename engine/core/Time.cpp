@@ -11,14 +11,32 @@ TimeState& Clock() {
 }
 }  // namespace
 
-float Time::DeltaTime() { return Clock().deltaTime; }
-float Time::UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-float Time::TimeSinceStart() { return static_cast<float>(Clock().time); }
-float Time::UnscaledTime() { return static_cast<float>(Clock().unscaledTime); }
-float Time::TimeScale() { return Clock().timeScale; }
-void Time::SetTimeScale(float scale) { Clock().timeScale = scale < 0.0f ? 0.0f : scale; }
-uint64_t Time::FrameCount() { return Clock().frameCount; }
-int Time::TargetFrameRate() { return Clock().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Clock().targetFrameRate = fps; }
+float Time::DeltaTime() {
+    return Clock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
+float Time::TimeSinceStart() {
+    return static_cast<float>(Clock().time);
+}
+float Time::UnscaledTime() {
+    return static_cast<float>(Clock().unscaledTime);
+}
+float Time::TimeScale() {
+    return Clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Clock().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+uint64_t Time::FrameCount() {
+    return Clock().frameCount;
+}
+int Time::TargetFrameRate() {
+    return Clock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Clock().targetFrameRate = fps;
+}
 
 }  // namespace Engine

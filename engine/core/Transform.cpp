@@ -51,7 +51,8 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
     if (_dirty) return;  // every descendant of a dirty transform is already dirty
     _dirty = true;
-    for (const auto& child : _children) child->_transform.MarkDirty();
+    for (const auto& child : _children)
+        child->_transform.MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -66,8 +67,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
     MarkDirty();
 }
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {
@@ -79,9 +84,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _world;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
@@ -95,8 +104,12 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -107,11 +120,19 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
-void Transform::SetForward(const glm::vec3& forward) { LookAt(Position() + forward); }
+void Transform::SetForward(const glm::vec3& forward) {
+    LookAt(Position() + forward);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -119,7 +140,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(Rotation()) * d;
 }
@@ -205,7 +228,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)
@@ -215,13 +240,15 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return t;
 }
 
 void Transform::DestroyChildren() {
     World& world = gameObject->GetWorld();
-    for (const auto& child : _children) world.Destroy(child.get());
+    for (const auto& child : _children)
+        world.Destroy(child.get());
 }
 
 std::unique_ptr<GameObject> Transform::DetachFromOwner() {
@@ -247,8 +274,8 @@ void Transform::AttachTo(Transform* parent, std::unique_ptr<GameObject> self, in
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) {
-        Log::Error("Transform.SetParent: '", gameObject->Path(), "' cannot be parented under its own descendant '",
-                   parent->gameObject->Path(), "'");
+        Log::Error("Transform.SetParent: '", gameObject->Path(),
+                   "' cannot be parented under its own descendant '", parent->gameObject->Path(), "'");
         return;
     }
     const glm::vec3 worldPos = Position();
@@ -266,7 +293,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         glm::vec3 s = worldScale;
-        for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        for (int i = 0; i < 3; ++i)
+            s[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         SetLocalScale(s);
     }
     gameObject->RefreshActive(parent ? parent->gameObject->ActiveInHierarchy() : true);

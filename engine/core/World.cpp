@@ -20,14 +20,18 @@ World::World(WorldOptions options) : random(options.seed), _previousCurrent(g_cu
 World::~World() {
     _shuttingDown = true;
     // Objects first (their OnDestroy may still talk to services), newest scenes first.
-    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) UnloadScene(it->get());
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it)
+        UnloadScene(it->get());
     _scenes.clear();
-    while (!_services.empty()) _services.pop_back();
+    while (!_services.empty())
+        _services.pop_back();
     StaticState::ResetAll();
     if (g_current == this) g_current = _previousCurrent;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -132,10 +136,12 @@ GameObject* World::Find(std::string_view path) const {
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     std::function<void(GameObject&)> walk = [&](GameObject& go) {
         visit(go);
-        for (size_t i = 0; i < go.transform->Children().size(); ++i) walk(*go.transform->Children()[i]);
+        for (size_t i = 0; i < go.transform->Children().size(); ++i)
+            walk(*go.transform->Children()[i]);
     };
     for (const auto& scene : _scenes)
-        for (size_t i = 0; i < scene->Roots().size(); ++i) walk(*scene->Roots()[i]);
+        for (size_t i = 0; i < scene->Roots().size(); ++i)
+            walk(*scene->Roots()[i]);
 }
 
 std::vector<std::string> World::FindPaths(std::string_view text) const {
@@ -318,7 +324,8 @@ void World::Step(float realDeltaSeconds) {
             std::lock_guard lock(_postMutex);
             posts.swap(_posts);
         }
-        for (auto& work : posts) work();
+        for (auto& work : posts)
+            work();
     }
     ProcessSceneOps();
     RunPhase(Phase::Input);
@@ -346,7 +353,8 @@ void World::Step(float realDeltaSeconds) {
 void World::Advance(double seconds, float frame) {
     if (frame <= 0.0f) frame = 1.0f / 60.0f;
     const auto frames = static_cast<long>(seconds / frame + 0.5);
-    for (long i = 0; i < frames; ++i) Step(frame);
+    for (long i = 0; i < frames; ++i)
+        Step(frame);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -452,7 +460,8 @@ void World::ProcessSceneOps() {
                     _scenes.erase(_scenes.begin() + static_cast<long>(i));
                 }
             if (GetScene(op.sceneName) && GetScene(op.sceneName)->IsLoaded()) {
-                Log::Warning("LoadSceneAsync: scene '", op.sceneName, "' is already loaded; loading it again");
+                Log::Warning("LoadSceneAsync: scene '", op.sceneName,
+                             "' is already loaded; loading it again");
             }
             op.failed = LoadSceneNow(op.sceneName) == nullptr;
         }
@@ -461,7 +470,8 @@ void World::ProcessSceneOps() {
         keep.push_back(std::move(p));
     }
     // Requests made by completion callbacks this frame were queued into _sceneOps meanwhile.
-    for (auto& p : _sceneOps) keep.push_back(std::move(p));
+    for (auto& p : _sceneOps)
+        keep.push_back(std::move(p));
     _sceneOps = std::move(keep);
 }
 

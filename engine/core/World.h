@@ -261,7 +261,8 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& scene : _scenes)
-        for (const auto& root : scene->Roots()) CollectOfType(*root, includeInactive, out, false);
+        for (const auto& root : scene->Roots())
+            CollectOfType(*root, includeInactive, out, false);
     return out;
 }
 

@@ -3,29 +3,44 @@
 namespace Engine {
 
 Input::Input(World& world) : _world(world) {
-    _systemId = world.AddSystem(Phase::Input, [this] { BeginFrame(); }, -100);
+    _systemId = world.AddSystem(
+        Phase::Input, [this] { BeginFrame(); }, -100);
 }
 
-Input::~Input() { _world.RemoveSystem(_systemId); }
+Input::~Input() {
+    _world.RemoveSystem(_systemId);
+}
 
-Input& Input::Current() { return World::Current()->Get<Input>(); }
+Input& Input::Current() {
+    return World::Current()->Get<Input>();
+}
 
 void Input::SetScreenSize(int width, int height) {
     if (width > 0) _width = width;
     if (height > 0) _height = height;
 }
 
-void Input::PointerDown(glm::vec2 pixel) { _queue.push_back({Kind::Down, pixel, {}}); }
-void Input::PointerMove(glm::vec2 pixel) { _queue.push_back({Kind::Move, pixel, {}}); }
-void Input::PointerUp(glm::vec2 pixel) { _queue.push_back({Kind::Up, pixel, {}}); }
+void Input::PointerDown(glm::vec2 pixel) {
+    _queue.push_back({Kind::Down, pixel, {}});
+}
+void Input::PointerMove(glm::vec2 pixel) {
+    _queue.push_back({Kind::Move, pixel, {}});
+}
+void Input::PointerUp(glm::vec2 pixel) {
+    _queue.push_back({Kind::Up, pixel, {}});
+}
 void Input::PointerUp() {
     glm::vec2 last = _position;
     for (const RawEvent& e : _queue)
         if (e.kind != Kind::KeyDown && e.kind != Kind::KeyUp) last = e.position;
     _queue.push_back({Kind::Up, last, {}});
 }
-void Input::KeyDown(const std::string& key) { _queue.push_back({Kind::KeyDown, {}, key}); }
-void Input::KeyUp(const std::string& key) { _queue.push_back({Kind::KeyUp, {}, key}); }
+void Input::KeyDown(const std::string& key) {
+    _queue.push_back({Kind::KeyDown, {}, key});
+}
+void Input::KeyUp(const std::string& key) {
+    _queue.push_back({Kind::KeyUp, {}, key});
+}
 
 Touch Input::GetTouch(int index) const {
     Touch t;

@@ -51,7 +51,9 @@ public:
     int ScreenWidth() const { return _width; }
     int ScreenHeight() const { return _height; }
     float Dpi() const { return _dpi; }
-    bool GetMouseButtonDown(int button = 0) const { return button == 0 && _downThisFrame && !PointerBlocked(); }
+    bool GetMouseButtonDown(int button = 0) const {
+        return button == 0 && _downThisFrame && !PointerBlocked();
+    }
     bool GetMouseButton(int button = 0) const { return button == 0 && _held && !PointerBlocked(); }
     bool GetMouseButtonUp(int button = 0) const { return button == 0 && _upThisFrame && !PointerBlocked(); }
     /// While this returns true (a full-screen ad covers the game, say) the game sees no finger; the

@@ -14,8 +14,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/MeshData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshData.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderFrame.h"
 #include "runner/levels/EnvironmentScenery.h"

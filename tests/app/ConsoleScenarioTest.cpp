@@ -13,8 +13,8 @@
 namespace {
 
 std::filesystem::path TempDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mm-scenario-" + name + "-" +
-                                                                          std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mm-scenario-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -24,8 +24,9 @@ std::filesystem::path TempDir(const std::string& name) {
 std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, const std::string& commands) {
     const std::filesystem::path input = dataDir / "commands.txt";
     std::ofstream(input) << commands;
-    const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --headless --console --seed 7 --data-dir '" +
-                            dataDir.string() + "' < '" + input.string() + "' 2>/dev/null";
+    const std::string cmd = std::string(MM_BINARY_DIR) +
+                            "/mask-market --headless --console --seed 7 --data-dir '" + dataDir.string() +
+                            "' < '" + input.string() + "' 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::vector<nlohmann::json> answers;
@@ -45,9 +46,11 @@ std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, con
 
 TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
     const auto dir = TempDir("basic");
-    const auto answers = RunConsole(dir, "help\nstep 0.5\nstate\nnosuch\nstep -1\nget nowhere Component x\nquit\nstep 1\n");
+    const auto answers =
+        RunConsole(dir, "help\nstep 0.5\nstate\nnosuch\nstep -1\nget nowhere Component x\nquit\nstep 1\n");
     ASSERT_EQ(answers.size(), 7u) << "quit ends the session; nothing after it runs";
-    for (const auto& a : answers) ASSERT_FALSE(a.is_discarded());
+    for (const auto& a : answers)
+        ASSERT_FALSE(a.is_discarded());
     EXPECT_TRUE(answers[0]["ok"]);
     EXPECT_TRUE(answers[1]["ok"]);
     EXPECT_NEAR(answers[1]["realTime"].get<double>(), 0.5, 1e-3);
@@ -65,7 +68,8 @@ TEST(ConsoleScenario, BadCommandLineIsRefusedWithOneLine) {
     ASSERT_NE(pipe, nullptr);
     char buffer[512] = {};
     std::string out;
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     EXPECT_NE(pclose(pipe), 0);
     EXPECT_NE(out.find("--seed"), std::string::npos);
 }

@@ -23,7 +23,8 @@ TEST(DebugOverlay, KeyOpensItAndCommandsRunThroughTheConsole) {
     overlay->Submit("nosuch");
     const auto texts = world.Find("DebugOverlay")->GetComponentsInChildren<Engine::UI::Text>(true);
     std::string all;
-    for (auto* t : texts) all += t->text;
+    for (auto* t : texts)
+        all += t->text;
     EXPECT_NE(all.find("> step 0.5"), std::string::npos);
     EXPECT_NE(all.find("unknown command"), std::string::npos);
     EXPECT_GE(world.time.unscaledTime, 0.5) << "commands act on the running game";

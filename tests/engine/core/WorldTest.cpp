@@ -14,7 +14,9 @@ using namespace Engine;
 
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST(TransformTest, HierarchyKeepsWorldPoseWhenReparented) {
     World world;
@@ -248,7 +250,9 @@ TEST(RandomTest, SeedMakesSequencesRepeatable) {
 TEST(ConsoleTest, LongestMatchAndErrors) {
     World world;
     Console& console = world.Get<Console>();
-    console.Register("debug", "debug", [](const Console::Args&) { return CommandResult::Ok({{"which", "debug"}}); });
+    console.Register("debug", "debug", [](const Console::Args&) {
+        return CommandResult::Ok({{"which", "debug"}});
+    });
     console.Register("debug next", "", [](const Console::Args& a) {
         return CommandResult::Ok({{"which", "next"}, {"args", a.size()}});
     });
