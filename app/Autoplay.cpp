@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -51,6 +52,8 @@ constexpr float kMaxInchesPerFrame = 0.12f;
 /// A gate pair is on the runner's road when its middle is within this many units sideways and below it.
 constexpr float kRoadHalfWidth = 8.0f;
 constexpr float kMaxHeightDifference = 4.0f;
+constexpr int kObstacleLayer = 15;
+constexpr const char* kDressButton = "UICanvas/DressSelectionPanel/Content/DressButton";
 /// The random factor of accessory gates is drawn from [1.2, 1.5]; the bot expects its middle.
 constexpr float kAccessoryFactor = 1.35f;
 /// Offers below the mask's price times this are declined while another customer remains.
@@ -210,6 +213,39 @@ struct Autoplay::State {
         return best;
     }
 
+    /// Moves `target` (a sideways offset from the road's middle) out of the obstacles standing within the
+    /// next stretch of road, to the nearest free offset inside the road's limits.
+    float AvoidObstacles(const Game::PlayerController& pc, float target) const {
+        constexpr float kLookAhead = 9.0f;   // road units: about a second and a half of running
+        constexpr float kClearance = 0.75f;  // half the character's width plus a margin
+        const Engine::Transform* t = pc.gameObject->transform;
+        const glm::vec3 origin = t->Position(), forward = t->Forward(), right = t->Right();
+        std::vector<std::pair<float, float>> blocked;  // sideways spans to keep out of
+        world->ForEachObject([&](Engine::GameObject& go) {
+            if (go.Layer() != kObstacleLayer || !go.ActiveInHierarchy()) return;
+            const glm::vec3 rel = go.transform->Position() - origin;
+            const float ahead = glm::dot(rel, forward);
+            if (ahead < -0.5f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference) return;
+            const float side = glm::dot(rel, right);
+            const float half = 0.5f * std::abs(go.transform->LossyScale().x) + kClearance;
+            blocked.emplace_back(side - half, side + half);
+        });
+        auto isFree = [&](float x) {
+            for (const auto& [lo, hi] : blocked)
+                if (x > lo && x < hi) return false;
+            return true;
+        };
+        if (isFree(target)) return target;
+        float best = target;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (float x = pc.clampLimitMin; x <= pc.clampLimitMax + 1e-3f; x += 0.25f)
+            if (isFree(x) && std::abs(x - target) < bestDistance) {
+                bestDistance = std::abs(x - target);
+                best = x;
+            }
+        return best;
+    }
+
     /// The mask value after taking `gate` from `value`.
     static float After(float value, const Game::GateChild& gate) {
         const Game::GateOperation& op = gate.GetOperation();
@@ -245,6 +281,7 @@ struct Autoplay::State {
             }
             target = std::clamp(target, pc->clampLimitMin, pc->clampLimitMax);
         }
+        target = AvoidObstacles(*pc, target);
         Engine::Input& input = world->Get<Engine::Input>();
         const float width = static_cast<float>(input.ScreenWidth());
         const float height = static_cast<float>(input.ScreenHeight());
@@ -362,7 +399,13 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 if (!s.inLevel && !wonPending) s.BeginLevel();  // a retry starts the level again at once
                 const Game::FinishController* finish = world.FindObjectOfType<Game::FinishController>();
                 const Engine::GameObject* accept = world.Find(kAcceptButton);
-                if (accept && accept->ActiveInHierarchy() && finish && !finish->IsSold()) {
+                const std::string dress = kDressButton + std::to_string(s.current.level % 3);
+                const Engine::GameObject* dressButton = world.Find(dress);
+                if (dressButton && dressButton->ActiveInHierarchy()) {
+                    // A points level: pick an outfit at each stage of the dress selection.
+                    s.LiftFinger();
+                    s.Click(dress);
+                } else if (accept && accept->ActiveInHierarchy() && finish && !finish->IsSold()) {
                     s.LiftFinger();
                     s.Offer();
                 } else {
