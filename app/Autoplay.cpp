@@ -188,13 +188,48 @@ struct Autoplay::State {
         upgradeTried = false;
     }
 
+    // The level's own objects, found once per built level rather than by a world scan every frame.
+    Engine::Ref<Game::PlayerController> runnerRef;
+    Engine::Ref<Game::PlayerPointController> pointsRef;
+    Engine::Ref<Game::FinishController> finishRef;
+    std::vector<Engine::Ref<Game::GateController>> gateRefs;
+    std::vector<Engine::Ref<Engine::GameObject>> obstacleRefs;
+
+    /// The runner of the built level (null while none); a new runner refreshes the level's cache.
+    Game::PlayerController* Runner() {
+        if (Game::PlayerController* pc = runnerRef.Get()) return pc;
+        Game::PlayerController* pc = world->FindObjectOfType<Game::PlayerController>();
+        if (!pc) return nullptr;
+        runnerRef = pc;
+        pointsRef = world->FindObjectOfType<Game::PlayerPointController>();
+        finishRef = world->FindObjectOfType<Game::FinishController>();
+        gateRefs.clear();
+        for (Game::GateController* gate : world->FindObjectsOfType<Game::GateController>())
+            gateRefs.emplace_back(gate);
+        obstacleRefs.clear();
+        world->ForEachObject([&](Engine::GameObject& go) {
+            if (go.Layer() == kObstacleLayer) obstacleRefs.emplace_back(&go);
+        });
+        return pc;
+    }
+    Game::PlayerPointController* Points() {
+        Runner();
+        return pointsRef.Get();
+    }
+    Game::FinishController* Finish() {
+        Runner();
+        return finishRef.Get();
+    }
+
     /// The gate pair ahead of the runner on its road, or null.
     Game::GateController* PairAhead(const Game::PlayerController& pc) const {
         const Engine::Transform* t = pc.gameObject->transform;
         const glm::vec3 origin = t->Position(), forward = t->Forward(), right = t->Right();
         Game::GateController* best = nullptr;
         float bestAhead = std::numeric_limits<float>::max();
-        for (Game::GateController* pair : world->FindObjectsOfType<Game::GateController>()) {
+        for (const Engine::Ref<Game::GateController>& ref : gateRefs) {
+            Game::GateController* pair = ref.Get();
+            if (!pair) continue;
             Game::GateChild* l = pair->leftGate.Get();
             Game::GateChild* r = pair->rightGate.Get();
             if (!l || !r || !l->isActive || !r->isActive) continue;
@@ -221,15 +256,16 @@ struct Autoplay::State {
         const Engine::Transform* t = pc.gameObject->transform;
         const glm::vec3 origin = t->Position(), forward = t->Forward(), right = t->Right();
         std::vector<std::pair<float, float>> blocked;  // sideways spans to keep out of
-        world->ForEachObject([&](Engine::GameObject& go) {
-            if (go.Layer() != kObstacleLayer || !go.ActiveInHierarchy()) return;
-            const glm::vec3 rel = go.transform->Position() - origin;
+        for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs) {
+            const Engine::GameObject* go = ref.Get();
+            if (!go || !go->ActiveInHierarchy()) continue;
+            const glm::vec3 rel = go->transform->Position() - origin;
             const float ahead = glm::dot(rel, forward);
-            if (ahead < -0.5f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference) return;
+            if (ahead < -0.5f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference) continue;
             const float side = glm::dot(rel, right);
-            const float half = 0.5f * std::abs(go.transform->LossyScale().x) + kClearance;
+            const float half = 0.5f * std::abs(go->transform->LossyScale().x) + kClearance;
             blocked.emplace_back(side - half, side + half);
-        });
+        }
         auto isFree = [&](float x) {
             for (const auto& [lo, hi] : blocked)
                 if (x > lo && x < hi) return false;
@@ -255,12 +291,12 @@ struct Autoplay::State {
 
     /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
     void Steer() {
-        Game::PlayerController* pc = world->FindObjectOfType<Game::PlayerController>();
+        Game::PlayerController* pc = Runner();
         if (!pc || !pc->isActive || pc->IsRoadFinished() || !pc->GetInput()) {
             LiftFinger();
             return;
         }
-        const Game::PlayerPointController* points = world->FindObjectOfType<Game::PlayerPointController>();
+        const Game::PlayerPointController* points = Points();
         const float value = points ? points->Point() : 0.0f;
         current.mask = value;
         float target = pc->Offset();
@@ -304,7 +340,7 @@ struct Autoplay::State {
     /// The offer at the desk: accept a good one or the last, decline the rest.
     void Offer() {
         if (!CanTap()) return;
-        const Game::FinishController* finish = world->FindObjectOfType<Game::FinishController>();
+        const Game::FinishController* finish = Finish();
         const UI::Panels::FinishPanel* panel = world->FindObjectOfType<UI::Panels::FinishPanel>();
         if (!finish || !panel) return;
         const int index = finish->CustomerIndex();
@@ -363,9 +399,9 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
         // Progress: the flow state, the level, the runner's travel, the customer at the desk, the taps.
         std::string signature = std::string(Game::ToString(flow)) + "/" + std::to_string(reported) + "/" +
                                 std::to_string(s.upgradesBought) + "/" + std::to_string(s.nextTapAt);
-        if (const Game::PlayerController* pc = world.FindObjectOfType<Game::PlayerController>())
+        if (const Game::PlayerController* pc = s.Runner())
             signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
-        if (const Game::FinishController* f = world.FindObjectOfType<Game::FinishController>())
+        if (const Game::FinishController* f = s.Finish())
             signature += "/" + std::to_string(f->CustomerIndex());
         if (signature != s.progress) {
             s.progress = signature;
@@ -397,7 +433,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 break;
             case GameState::Gameplay: {
                 if (!s.inLevel && !wonPending) s.BeginLevel();  // a retry starts the level again at once
-                const Game::FinishController* finish = world.FindObjectOfType<Game::FinishController>();
+                const Game::FinishController* finish = s.Finish();
                 const Engine::GameObject* accept = world.Find(kAcceptButton);
                 const std::string dress = kDressButton + std::to_string(s.current.level % 3);
                 const Engine::GameObject* dressButton = world.Find(dress);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The reliability checks in one run: builds the release game, runs the crash-safety check and, when clang
-# is installed, a short pass of every fuzz target.
+# is installed, a short pass of every fuzz target. With a number of soak levels it also runs the sanitizer
+# soak (scripts/soak.sh: a long bot run in the asan build); without one the soak is skipped, so the
+# default run stays quick.
 #
-#   scripts/reliability.sh [crash-seconds] [fuzz-seconds-per-target]     (default 60 and 20)
+#   scripts/reliability.sh [crash-seconds] [fuzz-seconds-per-target] [soak-levels]   (default 60, 20, none)
 #
 # Exit status 0 when every check passed; 1 when one failed (each failure is printed by its script).
 set -uo pipefail
@@ -10,6 +12,7 @@ cd "$(dirname "$0")/.."
 
 crash_seconds="${1:-60}"
 fuzz_seconds="${2:-20}"
+soak_levels="${3:-}"
 status=0
 
 if ! scripts/build.sh release mask-market crashcheck; then
@@ -25,6 +28,13 @@ if command -v clang++ >/dev/null 2>&1; then
   scripts/fuzz.sh "$fuzz_seconds" || status=1
 else
   echo "== fuzz pass skipped: clang++ is not installed (apt-get install -y clang libclang-rt-14-dev)"
+fi
+
+if [ -n "$soak_levels" ]; then
+  echo "== sanitizer soak (${soak_levels} levels)"
+  scripts/soak.sh "$soak_levels" || status=1
+else
+  echo "== sanitizer soak skipped (pass a number of levels as the third argument)"
 fi
 
 if [ "$status" -eq 0 ]; then

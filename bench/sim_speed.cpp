@@ -1,0 +1,119 @@
+// Headless simulation speed of whole runner levels: the autoplay bot plays levels through the game's
+// own inputs in fixed 1/60 s frames, and the figure is simulated seconds per wall second (goal: at least
+// 1,000 times real time). The game boots and leaves its intro outside the timing. A second case runs a
+// level with no bot at all (PLAY tapped, the finger held still, 180 s of frames: the road, then the
+// finish, which waits for its offer taps) to separate the game's own frame cost from the bot's
+// per-frame scene queries.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/GameManager.h"
+
+namespace {
+
+void BM_AutoplayLevel(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-bench-sim-speed";
+    std::filesystem::remove_all(data);
+    App::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.seed = 1;
+    App::Runtime runtime(options);
+    if (!runtime.Boot()) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    Engine::World& world = runtime.GetWorld();
+    world.Advance(22.0);  // intro and loading: the menu is up
+
+    double simulated = 0.0, gameSeconds = 0.0, wall = 0.0;
+    int levels = 0, wins = 0;
+    for (auto _ : state) {
+        App::Autoplay bot(runtime, App::AutoplayOptions{1});
+        bot.onLevel = [&](const App::LevelReport& r) { wins += r.result == "win" ? 1 : 0; };
+        std::ostringstream report;
+        const double realBefore = world.time.unscaledTime, gameBefore = world.time.time;
+        const auto start = std::chrono::steady_clock::now();
+        const int result = bot.Run(report);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += world.time.unscaledTime - realBefore;
+        gameSeconds += world.time.time - gameBefore;
+        ++levels;
+        if (result != 0) {
+            state.SkipWithError("the bot did not finish its level");
+            break;
+        }
+    }
+    if (wall > 0.0) {
+        state.counters["x_real_time"] = simulated / wall;
+        state.counters["game_s_per_wall_s"] = gameSeconds / wall;
+    }
+    state.counters["s_per_level"] = levels ? simulated / levels : 0.0;
+    state.counters["wins"] = wins;
+}
+BENCHMARK(BM_AutoplayLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
+constexpr double kRoadLimit = 180.0;  // simulated seconds: without taps the finish never ends the level
+
+void BM_RoadWithoutBot(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-bench-sim-road";
+    double simulated = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        App::Options options;
+        options.headless = true;
+        options.dataDir = data.string();
+        options.seed = 1;
+        auto runtime = std::make_unique<App::Runtime>(options);
+        const bool booted = runtime->Boot();
+        if (booted) runtime->GetWorld().Advance(22.0);
+        const bool started =
+            booted &&
+            runtime->Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("the game did not boot or PLAY was not taken");
+            break;
+        }
+        Engine::World& world = runtime->GetWorld();
+        // The finger goes down in the middle, low on the screen, and stays there: the runner runs straight.
+        Engine::Input& input = world.Get<Engine::Input>();
+        input.PointerDown({static_cast<float>(input.ScreenWidth()) * 0.5f,
+                           static_cast<float>(input.ScreenHeight()) * 0.25f});
+        const double before = world.time.unscaledTime;
+        const auto start = std::chrono::steady_clock::now();
+        while (Game::GameManager::Instance &&
+               Game::GameManager::Instance->CurrentGameState() == Game::GameState::Gameplay &&
+               world.time.unscaledTime - before < kRoadLimit)
+            world.Step(App::Runtime::kFrame);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += world.time.unscaledTime - before;
+        state.PauseTiming();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    if (wall > 0.0) state.counters["x_real_time"] = simulated / wall;
+    state.counters["s_per_road"] =
+        state.iterations() ? simulated / static_cast<double>(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_RoadWithoutBot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The soak: the sanitizer build (address + undefined) of the game lets the bot play many levels in one
+# process, while VmRSS is sampled from /proc every second. Any sanitizer report fails the soak and is
+# printed as it stands; the RSS after level 10 and at the end show whether memory grows with levels.
+#
+#   scripts/soak.sh [levels] [seed]     (default 300 and 2; builds build/asan when needed)
+#
+# MM_SOAK_NO_BUILD=1 skips the build. Exit status 0 when every level was played with no sanitizer report.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+levels="${1:-300}"
+seed="${2:-2}"
+game=build/asan/mask-market
+
+if [ "${MM_SOAK_NO_BUILD:-0}" != 1 ]; then
+  cmake --preset asan >/dev/null || { echo "soak.sh: configuring the asan preset failed" >&2; exit 1; }
+  cmake --build --preset asan --target mask-market -j "${MM_JOBS:-$(nproc)}" >/dev/null ||
+    { echo "soak.sh: the asan build failed" >&2; exit 1; }
+fi
+[ -x "$game" ] || { echo "soak.sh: $game is missing" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+levels_out="$work/levels.jsonl"
+log="$work/stderr.txt"
+samples="$work/rss.txt"
+
+echo "== soak: $levels levels, seed $seed ($game)"
+start=$(date +%s)
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+  "$game" --autoplay "$levels" --seed "$seed" --data-dir "$work/data" >"$levels_out" 2>"$log" &
+pid=$!
+
+# One sample a second: "<elapsed s> <levels done> <VmRSS kB>".
+while kill -0 "$pid" 2>/dev/null; do
+  rss="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  done_levels="$(grep -c '"result"' "$levels_out" 2>/dev/null)"
+  [ -n "$rss" ] && echo "$(( $(date +%s) - start )) ${done_levels:-0} $rss" >>"$samples"
+  sleep 1
+done
+wait "$pid"
+rc=$?
+elapsed=$(( $(date +%s) - start ))
+
+played="$(grep -c '"result"' "$levels_out" 2>/dev/null)"
+wins="$(grep -c '"result":"win"' "$levels_out" 2>/dev/null)"
+echo "levels reported: ${played:-0} of $levels (${wins:-0} won) in ${elapsed}s, exit status $rc"
+
+# RSS at the first sample with 10 levels done, and the last sample taken.
+at10="$(awk '$2 >= 10 { print $3; exit }' "$samples" 2>/dev/null)"
+last="$(tail -1 "$samples" 2>/dev/null | awk '{ print $3 }')"
+peak="$(awk 'BEGIN { m = 0 } $3 > m { m = $3 } END { print m }' "$samples" 2>/dev/null)"
+mb() { [ -n "$1" ] && echo "$(( ($1 + 512) / 1024 )) MB" || echo "n/a"; }
+echo "VmRSS after level 10: $(mb "$at10"); at the end: $(mb "$last"); highest sample: $(mb "$peak")"
+if [ -n "${MM_SOAK_KEEP:-}" ]; then
+  mkdir -p "$MM_SOAK_KEEP" && cp "$levels_out" "$log" "$samples" "$MM_SOAK_KEEP"/
+  echo "levels, log and RSS samples copied to $MM_SOAK_KEEP"
+fi
+
+status=0
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
+  echo "soak.sh: sanitizer reports:" >&2
+  grep -E -A30 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" | head -120 >&2
+  status=1
+fi
+if [ "$rc" -ne 0 ] || [ "${played:-0}" -lt "$levels" ]; then
+  echo "soak.sh: the run ended early (status $rc); last log lines:" >&2
+  tail -5 "$log" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "soak.sh: passed"
+exit "$status"
