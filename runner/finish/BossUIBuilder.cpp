@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "runner/finish/BossUI.h"
 #include "runner/finish/BossUIItem.h"
@@ -22,6 +24,13 @@ constexpr float kMarkerSize = 120.0f;
 }  // namespace
 
 Game::BossUI* BuildBossUI(Engine::World& world, UI::MenuObjects& menus) {
+    // The bonus levels' icons (their `bonusIcon` names), drawn in the colours of their bonus masks.
+    Engine::MaterialLibrary& library = world.Get<Engine::MaterialLibrary>();
+    library.DefineTexture("BonusMask101",
+                          Engine::Texture::Gradient({1.0f, 0.85f, 0.3f, 1.0f}, {0.85f, 0.5f, 0.1f, 1.0f}));
+    library.DefineTexture("BonusMask102",
+                          Engine::Texture::Stripes({{0.7f, 0.3f, 0.9f, 1.0f}, {1.0f, 0.55f, 0.8f, 1.0f}}));
+    library.DefineTexture("BonusMask103", Engine::Texture::Rainbow());
     Engine::Transform* parent = menus.progressStripParent;
     if (!parent || !menus.mainMenu) {
         Engine::Log::Error("BuildBossUI: the menus have no progress strip place; strip not built");
