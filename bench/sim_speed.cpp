@@ -15,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Runtime.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
@@ -22,21 +23,10 @@
 namespace {
 
 void BM_AutoplayLevel(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-bench-sim-speed";
-    std::filesystem::remove_all(data);
-    App::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    options.seed = 1;
-    App::Runtime runtime(options);
-    if (!runtime.Boot()) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
+    auto booted = BenchGame::BootToMenu("mm-bench-sim-speed", &state);
+    if (!booted) return;
+    App::Runtime& runtime = *booted;
     Engine::World& world = runtime.GetWorld();
-    world.Advance(22.0);  // intro and loading: the menu is up
 
     double simulated = 0.0, gameSeconds = 0.0, wall = 0.0;
     int levels = 0, wins = 0;
@@ -65,27 +55,14 @@ void BM_AutoplayLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
 constexpr double kRoadLimit = 180.0;  // simulated seconds: without taps the finish never ends the level
 
 void BM_RoadWithoutBot(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-bench-sim-road";
     double simulated = 0.0, wall = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(data);
-        App::Options options;
-        options.headless = true;
-        options.dataDir = data.string();
-        options.seed = 1;
-        auto runtime = std::make_unique<App::Runtime>(options);
-        const bool booted = runtime->Boot();
-        if (booted) runtime->GetWorld().Advance(22.0);
-        const bool started =
-            booted &&
-            runtime->Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
+        auto runtime = BenchGame::BootToMenu("mm-bench-sim-road");
+        const bool started = runtime && BenchGame::TapPlay(*runtime);
         state.ResumeTiming();
         if (!started) {
             state.SkipWithError("the game did not boot or PLAY was not taken");

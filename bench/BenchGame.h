@@ -1,0 +1,74 @@
+#pragma once
+// The set-up shared by the benchmarks that run the whole game: a headless launch on a fresh data
+// directory up to the menu, tapping PLAY, and drawing the real frames offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Display.h"
+#include "app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Window.h"
+
+namespace BenchGame {
+
+inline constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
+
+/// Launches the game headless (seed 1) on an empty data directory named `name` and runs intro and
+/// loading, so the menu is up. Null, with the benchmark skipped, when the game does not boot.
+inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchmark::State* state = nullptr) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(data);
+    App::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.seed = 1;
+    auto runtime = std::make_unique<App::Runtime>(options);
+    if (!runtime->Boot()) {
+        if (state) state->SkipWithError("the game did not boot");
+        return nullptr;
+    }
+    runtime->GetWorld().Advance(22.0);
+    return runtime;
+}
+
+/// Taps PLAY as the player does; false when the tap was not taken.
+inline bool TapPlay(App::Runtime& runtime) {
+    return runtime.Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
+}
+
+/// Steps the game and draws each frame offscreen for the whole benchmark loop, reporting the draw
+/// counts; skips the benchmark when no offscreen OpenGL context can be made.
+inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
+    Engine::WindowSettings settings;
+    settings.offscreen = true;
+    settings.hidden = true;
+    settings.vsync = false;
+    auto window = Engine::Window::Create(settings);
+    if (!window) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    auto device = Engine::RenderDevice::Create(*window);
+    Engine::World& world = runtime.GetWorld();
+    App::Display& display = world.Get<App::Display>();
+    display.SetDevice(device.get());
+    for (auto _ : state) {
+        world.Step(App::Runtime::kFrame);
+        device->Render(display.Build());
+        device->Finish();
+    }
+    display.SetDevice(nullptr);
+    state.counters["draw_calls"] = device->Stats().drawCalls;
+    state.counters["ui_batches"] = device->Stats().uiBatches;
+}
+
+}  // namespace BenchGame
