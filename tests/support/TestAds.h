@@ -25,6 +25,7 @@ inline void UseTestAdNetwork(Engine::World& world,
 inline std::shared_ptr<TavlinSDK::TavlinSDKData> TestAdData() {
     auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
     data->sdkKey = "test-sdk-key";
+    data->attributionAppToken = "apptoken1234";
     data->androidInterKey = data->IOSInterKey = "inter";
     data->androidRewardedKey = data->IOSRewardedKey = "rewarded";
     data->androidBannerKey = data->IOSBannerKey = "banner";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestAds.h"
+
 #include <string>
 #include <vector>
 
@@ -30,16 +32,7 @@ class MenusTest : public UiTest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
-        data->sdkKey = "test-sdk-key";
-        data->attributionAppToken = "apptoken1234";
-        data->androidRewardedKey = "a-rewarded";
-        data->IOSRewardedKey = "i-rewarded";
-        data->androidInterKey = "a-inter";
-        data->IOSInterKey = "i-inter";
-        data->androidBannerKey = "a-banner";
-        data->IOSBannerKey = "i-banner";
-        ads = TavlinSDK::BuildAdObjects(*world, {.data = data});
+        ads = TavlinSDK::BuildAdObjects(*world, {.data = TestSupport::TestAdData()});
         menus = UI::BuildMenuObjects(*world, ui);
         Step();
     }
