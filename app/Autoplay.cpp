@@ -52,6 +52,8 @@ constexpr float kMaxInchesPerFrame = 0.12f;
 /// A gate pair is on the runner's road when its middle is within this many units sideways and below it.
 constexpr float kRoadHalfWidth = 8.0f;
 constexpr float kMaxHeightDifference = 4.0f;
+// A runner this far or more from the road's middle passes through the gate on its side only.
+constexpr float kGateInnerMargin = 0.75f;
 constexpr int kObstacleLayer = 15;
 constexpr const char* kDressButton = "UICanvas/DressSelectionPanel/Content/DressButton";
 /// The random factor of accessory gates is drawn from [1.2, 1.5]; the bot expects its middle.
@@ -194,6 +196,22 @@ struct Autoplay::State {
     Engine::Ref<Game::FinishController> finishRef;
     std::vector<Engine::Ref<Game::GateController>> gateRefs;
     std::vector<Engine::Ref<Engine::GameObject>> obstacleRefs;
+    bool knockedBack = false;  // the runner's input is off (an obstacle hit) since the last frame
+
+    /// Debug trace of an obstacle hit: where the runner stood and the obstacles around it.
+    void LogKnockBack(const Game::PlayerController& pc) const {
+        const Engine::Transform* t = pc.gameObject->transform;
+        Engine::Log::Debug("autoplay: knocked back at offset ", pc.CurrentOffset(), " (target ", pc.Offset(),
+                           ")");
+        for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs)
+            if (const Engine::GameObject* go = ref.Get(); go && go->ActiveInHierarchy()) {
+                const glm::vec3 rel = go->transform->Position() - t->Position();
+                if (glm::length(rel) < 6.0f)
+                    Engine::Log::Debug("autoplay:   obstacle ", go->Name(), " ahead ",
+                                       glm::dot(rel, t->Forward()), " side ", glm::dot(rel, t->Right()),
+                                       " width ", std::abs(go->transform->LossyScale().x));
+            }
+    }
 
     /// The runner of the built level (null while none); a new runner refreshes the level's cache.
     Game::PlayerController* Runner() {
@@ -249,37 +267,62 @@ struct Autoplay::State {
     }
 
     /// Moves `target` (a sideways offset from the road's middle) out of the obstacles standing within the
-    /// next stretch of road, to the nearest free offset inside the road's limits.
-    float AvoidObstacles(const Game::PlayerController& pc, float target) const {
+    /// next stretch of road, to the nearest free offset inside the road's limits. The character eases
+    /// toward its target rather than jumping, so for an obstacle close ahead the whole way from where it
+    /// stands to the target must be clear, not just the target.
+    /// `lo`..`hi` is where the runner would rather be (the span of the gate it heads for): a free offset
+    /// there is taken before one outside it.
+    float AvoidObstacles(const Game::PlayerController& pc, float target, float lo, float hi) const {
         constexpr float kLookAhead = 9.0f;   // road units: about a second and a half of running
+        constexpr float kNear = 4.5f;        // closer than this, the sideways move cannot finish in time
         constexpr float kClearance = 0.75f;  // half the character's width plus a margin
         const Engine::Transform* t = pc.gameObject->transform;
         const glm::vec3 origin = t->Position(), forward = t->Forward(), right = t->Right();
-        std::vector<std::pair<float, float>> blocked;  // sideways spans to keep out of
+        struct Span {
+            float lo, hi;
+            bool near;
+        };
+        std::vector<Span> blocked;  // sideways spans to keep out of
         for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs) {
             const Engine::GameObject* go = ref.Get();
             if (!go || !go->ActiveInHierarchy()) continue;
             const glm::vec3 rel = go->transform->Position() - origin;
             const float ahead = glm::dot(rel, forward);
-            if (ahead < -0.5f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference) continue;
+            const glm::vec3 size = glm::abs(go->transform->LossyScale());
+            // Kept in view until its back has passed the runner: a knock-back brings it round again.
+            if (ahead < -0.5f * size.z - 1.0f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference)
+                continue;
             const float side = glm::dot(rel, right);
-            const float half = 0.5f * std::abs(go->transform->LossyScale().x) + kClearance;
-            blocked.emplace_back(side - half, side + half);
+            const float half = 0.5f * size.x + kClearance;
+            blocked.push_back({side - half, side + half, ahead < kNear});
         }
-        auto isFree = [&](float x) {
-            for (const auto& [lo, hi] : blocked)
-                if (x > lo && x < hi) return false;
+        if (blocked.empty()) return target;
+        const float from = pc.CurrentOffset();
+        auto isFree = [&](float x, bool sweep) {
+            const float lo = std::min(from, x), hi = std::max(from, x);
+            for (const Span& s : blocked) {
+                if (x > s.lo && x < s.hi) return false;
+                if (sweep && s.near && hi > s.lo && lo < s.hi) return false;
+            }
             return true;
         };
-        if (isFree(target)) return target;
-        float best = target;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (float x = pc.clampLimitMin; x <= pc.clampLimitMax + 1e-3f; x += 0.25f)
-            if (isFree(x) && std::abs(x - target) < bestDistance) {
-                bestDistance = std::abs(x - target);
-                best = x;
-            }
-        return best;
+        // Widest preference first: inside the wanted span with the whole way clear, then anywhere with
+        // the way clear, then only the end point clear.
+        const float rangeLo = std::max(lo, pc.clampLimitMin), rangeHi = std::min(hi, pc.clampLimitMax);
+        for (const auto& [sweep, inRange] :
+             {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+            if (isFree(target, sweep)) return target;
+            const float a = inRange ? rangeLo : pc.clampLimitMin, b = inRange ? rangeHi : pc.clampLimitMax;
+            float best = target;
+            float bestDistance = std::numeric_limits<float>::max();
+            for (float x = a; x <= b + 1e-3f; x += 0.25f)
+                if (isFree(x, sweep) && std::abs(x - target) < bestDistance) {
+                    bestDistance = std::abs(x - target);
+                    best = x;
+                }
+            if (bestDistance < std::numeric_limits<float>::max()) return best;
+        }
+        return target;
     }
 
     /// The mask value after taking `gate` from `value`.
@@ -292,6 +335,10 @@ struct Autoplay::State {
     /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
     void Steer() {
         Game::PlayerController* pc = Runner();
+        if (pc && pc->GetInput() == knockedBack) {
+            knockedBack = !knockedBack;
+            if (knockedBack) LogKnockBack(*pc);
+        }
         if (!pc || !pc->isActive || pc->IsRoadFinished() || !pc->GetInput()) {
             LiftFinger();
             return;
@@ -300,6 +347,7 @@ struct Autoplay::State {
         const float value = points ? points->Point() : 0.0f;
         current.mask = value;
         float target = pc->Offset();
+        float wantLo = target, wantHi = target;
         if (Game::GateController* pair = PairAhead(*pc)) {
             const Game::GateChild& l = *pair->leftGate.Get();
             const Game::GateChild& r = *pair->rightGate.Get();
@@ -316,8 +364,11 @@ struct Autoplay::State {
                                    ", right gives ", right, "; steering to ", target);
             }
             target = std::clamp(target, pc->clampLimitMin, pc->clampLimitMax);
+            // Anywhere well inside the chosen gate takes it.
+            wantLo = goRight ? kGateInnerMargin : -half * 2.0f;
+            wantHi = goRight ? half * 2.0f : -kGateInnerMargin;
         }
-        target = AvoidObstacles(*pc, target);
+        target = AvoidObstacles(*pc, target, wantLo, wantHi);
         Engine::Input& input = world->Get<Engine::Input>();
         const float width = static_cast<float>(input.ScreenWidth());
         const float height = static_cast<float>(input.ScreenHeight());

@@ -478,6 +478,10 @@ void World::ProcessSceneOps() {
 // ---------------------------------------------------------------- services
 
 Service* World::FindService(std::type_index type) const {
+    // A type's name pointer is the same wherever one binary names it, so the cheap pointer match finds
+    // nearly every lookup; the full comparison (by name text) covers types named from two places.
+    for (const auto& [t, s] : _services)
+        if (t.name() == type.name()) return s.get();
     for (const auto& [t, s] : _services)
         if (t == type) return s.get();
     return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -22,13 +23,58 @@ MM_REFLECT(Engine::Camera, "Camera") {
 namespace Engine {
 
 Camera* Camera::Main(World& world) {
+    const CameraRegistry* registry = world.Find<CameraRegistry>();
+    if (!registry) return nullptr;
+    // The registry knows the live cameras but not their order in the hierarchy, which decides between
+    // two tagged cameras or two of the same highest depth; only then is the scene graph walked.
+    Camera* tagged = nullptr;
     Camera* best = nullptr;
+    bool ambiguous = false;
+    for (Camera* camera : registry->Live()) {
+        if (camera->gameObject->CompareTag("MainCamera")) {
+            ambiguous = ambiguous || tagged;
+            tagged = camera;
+        } else if (!best || camera->depth > best->depth) {
+            best = camera;
+        } else if (camera->depth == best->depth && !tagged) {
+            ambiguous = true;
+        }
+    }
+    if (tagged && !ambiguous) return tagged;
+    if (!ambiguous) return best;
+    best = nullptr;
     for (Camera* camera : world.FindObjectsOfType<Camera>()) {
         if (!camera->Enabled()) continue;
         if (camera->gameObject->CompareTag("MainCamera")) return camera;
         if (!best || camera->depth > best->depth) best = camera;
     }
     return best;
+}
+
+void Camera::OnEnable() {
+    GetWorld().Get<CameraRegistry>().Add(*this);
+}
+
+void Camera::OnDisable() {
+    GetWorld().Get<CameraRegistry>().Remove(*this);
+}
+
+void CameraRegistry::Add(Camera& camera) {
+    const Ref<Camera> ref(&camera);
+    if (std::find(_cameras.begin(), _cameras.end(), ref) == _cameras.end()) _cameras.push_back(ref);
+}
+
+void CameraRegistry::Remove(Camera& camera) {
+    const Handle h = camera.GetHandle();
+    std::erase_if(_cameras, [h](const Ref<Camera>& r) { return r.GetHandle() == h || !r; });
+}
+
+std::vector<Camera*> CameraRegistry::Live() const {
+    std::vector<Camera*> out;
+    out.reserve(_cameras.size());
+    for (const Ref<Camera>& r : _cameras)
+        if (Camera* c = r.Get()) out.push_back(c);
+    return out;
 }
 
 void Camera::SetPixelSize(glm::ivec2 size) {

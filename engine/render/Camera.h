@@ -6,8 +6,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderFrame.h"
 
 namespace Engine {
@@ -51,8 +54,24 @@ public:
     /// The world point at viewport (x, y) and distance z in front of the camera.
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     glm::ivec2 _pixelSize{1080, 1920};
+};
+
+/// The cameras of one World that are live (enabled on an active object), so finding the drawn camera
+/// every frame does not walk the whole scene graph.
+class CameraRegistry : public Service {
+public:
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    /// Live cameras in the order they went live (destroyed ones left out).
+    std::vector<Camera*> Live() const;
+
+private:
+    std::vector<Ref<Camera>> _cameras;
 };
 
 }  // namespace Engine

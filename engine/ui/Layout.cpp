@@ -38,19 +38,18 @@ struct LayoutNodes {
 
 void Collect(GameObject& go, LayoutNodes& nodes) {
     if (!go.ActiveInHierarchy()) return;
+    const size_t firstGroup = nodes.controllers.size();
+    // By index: a rebuild may add a component to the object.
     const auto& components = go.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c->Enabled()) continue;
-        if (auto* e = UiCast<ICanvasElement>(c)) e->Rebuild();
-    }
-    const size_t firstGroup = nodes.controllers.size();
-    for (const auto& component : go.Components()) {
-        Component* c = component.get();
         const uint32_t kinds = UiKindsOf(*c);
-        if (!(kinds & (KindLayoutElement | KindLayoutController)) || !c->Enabled()) continue;
-        if (auto* e = UiCast<ILayoutElement>(c)) nodes.elements.push_back(e);
-        if (auto* controller = UiCast<ILayoutController>(c)) {
+        if (!(kinds & (KindCanvasElement | KindLayoutElement | KindLayoutController)) || !c->Enabled())
+            continue;
+        if (kinds & KindCanvasElement) UiCast<ICanvasElement>(c)->Rebuild();
+        if (kinds & KindLayoutElement) nodes.elements.push_back(UiCast<ILayoutElement>(c));
+        if (kinds & KindLayoutController) {
+            auto* controller = UiCast<ILayoutController>(c);
             if (kinds & KindLayoutSelfController)
                 nodes.controllers.insert(nodes.controllers.begin() + static_cast<long>(firstGroup),
                                          controller);
