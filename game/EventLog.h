@@ -24,7 +24,7 @@ struct EventRecord {
 class EventLog : public Engine::Service {
 public:
     /// Records kept before the oldest are dropped.
-    static constexpr std::size_t Capacity = 20000;
+    static constexpr std::size_t Capacity = 2000;
 
     explicit EventLog(Engine::World& world) : _world(world) {}
 

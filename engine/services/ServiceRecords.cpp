@@ -60,6 +60,11 @@ const ServiceRecord& ServiceRecords::Add(std::string service, std::string type, 
     // Invalid UTF-8 in a name is replaced rather than failing the whole report.
     record.json = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     record.time = time;
+    // The file keeps every record; memory keeps the newest ones, trimmed in blocks so adding stays cheap.
+    if (_records.size() >= 2 * MemoryCapacity) {
+        _records.erase(_records.begin(), _records.begin() + static_cast<long>(MemoryCapacity));
+        _taken = _taken > MemoryCapacity ? _taken - MemoryCapacity : 0;
+    }
     _records.push_back(std::move(record));
     return _records.back();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The record of what the game reported to the analytics and attribution services. Every report is
 // one JSON object: it is appended as one line to that service's file in the data directory (when a
-// file is set) and kept in memory for tests and the console command `analytics`, which answers the
-// records added since its previous call, oldest first.
+// file is set) and the newest are kept in memory for tests and the console command `analytics`, which
+// answers the records added since its previous call, oldest first.
 
 #include <cstddef>
 #include <filesystem>
@@ -54,11 +54,14 @@ public:
     /// Registers the console command `analytics`.
     explicit ServiceRecords(World& world);
 
+    /// Records held in memory at least (at most twice as many); older ones stay only in the file.
+    static constexpr std::size_t MemoryCapacity = 512;
+
     /// Adds a record stamped with the World's real time and returns it. Its JSON line holds "service",
     /// "type", "name", then the members of `extra` in their order, then "time".
     const ServiceRecord& Add(std::string service, std::string type, std::string name,
                              const nlohmann::ordered_json& extra);
-    /// Every record since the World started, oldest first.
+    /// The newest records (at least MemoryCapacity of them, when there were that many), oldest first.
     const std::vector<ServiceRecord>& All() const { return _records; }
     /// The records added since the previous call of TakeNew (or since start), oldest first.
     std::vector<ServiceRecord> TakeNew();
