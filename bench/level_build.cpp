@@ -1,8 +1,10 @@
 // Cost of building a runner level of 20 stage pieces from the shipped content (goal: under 2 ms), alone
-// and as the level controller's full replacement of the previous level (destroy, release, build).
+// and as the level controller's full replacement of the previous level (destroy, release, build), and
+// of building each level of the shipped catalogue (BM_BuildShippedLevel/<level id>).
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -62,6 +64,52 @@ void BM_PrepareNewLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareNewLevel)->Unit(benchmark::kMicrosecond);
 
+// Builds one catalogue level again and again (the template cache warm, as in play).
+void BuildShippedLevel(benchmark::State& state, int index) {
+    Engine::World world;
+    Game::RuntimeLevelCreator& creator = ShippedCreator(world);
+    auto* controller = world.FindObjectOfType<Game::LevelController>();
+    if (!controller || index >= static_cast<int>(controller->levelData.size())) {
+        state.SkipWithError("the shipped catalogue did not load");
+        return;
+    }
+    const Game::LevelData& data = *controller->levelData[static_cast<size_t>(index)];
+    Game::LevelManager* previous = creator.CreateLevel(data, true, true);
+    if (!previous) {
+        state.SkipWithError("the level did not build");
+        return;
+    }
+    for (auto _ : state) {
+        Game::LevelManager* level = creator.CreateLevel(data, true, true);
+        benchmark::DoNotOptimize(level);
+        state.PauseTiming();
+        world.DestroyImmediate(previous->gameObject);
+        previous = level;
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(previous->splineList.size() - 1);
+}
+
+// One benchmark per catalogue entry, named by its level id.
+void RegisterShippedLevels() {
+    Engine::World world;
+    ShippedCreator(world);
+    const auto* controller = world.FindObjectOfType<Game::LevelController>();
+    if (!controller) return;
+    for (size_t i = 0; i < controller->levelData.size(); ++i)
+        benchmark::RegisterBenchmark(
+            ("BM_BuildShippedLevel/" + std::to_string(controller->levelData[i]->levelID)).c_str(),
+            [i](benchmark::State& state) { BuildShippedLevel(state, static_cast<int>(i)); })
+            ->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterShippedLevels();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
