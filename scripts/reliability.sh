@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The reliability checks in one run: builds the release game, runs the crash-safety check and, when clang
-# is installed, a short pass of every fuzz target. With a number of soak levels it also runs the sanitizer
+# The reliability checks in one run: builds the release game, runs the crash-safety check and a short
+# pass of every fuzz target (libFuzzer with sanitizers when clang is installed, else the standalone
+# mutation driver of the release build). With a number of soak levels it also runs the sanitizer
 # soak (scripts/soak.sh: a long bot run in the asan build); without one the soak is skipped, so the
 # default run stays quick.
 #
@@ -27,7 +28,17 @@ if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzz pass (${fuzz_seconds}s per target)"
   scripts/fuzz.sh "$fuzz_seconds" || status=1
 else
-  echo "== fuzz pass skipped: clang++ is not installed (apt-get install -y clang libclang-rt-14-dev)"
+  echo "== fuzz pass with the standalone driver (${fuzz_seconds}s per target; clang++ is not installed for" \
+    "the libFuzzer build: apt-get install -y clang libclang-rt-14-dev)"
+  if scripts/build.sh release $(cd fuzz && ls *.cpp | sed 's/^/fuzzcheck_/; s/\.cpp$//'); then
+    for f in fuzz/*.cpp; do
+      stem="$(basename "$f" .cpp)"
+      "build/release/fuzzcheck_$stem" "fuzz/corpus/$stem" --seconds "$fuzz_seconds" --seed "$RANDOM" || status=1
+    done
+  else
+    echo "reliability.sh: building the fuzz checks failed" >&2
+    status=1
+  fi
 fi
 
 if [ -n "$soak_levels" ]; then
