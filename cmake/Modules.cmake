@@ -179,7 +179,11 @@ function(mm_add_benchmarks)
         endif()
         mm_link(bench_${stem} ${roots})
         target_link_libraries(bench_${stem} PRIVATE benchmark::benchmark)
-        target_compile_definitions(bench_${stem} PRIVATE MM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        target_compile_definitions(bench_${stem} PRIVATE MM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                         MM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        if(TARGET mask-market)
+            add_dependencies(bench_${stem} mask-market)  # some benchmarks run the game itself
+        endif()
     endforeach()
 endfunction()
 
