@@ -26,13 +26,15 @@ Game::RuntimeLevelCreator& ShippedCreator(Engine::World& world) {
     return *system->GetComponentInChildren<Game::RuntimeLevelCreator>();
 }
 
-void BM_CreateLevel20Pieces(benchmark::State& state) {
-    Engine::World world;
-    Game::RuntimeLevelCreator& creator = ShippedCreator(world);
-    Game::LevelData data;
-    data.levelID = 1;
-    data.stageIDs = kLayout;
-    Game::LevelManager* previous = creator.CreateLevel(data, true, true);  // warm the template cache
+// Times building `data` again and again with the template cache warm (as in play); each built level
+// replaces the previous one outside the timing.
+void TimeBuilds(benchmark::State& state, Engine::World& world, Game::RuntimeLevelCreator& creator,
+                const Game::LevelData& data) {
+    Game::LevelManager* previous = creator.CreateLevel(data, true, true);
+    if (!previous) {
+        state.SkipWithError("the level did not build");
+        return;
+    }
     for (auto _ : state) {
         Game::LevelManager* level = creator.CreateLevel(data, true, true);
         benchmark::DoNotOptimize(level);
@@ -42,6 +44,15 @@ void BM_CreateLevel20Pieces(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pieces"] = static_cast<double>(previous->splineList.size() - 1);
+}
+
+void BM_CreateLevel20Pieces(benchmark::State& state) {
+    Engine::World world;
+    Game::RuntimeLevelCreator& creator = ShippedCreator(world);
+    Game::LevelData data;
+    data.levelID = 1;
+    data.stageIDs = kLayout;
+    TimeBuilds(state, world, creator, data);
 }
 BENCHMARK(BM_CreateLevel20Pieces)->Unit(benchmark::kMicrosecond);
 
@@ -64,7 +75,7 @@ void BM_PrepareNewLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareNewLevel)->Unit(benchmark::kMicrosecond);
 
-// Builds one catalogue level again and again (the template cache warm, as in play).
+// Builds one catalogue level again and again.
 void BuildShippedLevel(benchmark::State& state, int index) {
     Engine::World world;
     Game::RuntimeLevelCreator& creator = ShippedCreator(world);
@@ -73,21 +84,7 @@ void BuildShippedLevel(benchmark::State& state, int index) {
         state.SkipWithError("the shipped catalogue did not load");
         return;
     }
-    const Game::LevelData& data = *controller->levelData[static_cast<size_t>(index)];
-    Game::LevelManager* previous = creator.CreateLevel(data, true, true);
-    if (!previous) {
-        state.SkipWithError("the level did not build");
-        return;
-    }
-    for (auto _ : state) {
-        Game::LevelManager* level = creator.CreateLevel(data, true, true);
-        benchmark::DoNotOptimize(level);
-        state.PauseTiming();
-        world.DestroyImmediate(previous->gameObject);
-        previous = level;
-        state.ResumeTiming();
-    }
-    state.counters["pieces"] = static_cast<double>(previous->splineList.size() - 1);
+    TimeBuilds(state, world, creator, *controller->levelData[static_cast<size_t>(index)]);
 }
 
 // One benchmark per catalogue entry, named by its level id.

@@ -1,6 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -57,24 +56,6 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     GetWorld().Get<CameraRegistry>().Remove(*this);
-}
-
-void CameraRegistry::Add(Camera& camera) {
-    const Ref<Camera> ref(&camera);
-    if (std::find(_cameras.begin(), _cameras.end(), ref) == _cameras.end()) _cameras.push_back(ref);
-}
-
-void CameraRegistry::Remove(Camera& camera) {
-    const Handle h = camera.GetHandle();
-    std::erase_if(_cameras, [h](const Ref<Camera>& r) { return r.GetHandle() == h || !r; });
-}
-
-std::vector<Camera*> CameraRegistry::Live() const {
-    std::vector<Camera*> out;
-    out.reserve(_cameras.size());
-    for (const Ref<Camera>& r : _cameras)
-        if (Camera* c = r.Get()) out.push_back(c);
-    return out;
 }
 
 void Camera::SetPixelSize(glm::ivec2 size) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/RefSet.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderFrame.h"
 
@@ -63,15 +63,6 @@ private:
 
 /// The cameras of one World that are live (enabled on an active object), so finding the drawn camera
 /// every frame does not walk the whole scene graph.
-class CameraRegistry : public Service {
-public:
-    void Add(Camera& camera);
-    void Remove(Camera& camera);
-    /// Live cameras in the order they went live (destroyed ones left out).
-    std::vector<Camera*> Live() const;
-
-private:
-    std::vector<Ref<Camera>> _cameras;
-};
+class CameraRegistry : public Service, public RefSet<Camera> {};
 
 }  // namespace Engine

@@ -26,38 +26,29 @@ glm::vec2 UiSystem::ScreenSize() const {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    const Ref<Canvas> ref(&canvas);
-    if (std::find(_canvases.begin(), _canvases.end(), ref) == _canvases.end()) _canvases.push_back(ref);
+    _canvases.Add(canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-    const Handle h = canvas.GetHandle();
-    std::erase_if(_canvases, [h](const Ref<Canvas>& r) { return r.GetHandle() == h || !r; });
+    _canvases.Remove(canvas);
 }
 
 void UiSystem::AddSelectable(Selectable& selectable) {
-    const Ref<Selectable> ref(&selectable);
-    if (std::find(_selectables.begin(), _selectables.end(), ref) == _selectables.end())
-        _selectables.push_back(ref);
+    _selectables.Add(selectable);
 }
 
 void UiSystem::RemoveSelectable(Selectable& selectable) {
-    const Handle h = selectable.GetHandle();
-    std::erase_if(_selectables, [h](const Ref<Selectable>& r) { return r.GetHandle() == h || !r; });
+    _selectables.Remove(selectable);
 }
 
 std::vector<Selectable*> UiSystem::Selectables() const {
-    std::vector<Selectable*> out;
-    out.reserve(_selectables.size());
-    for (const Ref<Selectable>& r : _selectables)
-        if (Selectable* s = r.Get()) out.push_back(s);
-    return out;
+    return _selectables.Live();
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& r : _canvases)
-        if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+    for (Canvas* c : _canvases.Live())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;

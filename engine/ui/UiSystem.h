@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RefSet.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiTypes.h"
 
@@ -84,8 +85,8 @@ private:
     void Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRoot, const Rect* parentRect);
 
     World& _world;
-    std::vector<Ref<Canvas>> _canvases;
-    std::vector<Ref<Selectable>> _selectables;
+    RefSet<Canvas> _canvases;
+    RefSet<Selectable> _selectables;
     std::vector<UiNode> _nodes, _scratchNodes;
     std::vector<UiGraphicEntry> _graphics, _scratchGraphics;
     std::vector<PendingGroup> _pending;
