@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
+#include "game/GameSettingsHandler.h"
 #include "game/GameplayController.h"
+#include "game/LocalizationComponent.h"
 #include "game/MainSceneFlow.h"
 #include "meta/BigNumberConverter.h"
 #include "meta/CurrencyController.h"
@@ -36,6 +38,8 @@
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
+#include "ui/audio/AudioController.h"
+#include "ui/menus/BottomMenuController.h"
 #include "ui/menus/GameplayPanel.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
@@ -132,6 +136,22 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
+
+    // The feature switches act on the objects of the menus' features: the handler is filled while its
+    // object is inactive and applies the switches when it is activated below.
+    Engine::GameObject* settingsObject = world.CreateGameObject("GameSettingsHandler");
+    settingsObject->SetActive(false);
+    auto* settingsHandler = settingsObject->AddComponent<Game::GameSettingsHandler>();
+    if (Game::GameManager* manager = Game::GameManager::Instance)
+        settingsHandler->gameSettings = manager->gameSettings;
+    settingsHandler->localization =
+        world.CreateGameObject("Localization")->AddComponent<Game::LocalizationComponent>();
+    settingsHandler->audioController = ui.audioController;
+    settingsHandler->bottomMenu = menus.bottomMenu ? menus.bottomMenu->gameObject : nullptr;
+
+    // Features of the menus: each builds its objects and hands them to `settingsHandler`.
+
+    settingsObject->SetActive(true);
 
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();
