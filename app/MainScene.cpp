@@ -2,12 +2,14 @@
 
 #include "ads/AdObjects.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkOverlay.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
@@ -44,6 +46,9 @@
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
 #include "ui/panels/CasualMenuPanel.h"
+#include "ui/panels/SettingsPanel.h"
+#include "ui/quality/GraphicQuality.h"
+#include "daily/loginrewards/LoginRewardObjects.h"
 
 namespace App {
 
@@ -134,6 +139,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
     Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
+    // Drawn under the menu's own panels (the settings panel opens over them).
+    if (menus.settingsPanel)
+        upgradeArea->transform->SetSiblingIndex(menus.settingsPanel->transform->GetSiblingIndex());
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
@@ -149,7 +157,14 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     settingsHandler->audioController = ui.audioController;
     settingsHandler->bottomMenu = menus.bottomMenu ? menus.bottomMenu->gameObject : nullptr;
 
+    // The graphics level from the settings panel's drop-down, applied to the sun and the game camera.
+    UI::BuildGraphicQualityObjects(
+        world, menus.settingsPanel ? menus.settingsPanel->graphicsDropdown.Get() : nullptr,
+        sun->GetComponent<Engine::Light>(),
+        cameras.cameraController ? cameras.cameraController->gameCamera.Get() : nullptr);
+
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
+    Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
 

@@ -5,6 +5,8 @@
 #                        corpus, then random mutations of it for a few seconds (the libFuzzer build with
 #                        sanitizers is scripts/fuzz.sh, which needs clang)
 #   reliability.soak     the bot plays 300 levels in one process: no error, memory settles after start-up
+#   reliability.crashcheck  autoplay sessions killed at random for 40 s: after each restart the saved game
+#                        (level counter, currency ledger, store integrity) is checked with tools/crashcheck
 function(mm_add_reliability_tests)
     set(seconds ${MM_FUZZ_CHECK_SECONDS})
     include(${CMAKE_SOURCE_DIR}/fuzz/Targets.cmake)
@@ -28,4 +30,10 @@ function(mm_add_reliability_tests)
     add_test(NAME reliability.soak COMMAND ${CMAKE_SOURCE_DIR}/scripts/soak.sh ${MM_SOAK_LEVELS} 2)
     set_tests_properties(reliability.soak PROPERTIES LABELS reliability TIMEOUT 900
                          ENVIRONMENT "MM_SOAK_EXE=$<TARGET_FILE:mask-market>;SDL_AUDIODRIVER=dummy")
+
+    add_test(NAME reliability.crashcheck COMMAND ${CMAKE_SOURCE_DIR}/scripts/crashcheck.sh 40)
+    set(crash_env "MM_EXE=$<TARGET_FILE:mask-market>" "MM_STORE_CHECK=$<TARGET_FILE:crashcheck>"
+                  SDL_AUDIODRIVER=dummy)
+    set_tests_properties(reliability.crashcheck PROPERTIES LABELS reliability TIMEOUT 180
+                         ENVIRONMENT "${crash_env}")
 endfunction()

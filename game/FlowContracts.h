@@ -53,6 +53,8 @@ public:
     virtual void ActivateStartCamera() = 0;
     /// Shakes the game camera with `intensity` for `time` seconds (ignored while a shake runs).
     virtual void ShakeGameCamera(float intensity, float time) = 0;
+    /// The transform of the camera that follows the runner (null when there is none).
+    virtual Engine::Transform* GameCameraTransform() const { return nullptr; }
 };
 
 /// The ad facade, as far as the flow shows and hides the banner.

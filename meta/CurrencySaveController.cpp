@@ -1,8 +1,14 @@
 #include "meta/CurrencySaveController.h"
 
+#include <chrono>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/store/CurrencyLedger.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreService.h"
 
 namespace Casual::Scripts {
 
@@ -41,7 +47,26 @@ void CurrencySaveController::SetCurrencyAmount(CurrencyType type, float amount) 
                            amount, " in");
         return;
     }
-    Game::PlayerPrefKeys::Store().SetFloat(key, amount);
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        // The temporary store used without a World (PlayerPrefKeys logs it) keeps no ledger.
+        Game::PlayerPrefKeys::Store().SetFloat(key, amount);
+        OnCurrencyChanged.Raise(type, amount);
+        return;
+    }
+    Engine::Store& store = world->Get<Engine::StoreService>().GetStore();
+    Engine::PreferenceStore& prefs = store.Preferences();
+    Engine::LedgerEntry change;
+    change.currency = key;
+    change.previous = GetCurrentAmount(type);
+    change.amount = amount;
+    change.reason = Engine::CurrencyLedger::ReasonFor(change.previous, change.amount);
+    change.level = prefs.GetInt(Game::PlayerPrefKeys::Keys::Level, Game::PlayerPrefKeys::Defaults::Level);
+    change.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    // One transaction: a kill leaves the new amount together with its row, or the old amount alone.
+    prefs.SetFloatWith(key, amount, [&] { return store.Ledger().Append(change); });
     OnCurrencyChanged.Raise(type, amount);
 }
 

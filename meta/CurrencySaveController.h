@@ -2,6 +2,8 @@
 // The currency store: the amounts of the four currencies in the preference store of World::Current().
 // Amounts change only through the currency displays (Casual::Scripts::CurrencyController), which apply
 // the bus events GameCurrencyEarned and GameCurrencySpent; buyers ask HasCurrencyAmount first.
+// Every stored amount is recorded in the store's currency ledger (Engine::CurrencyLedger) in the same
+// transaction, with the amount it replaced, so the saved history of each currency has no gaps.
 
 #include <string_view>
 
@@ -32,8 +34,9 @@ public:
     static float StartAmount(CurrencyType type);
     /// The stored amount, or the start amount while none is stored; 0 outside the enumeration.
     static float GetCurrentAmount(CurrencyType type);
-    /// Stores `amount` and raises OnCurrencyChanged. A type outside the enumeration is logged and
-    /// nothing is stored.
+    /// Stores `amount` together with its ledger row (previous amount, "earn" for a rise, "spend" for a
+    /// fall, "set" otherwise, the level counter, the time) and raises OnCurrencyChanged. A type outside
+    /// the enumeration is logged and nothing is stored.
     static void SetCurrencyAmount(CurrencyType type, float amount);
     /// True when the stored amount (not any display's copy) minus `amount` is at least 0.
     static bool HasCurrencyAmount(CurrencyType type, float amount);

@@ -26,7 +26,6 @@ namespace Engine {
 namespace {
 
 constexpr float kPenetrationSlop = 1e-5f;  // overlaps shallower than this are left alone
-constexpr int kResolveIterations = 4;
 constexpr int kMaxSubsteps = 64;
 constexpr float kCeilingNormalY = -0.7f;  // normals pointing further down than this are ceilings
 
@@ -59,7 +58,9 @@ WorldShape CharacterController::BuildShape(const glm::mat4& localToWorld) const 
 void CharacterController::Resolve(glm::vec3& position, CollisionFlags& flags, const Capsule& capsule) const {
     const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 89.0f)));
     const float r = capsule.radius;
-    for (int iteration = 0; iteration < kResolveIterations; ++iteration) {
+    const PhysicsWorld* physics = GetWorld().Find<PhysicsWorld>();
+    const int iterations = std::clamp(physics ? physics->defaultSolverIterations : 6, 1, 32);
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         bool pushed = false;
         for (const WorldShape& shape : _blockers) {
             const glm::vec3 mid = position + capsule.offset;

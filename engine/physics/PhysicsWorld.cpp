@@ -143,6 +143,12 @@ void PhysicsWorld::Step() {
     for (size_t i = 0; i < n; ++i) {
         Collider* c = _colliders[i];
         WorldShape shape = c->ComputeWorldShape();
+        // Each side grows by half the contact offset, so two colliders touch within the whole offset.
+        const float grow = 0.5f * std::max(defaultContactOffset, 0.0f);
+        if (shape.type == ShapeType::Box)
+            shape.halfExtents += glm::vec3(grow);
+        else
+            shape.radius += grow;
         const Aabb box = shape.Bounds();
         if (!Finite(box)) {
             if (!c->_reportedBadShape) {

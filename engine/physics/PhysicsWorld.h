@@ -66,6 +66,11 @@ public:
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     /// Whether queries report triggers by default.
     bool queriesHitTriggers = true;
+    /// Passes a character mover makes to push itself out of what it overlaps after each sub-step.
+    int defaultSolverIterations = 6;
+    /// Colliders closer than this (world units) already count as touching: contacts begin a little
+    /// before the surfaces meet.
+    float defaultContactOffset = 0.01f;
 
     // ---------------------------------------------------------------- collision matrix
     /// Makes layers `a` and `b` (0..31) stop (or start again) producing contacts and blocking movers.

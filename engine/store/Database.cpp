@@ -305,6 +305,52 @@ std::string Database::LastError() const {
     return _impl->db ? sqlite3_errmsg(_impl->db) : "no database connection";
 }
 
+bool Database::InTransaction() const {
+    return _impl->db && sqlite3_get_autocommit(_impl->db) == 0;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+namespace {
+// Savepoints nest by name: RELEASE and ROLLBACK TO act on the newest savepoint of this name.
+constexpr std::string_view NestedBegin = "SAVEPOINT mm_nested";
+constexpr std::string_view NestedRelease = "RELEASE mm_nested";
+constexpr std::string_view NestedRollback = "ROLLBACK TO mm_nested; RELEASE mm_nested";
+}  // namespace
+
+Database::Transaction::Transaction(Database& database) : _database(database) {
+    _nested = database.InTransaction();
+    _open = database.Execute(_nested ? NestedBegin : std::string_view("BEGIN IMMEDIATE"));
+}
+
+Database::Transaction::~Transaction() {
+    if (_open) Rollback();
+}
+
+bool Database::Transaction::Commit() {
+    if (!_open) return false;
+    // A failed statement may already have rolled the whole transaction back (a full disk, an I/O
+    // error); committing then would report success for nothing.
+    if (!_database.InTransaction()) {
+        _open = false;
+        Log::Error("Store: a transaction on ", _database.Path(), " was rolled back by an earlier failure");
+        return false;
+    }
+    if (_database.Execute(_nested ? NestedRelease : std::string_view("COMMIT"))) {
+        _open = false;
+        return true;
+    }
+    Rollback();
+    return false;
+}
+
+void Database::Transaction::Rollback() {
+    if (!_open) return;
+    _open = false;
+    if (!_database.InTransaction()) return;  // already undone by SQLite after a failure
+    _database.Execute(_nested ? NestedRollback : std::string_view("ROLLBACK"));
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Database& database, sqlite3_stmt* statement, std::string sql)

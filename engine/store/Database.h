@@ -10,6 +10,9 @@
 // database is started in its place. When no file can be used at all, the database lives in memory for
 // the session and an error line says that changes will not be kept. No file is ever overwritten.
 //
+// Atomic groups: a `Database::Transaction` commits several statements as one, so a kill leaves all of
+// them or none.
+//
 // Threading: one thread only (the main thread); the connection is opened without SQLite's mutexes.
 
 #include <cstdint>
@@ -108,10 +111,42 @@ public:
     /// SQLite's message for the last failure on this connection.
     std::string LastError() const;
 
+    /// True while an explicit transaction is open on the connection.
+    bool InTransaction() const;
+
+    class Transaction;
+
 private:
     friend class Statement;
     struct Impl;
     std::unique_ptr<Impl> _impl;
+};
+
+/// A group of writes that reaches the file as one commit: either every statement run while it is open
+/// is kept, or none is. Opened at construction (BEGIN IMMEDIATE); `Commit` makes it durable; destroyed
+/// uncommitted it rolls back. Opened inside another transaction it is a savepoint of that one: rolling
+/// it back undoes only its own statements, and its commit is final only when the outer one commits.
+class Database::Transaction {
+public:
+    /// Opens the transaction; a failure to open is logged and leaves `IsOpen()` false.
+    explicit Transaction(Database& database);
+    /// Rolls back unless `Commit` or `Rollback` already ended the transaction.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    /// True from a successful open until the transaction ends.
+    bool IsOpen() const { return _open; }
+    /// Commits; true when every statement is now kept. A failed commit is logged and rolled back, so
+    /// nothing of the transaction is kept. False (and nothing runs) when the transaction is not open.
+    bool Commit();
+    /// Undoes every statement run since the transaction opened and ends it.
+    void Rollback();
+
+private:
+    Database& _database;
+    bool _open = false;
+    bool _nested = false;
 };
 
 }  // namespace Engine

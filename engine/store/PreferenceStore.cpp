@@ -67,7 +67,7 @@ void PreferenceStore::Load() {
     }
 }
 
-void PreferenceStore::Write(std::string_view key, Value value) {
+bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
     Statement& upsert = _database.Prepare(UpsertSql);
     upsert.Bind(1, key).Bind(2, static_cast<std::int64_t>(value.index()));
     switch (static_cast<PreferenceType>(value.index())) {
@@ -81,13 +81,34 @@ void PreferenceStore::Write(std::string_view key, Value value) {
             upsert.Bind(3, std::string_view(std::get<std::string>(value)));
             break;
     }
-    // The value stays readable this session even when the write fails (the failure is logged).
-    upsert.Run("write preference", key);
+    return upsert.Run("write preference", key);
+}
+
+void PreferenceStore::Remember(std::string_view key, Value value) {
     auto found = _values.find(key);
     if (found != _values.end())
         found->second = std::move(value);
     else
         _values.emplace(std::string(key), std::move(value));
+}
+
+void PreferenceStore::Write(std::string_view key, Value value) {
+    // The value stays readable this session even when the write fails (the failure is logged).
+    WriteRow(key, value);
+    Remember(key, std::move(value));
+}
+
+bool PreferenceStore::SetFloatWith(std::string_view key, float value,
+                                   const std::function<bool()>& alsoWrite) {
+    const Value stored = value;
+    bool kept = false;
+    {
+        Database::Transaction transaction(_database);
+        if (transaction.IsOpen() && WriteRow(key, stored) && (!alsoWrite || alsoWrite()))
+            kept = transaction.Commit();
+    }
+    Remember(key, value);
+    return kept;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

@@ -7,6 +7,7 @@
 // getter's default (an int stored under "Money" does not read as a float). Keys are case-sensitive and
 // may be any text, including the empty string.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ public:
 
     /// Stores a float under `key`, replacing any value of any type (NaN and infinities are kept).
     void SetFloat(std::string_view key, float value);
+    /// Stores a float under `key` and runs `alsoWrite` in the same transaction, so that the value and what
+    /// `alsoWrite` writes reach the file together or not at all (a kill between them cannot split them).
+    /// True when both were committed. When a write fails (logged) or `alsoWrite` returns false, neither is
+    /// kept in the file; as after any failed write, the value still reads back for this session.
+    bool SetFloatWith(std::string_view key, float value, const std::function<bool()>& alsoWrite);
     /// The float under `key`, or `defaultValue` when the key is missing or holds another type.
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
 
@@ -71,6 +77,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;  // index matches PreferenceType
     void Write(std::string_view key, Value value);
+    bool WriteRow(std::string_view key, const Value& value);
+    void Remember(std::string_view key, Value value);
     void Load();
 
     Database& _database;

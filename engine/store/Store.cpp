@@ -5,7 +5,7 @@
 namespace Engine {
 
 Store::Store(std::string databasePath)
-    : _database(std::move(databasePath)), _preferences(_database), _saves(_database) {}
+    : _database(std::move(databasePath)), _preferences(_database), _saves(_database), _ledger(_database) {}
 
 Store::Store(const DataDirectory& directory) : Store(directory.StorePath().string()) {}
 

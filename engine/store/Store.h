@@ -1,10 +1,11 @@
 #pragma once
-// Owns the one database of a game and the preference store and save file kept in it. A World holds one
-// instance; tests use `Store::InMemory()`.
+// Owns the one database of a game and the preference store, save file and currency ledger kept in it.
+// A World holds one instance; tests use `Store::InMemory()`.
 
 #include <memory>
 #include <string>
 
+#include "engine/store/CurrencyLedger.h"
 #include "engine/store/Database.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveFile.h"
@@ -15,7 +16,7 @@ class DataDirectory;
 
 class Store {
 public:
-    /// Opens the database at `databasePath` (or Database::InMemoryPath) and loads both tables.
+    /// Opens the database at `databasePath` (or Database::InMemoryPath) and loads its tables.
     explicit Store(std::string databasePath);
     /// Opens `store.db` in `directory`.
     explicit Store(const DataDirectory& directory);
@@ -31,11 +32,14 @@ public:
     PreferenceStore& Preferences() { return _preferences; }
     /// The save file of saveable components.
     SaveFile& Saves() { return _saves; }
+    /// The record of every stored currency change.
+    CurrencyLedger& Ledger() { return _ledger; }
 
 private:
     Database _database;  // declared first: the tables refer to it
     PreferenceStore _preferences;
     SaveFile _saves;
+    CurrencyLedger _ledger;
 };
 
 }  // namespace Engine

@@ -113,6 +113,43 @@ TEST_F(CurrencyTest, SpendThroughTheBusUpdatesStoreDisplaysAndListeners) {
     EXPECT_EQ(changes[0], std::make_pair(CurrencyType::Gold, 1500.0f));
 }
 
+// Every stored amount has its ledger row, chained from the start amount, with the level it happened at.
+TEST_F(CurrencyTest, EveryStoredChangeIsRecordedInTheLedger) {
+    Prefs().SetInt("Level", 4);
+    EventManager::OnGameCurrencyEarned(CurrencyType::ArcadeMoney, glm::vec2(0.0f), 5, 25);
+    EventManager::OnGameCurrencySpent(CurrencyType::Gold, 0.0f);
+    EventManager::OnGameCurrencySpent(CurrencyType::ArcadeMoney, 15.0f);
+    Prefs().SetInt("Level", 5);
+    EventManager::OnGameCurrencyEarned(CurrencyType::Gold, glm::vec2(0.5f), 1, 40);
+    Advance(2.0);
+
+    struct Row {
+        const char* currency;
+        double previous, amount;
+        const char* reason;
+        int level;
+    };
+    const Row expected[] = {{"ArcadeMoney", 10, 35, "earn", 4},
+                            {"GoldCurrency", 0, 0, "set", 4},
+                            {"ArcadeMoney", 35, 20, "spend", 4},
+                            {"GoldCurrency", 0, 40, "earn", 5}};
+    const std::vector<Engine::LedgerEntry> rows =
+        world->Get<Engine::StoreService>().GetStore().Ledger().Rows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].seq, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(rows[i].currency, expected[i].currency);
+        EXPECT_EQ(rows[i].previous, expected[i].previous);
+        EXPECT_EQ(rows[i].amount, expected[i].amount);
+        EXPECT_EQ(rows[i].reason, expected[i].reason);
+        EXPECT_EQ(rows[i].level, expected[i].level);
+        EXPECT_GT(rows[i].timeMs, 1600000000000);  // wall time, not game time
+    }
+    EXPECT_EQ(Prefs().GetFloat("GoldCurrency"), 40.0f);
+    EXPECT_EQ(Prefs().GetFloat("ArcadeMoney"), 20.0f);
+}
+
 TEST_F(CurrencyTest, ArcadeMoneyWithoutAPositionIsAddedAtOnceEvenWhileHidden) {
     ASSERT_FALSE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
     EventManager::OnGameCurrencyEarned(CurrencyType::ArcadeMoney, glm::vec2(0.0f), 5, 25);
