@@ -134,6 +134,11 @@ void CameraController::DeActivateCamera(Engine::VirtualCamera* camera) {
     if (camera) camera->priority = deActiveCameraPriority;
 }
 
+Engine::Transform* CameraController::GameCameraTransform() const {
+    const Engine::VirtualCamera* camera = gameCamera.Get();
+    return camera ? camera->transform : nullptr;
+}
+
 void CameraController::ShakeGameCamera(float intensity, float time) {
     if (_isShaking) return;
     Engine::VirtualCamera* noise = gameCameraBasicMultiChannelPerlin.Get();

@@ -83,6 +83,7 @@ public:
     /// Shakes the game view at noise gain `intensity` for `time` seconds of game time; ignored while a
     /// shake runs.
     void ShakeGameCamera(float intensity, float time) override;
+    Engine::Transform* GameCameraTransform() const override;
     /// True while a shake runs.
     bool IsShaking() const { return _isShaking; }
     /// Enables or disables the real camera.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -104,7 +105,7 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     Engine::Transform* root = panel->transform;
     Factory::MakeImage(world, "Background", root, Placement::Stretch(), Style::Dim, 0.0f, true);
     Engine::UI::Image* card = Factory::MakeImage(
-        world, "Card", root, Placement::Centered({0.0f, 60.0f}, {880.0f, 1080.0f}), Style::White, 64.0f);
+        world, "Card", root, Placement::Centered({0.0f, 60.0f}, {880.0f, 1300.0f}), Style::White, 64.0f);
     Engine::Transform* c = card->transform;
     Factory::MakeText(world, "Title", c, Placement::Top(110.0f, {800.0f, 120.0f}), "SETTINGS",
                       {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
@@ -115,7 +116,7 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     };
     Engine::UI::Button* buttons[2] = {};
     Engine::UI::Image* icons[2] = {};
-    const Switch switches[2] = {{"VibrationButton", "VIBRATION", 200.0f}, {"SoundButton", "SOUND", 10.0f}};
+    const Switch switches[2] = {{"VibrationButton", "VIBRATION", 330.0f}, {"SoundButton", "SOUND", 150.0f}};
     for (int i = 0; i < 2; ++i) {
         buttons[i] = Factory::MakeButton(world, switches[i].name, c,
                                          Placement::Centered({0.0f, switches[i].y}, {640.0f, 150.0f}), "");
@@ -126,8 +127,26 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
             world, "Icon", buttons[i]->transform,
             {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {90.0f, 0.0f}, {100.0f, 100.0f}}, Style::White);
     }
+    // The graphics level: a label and a drop-down of the three levels (the option index is the level).
+    Factory::MakeText(world, "GraphicsLabel", c, Placement::Centered({-170.0f, -30.0f}, {300.0f, 120.0f}),
+                      "GRAPHICS", {.fontSize = 56.0f, .color = Style::Teal, .bold = true});
+    Engine::UI::Image* dropImage =
+        Factory::MakeImage(world, "GraphicsDropdown", c,
+                           Placement::Centered({150.0f, -30.0f}, {340.0f, 120.0f}), Style::Teal, 40.0f, true);
+    auto* dropdown = dropImage->gameObject->AddComponent<Engine::UI::Dropdown>();
+    dropdown->targetGraphic = dropImage;
+    dropdown->captionText = Factory::MakeText(world, "Label", dropImage->transform, Placement::Stretch(), "",
+                                              {.fontSize = 52.0f, .color = Style::White, .bold = true});
+    dropdown->itemHeight = 110.0f;
+    dropdown->itemFontSize = 48.0f;
+    dropdown->listColor = Style::White;
+    dropdown->itemSelectedColor = Style::LightTeal;
+    dropdown->itemTextColor = Style::Ink;
+    dropdown->AddOptions({"LOW", "MEDIUM", "HIGH"});
+    dropdown->SetValueWithoutNotify(1);
+    panel->graphicsDropdown = dropdown;
     Engine::UI::Button* privacy = Factory::MakeButton(world, "PrivacyPolicyButton", c,
-                                                      Placement::Centered({0.0f, -180.0f}, {640.0f, 130.0f}),
+                                                      Placement::Centered({0.0f, -210.0f}, {640.0f, 130.0f}),
                                                       "PRIVACY POLICY", Style::Teal);
     Engine::UI::Button* back =
         Factory::MakeButton(world, "BackButton", c, Placement::Bottom(110.0f, {420.0f, 140.0f}), "BACK");

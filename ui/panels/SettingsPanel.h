@@ -1,7 +1,7 @@
 #pragma once
-// The settings panel: the vibration and sound switches and the privacy-policy link. It starts hidden;
-// its open button (or the menu panel's settings button) shows it and its back button hides it. Each
-// switch flips the stored setting at once and redraws both of its images; switching sound raises
+// The settings panel: the vibration and sound switches, the graphics level and the privacy-policy link. It
+// starts hidden; its open button (or the menu panel's settings button) shows it and its back button hides it.
+// Each switch flips the stored setting at once and redraws both of its images; switching sound raises
 // OnAudioSettingChanged after the store holds the new value, and switching vibration on plays one
 // light haptic (switching it off plays none).
 
@@ -20,6 +20,7 @@ class Texture;
 }
 namespace Engine::UI {
 class Button;
+class Dropdown;
 class Image;
 }  // namespace Engine::UI
 
@@ -43,6 +44,8 @@ public:
     std::shared_ptr<Engine::Texture> audioOffSprite;
     Engine::Ref<Engine::UI::Button> privacyPolicyButton;
     Engine::Ref<Engine::UI::Button> backButton;
+    /// The graphics level chooser (the graphic quality controller owns its value).
+    Engine::Ref<Engine::UI::Dropdown> graphicsDropdown;
     /// Background of a switched-on button.
     std::shared_ptr<Engine::Texture> buttonActive;
     /// Background of a switched-off button.

@@ -413,3 +413,20 @@ TEST(LayerMask, NamesResetWhenTheWorldEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Contacts, ContactsBeginWithinTheContactOffset) {
+    // Two unit spheres (radius 0.5) whose surfaces are 0.03 apart.
+    Make("Gate", {0, 0, 0}, true);
+    Make("Runner", {1.03f, 0, 0}, false);
+    PhysicsWorld& physics = world.Get<PhysicsWorld>();
+    physics.defaultContactOffset = 0.01f;
+    world.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+    physics.defaultContactOffset = 0.05f;
+    world.Step(kFrame);
+    EXPECT_EQ(Sorted(Take()), Sorted({"Gate enter Runner", "Runner enter Gate"}));
+}
+
+}  // namespace
