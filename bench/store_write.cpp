@@ -1,6 +1,7 @@
 // Cost of the store's operations on a real file: a committed preference write (goal: median under
-// 50 µs), a cached read, and a save-file list write. The database lives in a fresh folder under the
-// system's temporary directory (MM_BENCH_DIR overrides it, to measure a particular disk).
+// 50 µs), a currency change with its ledger row, a cached read, and a save-file list write. The database
+// lives in a fresh folder under the system's temporary directory (MM_BENCH_DIR overrides it, to measure a
+// particular disk).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/CurrencyLedger.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -71,6 +73,29 @@ void BM_PreferenceSetString(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreferenceSetString)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A currency change as the game stores it: the new amount and its ledger row in one transaction (the
+// ledger full, so every append also trims its oldest row).
+void BM_CurrencyWriteWithLedger(benchmark::State& state) {
+    BenchStore store;
+    Engine::PreferenceStore& prefs = store.Get().Preferences();
+    Engine::CurrencyLedger& ledger = store.Get().Ledger();
+    double amount = 0.0;
+    for (std::int64_t i = 0; i < Engine::CurrencyLedger::MaxRows; ++i)
+        ledger.Append({0, "GoldCurrency", amount, amount + 1.0, "earn", 1, 0});
+    amount = static_cast<double>(Engine::CurrencyLedger::MaxRows);
+    for (auto _ : state) {
+        const double previous = amount;
+        amount += 25.0;
+        prefs.SetFloatWith("GoldCurrency", static_cast<float>(amount), [&] {
+            return ledger.Append({0, "GoldCurrency", previous, amount, "earn", 1, 0});
+        });
+    }
+}
+BENCHMARK(BM_CurrencyWriteWithLedger)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PreferenceGetInt(benchmark::State& state) {
     BenchStore store;
