@@ -1,0 +1,323 @@
+#include "daily/spinwheel/SpinWheelObjects.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daily/spinwheel/SpinWheelCommands.h"
+#include "daily/spinwheel/SpinWheelData.h"
+#include "daily/spinwheel/WheelController.h"
+#include "daily/spinwheel/WheelGift.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameSettingsHandler.h"
+#include "ui/MainSceneUi.h"
+#include "ui/UiFactory.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuObjects.h"
+#include "ui/panels/CasualMenuPanel.h"
+
+namespace Daily {
+namespace {
+
+using Engine::GameObject;
+using Engine::UI::Image;
+using Engine::UI::Text;
+using UI::Factory::Placement;
+namespace Style = UI::Style;
+
+constexpr glm::vec2 kCardSize{980.0f, 1560.0f};
+constexpr float kWheelCentreY = 130.0f;  // above the card's centre
+constexpr float kRimDiameter = 880.0f;
+constexpr float kDiscDiameter = 800.0f;
+constexpr float kGiftRadius = 262.0f;  // from the centre to a prize's middle
+constexpr int kBulbs = 16;
+constexpr float kPi = 3.14159265358979f;
+constexpr glm::vec4 kCoral{0.93f, 0.38f, 0.16f, 1.0f};
+constexpr glm::vec4 kGreen{0.30f, 0.72f, 0.36f, 1.0f};
+constexpr glm::vec4 kRed{0.88f, 0.22f, 0.24f, 1.0f};
+constexpr glm::vec4 kPurple{0.55f, 0.36f, 0.82f, 1.0f};
+constexpr glm::vec4 kPink{0.90f, 0.45f, 0.62f, 1.0f};
+constexpr glm::vec4 kGemBlue{0.35f, 0.85f, 1.0f, 1.0f};
+// Segment colours, in turn around the wheel; none is the coin's gold or the gem's blue.
+constexpr glm::vec4 kSliceColors[] = {Style::Teal, kCoral, kPurple, kGreen};
+
+// A text whose words come from the string tables; `fallback` shows while a term has no translation.
+class Labels {
+public:
+    explicit Labels(Engine::World& world) : _world(world) {}
+
+    Text* Add(Text* text, std::string term, std::string fallback) {
+        if (!text) return nullptr;
+        _labels.push_back({text, std::move(term), std::move(fallback)});
+        Apply(_labels.back());
+        return text;
+    }
+    void ApplyAll() {
+        for (const Label& label : _labels)
+            Apply(label);
+    }
+
+private:
+    struct Label {
+        Engine::Ref<Text> text;
+        std::string term;
+        std::string fallback;
+    };
+    void Apply(const Label& label) {
+        if (Text* t = label.text.Get())
+            t->text = _world.Get<Engine::Localization>().TextOr(label.term, label.fallback);
+    }
+    Engine::World& _world;
+    std::vector<Label> _labels;
+};
+
+Placement At(glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, pivot, position, size};
+}
+
+void Turn(Engine::Component& c, float degrees) {
+    c.transform->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+}
+
+// A segment's clockwise span from the top, in degrees: gift 0 from 0, the last gift up to 360.
+glm::vec2 SliceSpan(const std::vector<int>& angles, size_t i) {
+    const float start = i == 0 ? 0.0f : static_cast<float>(angles[i]);
+    const float end = i + 1 < angles.size() ? static_cast<float>(angles[i + 1]) : 360.0f;
+    return {start, end};
+}
+
+// The point `radius` from the centre, `degrees` clockwise from the top.
+glm::vec2 Clockwise(float degrees, float radius) {
+    const float a = degrees * kPi / 180.0f;
+    return {radius * std::sin(a), radius * std::cos(a)};
+}
+
+Image* MakeIconTemplate(Engine::World& world, Engine::Transform* parent, const char* name, glm::vec4 color,
+                        Image::Shape shape, float degrees, const char* glyph) {
+    Image* icon = UI::Factory::MakeImage(world, name, parent, At({0, 0}, {80.0f, 80.0f}), color, 12.0f);
+    icon->shape = shape;
+    Turn(*icon, degrees);
+    UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), glyph,
+                          {.fontSize = 50.0f, .color = {0.62f, 0.40f, 0.04f, 1.0f}, .bold = true});
+    return icon;
+}
+
+// The turning disc: one pie slice, one boundary line and one prize per gift.
+void MakeDisc(Engine::World& world, Engine::Transform* disc, WheelController& wheel,
+              const SpinWheelData& data) {
+    const size_t n = data.slices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 span = SliceSpan(wheel.angles, i);
+        Image* slice = UI::Factory::MakeImage(world, "Slice" + std::to_string(i), disc, Placement::Stretch(),
+                                              kSliceColors[i % std::size(kSliceColors)]);
+        // An odd count would put two equal colours side by side at the top; the last one differs.
+        if (n % std::size(kSliceColors) == 1 && i + 1 == n && n > 1) slice->color = kPink;
+        slice->shape = Image::Shape::Circle;
+        slice->type = Image::Type::Filled;
+        slice->fillMethod = Image::FillMethod::Radial360;
+        slice->fillOrigin = 2;  // the top
+        slice->fillClockwise = true;
+        slice->fillAmount = (span.y - span.x) / 360.0f;
+        Turn(*slice, -span.x);
+    }
+    for (size_t i = 0; n > 1 && i < n; ++i) {
+        Image* line = UI::Factory::MakeImage(world, "Line" + std::to_string(i), disc,
+                                             At({0, 0}, {8.0f, kDiscDiameter * 0.5f}, {0.5f, 0.0f}),
+                                             {1.0f, 1.0f, 1.0f, 0.85f});
+        Turn(*line, -SliceSpan(wheel.angles, i).x);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 span = SliceSpan(wheel.angles, i);
+        const float middle = 0.5f * (span.x + span.y);
+        GameObject* prize = UI::Factory::MakeRect(world, "Gift" + std::to_string(i), disc,
+                                                  At(Clockwise(middle, kGiftRadius), {210.0f, 190.0f}));
+        prize->transform->SetLocalEulerAngles({0.0f, 0.0f, -middle});
+        auto* gift = prize->AddComponent<WheelGift>();
+        Image* icon = UI::Factory::MakeImage(world, "Icon", prize->transform,
+                                             At({0.0f, 46.0f}, {78.0f, 78.0f}), Style::Gold);
+        UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), "",
+                              {.fontSize = 50.0f, .color = Style::White, .bold = true});
+        gift->icon = icon;
+        gift->amountText = UI::Factory::MakeText(
+            world, "Amount", prize->transform, At({0.0f, -42.0f}, {200.0f, 62.0f}), "",
+            {.fontSize = 50.0f, .color = Style::White, .bold = true, .outlineWidth = 3.0f});
+        WheelController::GiftData entry;
+        entry.wheelGift = gift;
+        entry.giftType = static_cast<WheelController::GiftType>(data.slices[i].giftType);
+        entry.amount = data.slices[i].amount;
+        wheel.giftData.push_back(entry);
+    }
+}
+
+// The wheel: a rim with bulbs, the turning disc, a hub over its centre and the fixed pointer at the top.
+void MakeWheel(Engine::World& world, Engine::Transform* card, WheelController& wheel,
+               const SpinWheelData& data) {
+    GameObject* root =
+        UI::Factory::MakeRect(world, "Wheel", card, At({0.0f, kWheelCentreY}, glm::vec2(kRimDiameter)));
+    Engine::Transform* w = root->transform;
+    Image* rim = UI::Factory::MakeCircle(world, "Rim", w, Placement::Stretch(), Style::DeepTeal);
+    for (int i = 0; i < kBulbs; ++i) {
+        const float degrees = 360.0f * static_cast<float>(i) / kBulbs;
+        UI::Factory::MakeCircle(
+            world, "Bulb" + std::to_string(i), rim->transform,
+            At(Clockwise(degrees, 0.5f * (kRimDiameter + kDiscDiameter) * 0.5f), {22.0f, 22.0f}),
+            i % 2 == 0 ? Style::White : Style::Gold);
+    }
+    GameObject* disc = UI::Factory::MakeRect(world, "Disc", w, At({0, 0}, glm::vec2(kDiscDiameter)));
+    MakeDisc(world, disc->transform, wheel, data);
+    wheel.pin = disc;
+    Image* hub = UI::Factory::MakeCircle(world, "Hub", w, At({0, 0}, {150.0f, 150.0f}), Style::GoldDark);
+    Image* hubFace =
+        UI::Factory::MakeCircle(world, "Face", hub->transform, At({0, 0}, {118.0f, 118.0f}), Style::Gold);
+    UI::Factory::MakeText(world, "Star", hubFace->transform, Placement::Stretch(), "\xE2\x98\x85",
+                          {.fontSize = 76.0f, .color = Style::White, .bold = true});
+    // A diamond whose lower half reaches over the disc's edge: the tip marks the winning segment.
+    GameObject* pointer = UI::Factory::MakeRect(world, "Pointer", w,
+                                                At({0.0f, 0.5f * kDiscDiameter + 20.0f}, {120.0f, 120.0f}));
+    Image* outline = UI::Factory::MakeImage(world, "Outline", pointer->transform, At({0, 0}, {96.0f, 96.0f}),
+                                            Style::DeepTeal, 14.0f);
+    outline->shape = Image::Shape::RoundedRectangle;
+    Turn(*outline, 45.0f);
+    Image* tip =
+        UI::Factory::MakeImage(world, "Tip", pointer->transform, At({0, 0}, {76.0f, 76.0f}), kRed, 10.0f);
+    tip->shape = Image::Shape::RoundedRectangle;
+    Turn(*tip, 45.0f);
+    UI::Factory::MakeCircle(world, "Cap", pointer->transform, At({0.0f, 12.0f}, {30.0f, 30.0f}),
+                            Style::White);
+}
+
+// Gives the menu's disabled feature button its look: the name on top, a status text under it.
+Text* PrepareMenuButton(Engine::World& world, Labels& labels, Engine::UI::Button& button, const char* term,
+                        const char* fallback) {
+    button.interactable = true;
+    if (auto* face = button.gameObject->GetComponent<Image>()) face->color.a = 1.0f;
+    if (Engine::Transform* label = button.transform->Find("Label")) {
+        UI::Factory::Place(*Engine::UI::RectTransform::Of(*label->gameObject),
+                           {{0.0f, 0.42f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {-16.0f, 0.0f}});
+        if (auto* text = label->gameObject->GetComponent<Text>()) {
+            text->fontSize = 46.0f;
+            labels.Add(text, term, fallback);
+        }
+    }
+    return UI::Factory::MakeText(world, "Status", button.transform,
+                                 {{0.0f, 0.0f}, {1.0f, 0.46f}, {0.5f, 0.5f}, {0.0f, 6.0f}, {-16.0f, 0.0f}},
+                                 "", {.fontSize = 34.0f, .color = Style::Gold, .bold = true});
+}
+
+// A badge in the top-right corner of `parent`.
+Image* MakeBadge(Engine::World& world, Engine::Transform* parent, const char* name, const char* text,
+                 glm::vec4 color, glm::vec2 size) {
+    Image* badge = UI::Factory::MakeImage(world, name, parent,
+                                          {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -14.0f}, size},
+                                          color, 0.5f * size.y);
+    UI::Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), text,
+                          {.fontSize = 40.0f, .color = Style::White, .bold = true});
+    return badge;
+}
+
+}  // namespace
+
+SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, UI::MenuObjects& menus,
+                                       Game::GameSettingsHandler& settingsHandler) {
+    SpinWheelObjects objects;
+    if (!ui.menuPanel || !menus.mainMenu) {
+        Engine::Log::Error("BuildSpinWheelObjects: the menus are not built; no spin wheel");
+        return objects;
+    }
+    const SpinWheelData data = SpinWheelData::Load(world);
+    auto labels = std::make_shared<Labels>(world);
+
+    GameObject* root =
+        UI::Factory::MakeRect(world, "SpinWheelPanel", ui.menuPanel->transform, Placement::Stretch());
+    root->SetActive(false);
+    root->AddComponent<Engine::UI::CanvasGroup>();
+    auto* wheel = root->AddComponent<WheelController>();
+    Engine::Transform* r = root->transform;
+    UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
+    Image* card = UI::Factory::MakeImage(world, "Card", r, Placement::Centered({0.0f, -10.0f}, kCardSize),
+                                         Style::White, 64.0f, true);
+    Engine::Transform* c = card->transform;
+    labels->Add(
+        UI::Factory::MakeText(world, "Title", c, Placement::Top(100.0f, {820.0f, 110.0f}), "LUCKY WHEEL",
+                              {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true}),
+        "SpinWheelTitle", "LUCKY WHEEL");
+    Engine::UI::Button* close = UI::Factory::MakeButton(
+        world, "CloseButton", c,
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {110.0f, 110.0f}}, "X", Style::Teal);
+
+    for (const WheelSlice& slice : data.slices)
+        wheel->angles.push_back(slice.angle);
+    wheel->freeSpinTime = data.freeSpinTime;
+    wheel->rotateDuration = data.rotateDuration;
+    wheel->rotateRange = data.rotateRange;
+    MakeWheel(world, c, *wheel, data);
+
+    Image* timer = UI::Factory::MakeImage(world, "NextSpin", c, Placement::Bottom(360.0f, {620.0f, 150.0f}),
+                                          Style::LightTeal, 48.0f);
+    labels->Add(
+        UI::Factory::MakeText(world, "Caption", timer->transform, Placement::Top(38.0f, {580.0f, 46.0f}),
+                              "Free spin in", {.fontSize = 38.0f, .color = Style::Teal, .bold = true}),
+        "SpinWheelNextIn", "Free spin in");
+    Text* time =
+        UI::Factory::MakeText(world, "Time", timer->transform, Placement::Bottom(48.0f, {580.0f, 74.0f}), "",
+                              {.fontSize = 66.0f, .color = Style::DeepTeal, .bold = true});
+    Engine::UI::Button* spin =
+        UI::Factory::MakeButton(world, "SpinButton", c, Placement::Bottom(170.0f, {560.0f, 170.0f}), "SPIN");
+    Image* adBadge = MakeBadge(world, spin->transform, "AdBadge", "AD", Style::DeepTeal, {96.0f, 60.0f});
+    Image* freeBadge = MakeBadge(world, spin->transform, "FreeBadge", "!", kRed, {64.0f, 64.0f});
+
+    // The looks the segments take, by gift type.
+    GameObject* icons = UI::Factory::MakeRect(world, "Icons", r, Placement::Centered({0, 0}, {80.0f, 80.0f}));
+    icons->SetActive(false);
+    wheel->goldIcon =
+        MakeIconTemplate(world, icons->transform, "GoldIcon", Style::Gold, Image::Shape::Circle, 0.0f, "$");
+    wheel->gemIcon = MakeIconTemplate(world, icons->transform, "GemIcon", kGemBlue,
+                                      Image::Shape::RoundedRectangle, 45.0f, "");
+
+    wheel->mainMenu = menus.mainMenu;
+    wheel->spinButton = spin;
+    if (Engine::Transform* label = spin->transform->Find("Label"))
+        wheel->spinButtonText = label->gameObject->GetComponent<Text>();
+    wheel->rwIcon = adBadge->gameObject;
+    wheel->freeText = freeBadge->gameObject;
+    wheel->quitButton = close;
+    wheel->nextSpinTime = time;
+    wheel->nextSpinTimeParent = timer->gameObject;
+    wheel->card = card->gameObject;
+
+    Engine::UI::Button* button = nullptr;
+    if (auto it = menus.featureButtons.find("SpinWheel"); it != menus.featureButtons.end())
+        button = it->second;
+    if (button) {
+        wheel->wheelButton = button;
+        wheel->wheelButtonText = PrepareMenuButton(world, *labels, *button, "SpinWheelButton", "SPIN");
+    } else {
+        Engine::Log::Error(
+            "BuildSpinWheelObjects: the menu has no \"SpinWheel\" button; the wheel cannot be opened");
+    }
+    // The spin button's own text follows the timer, which words it afresh on every update.
+    world.Get<Engine::Localization>().languageChanged.Subscribe(
+        [labels, wheel] {
+            labels->ApplyAll();
+            wheel->UpdateTimer();
+        },
+        wheel);
+
+    root->SetActive(true);  // wakes the controller, which shows the amounts and hides the panel again
+    settingsHandler.wheelOfFortune = root;
+    settingsHandler.wheelOfFortuneButton = button ? button->gameObject : nullptr;
+    RegisterSpinWheelCommands(world);
+    objects.controller = wheel;
+    objects.menuButton = button;
+    return objects;
+}
+
+}  // namespace Daily
