@@ -49,6 +49,7 @@
 #include "ui/panels/SettingsPanel.h"
 #include "ui/quality/GraphicQuality.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
+#include "daily/missions/DailyMissionsObjects.h"
 #include "daily/spinwheel/SpinWheelObjects.h"
 
 namespace App {
@@ -166,6 +167,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
+    Daily::BuildDailyMissionsObjects(world, ui, menus, *settingsHandler);
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
