@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -56,6 +57,12 @@ constexpr float kMaxHeightDifference = 4.0f;
 constexpr float kGateInnerMargin = 0.75f;
 constexpr int kObstacleLayer = 15;
 constexpr const char* kDressButton = "UICanvas/DressSelectionPanel/Content/DressButton";
+// Pop-ups that open over a screen by themselves, and the button that answers each as a player would:
+// the rating request is declined, the arcade's free-money offer turned down.
+constexpr std::pair<const char*, const char*> kPopUps[] = {
+    {"UICanvas/RateUsPanel", "UICanvas/RateUsPanel/Card/BackButton"},
+    {"UICanvas/FreeGoldPanel", "UICanvas/FreeGoldPanel/Card/NoThanksButton"},
+};
 /// The random factor of accessory gates is drawn from [1.2, 1.5]; the bot expects its middle.
 constexpr float kAccessoryFactor = 1.35f;
 /// Offers below the mask's price times this are declined while another customer remains.
@@ -141,6 +148,19 @@ struct Autoplay::State {
     }
 
     json GameState() { return console->ExecuteJson("state"); }
+
+    /// Answers a pop-up on screen; true while one is up (nothing else is tapped under it).
+    bool AnswerPopUp() {
+        for (const auto& [panel, button] : kPopUps) {
+            const Engine::GameObject* go = world->Find(panel);
+            const Engine::GameObject* answer = world->Find(button);
+            if (!go || !go->ActiveInHierarchy() || !answer || !answer->ActiveInHierarchy()) continue;
+            LiftFinger();
+            if (CanTap()) Click(button);
+            return true;
+        }
+        return false;
+    }
 
     Game::GameState Flow() const {
         return Game::GameManager::Instance ? Game::GameManager::Instance->CurrentGameState()
@@ -476,6 +496,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
+        if (s.AnswerPopUp()) continue;
         switch (flow) {
             case GameState::Menu:
                 s.LiftFinger();

@@ -50,6 +50,8 @@
 #include "ui/quality/GraphicQuality.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
 #include "daily/missions/DailyMissionsObjects.h"
+#include "daily/freegold/FreeGoldObjects.h"
+#include "daily/rateus/RateUsObjects.h"
 #include "daily/spinwheel/SpinWheelObjects.h"
 
 namespace App {
@@ -167,6 +169,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
+    Daily::BuildFreeGoldObjects(world, ui, menus);
+    Daily::BuildRateUsObjects(world, ui, *settingsHandler);
     Daily::BuildDailyMissionsObjects(world, ui, menus, *settingsHandler);
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 

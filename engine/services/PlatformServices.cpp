@@ -5,6 +5,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/InAppReview.h"
+#include "engine/services/Notifications.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/RemoteConfigSource.h"
@@ -16,6 +18,8 @@ bool InstallPlatformServices(World& world, const PlatformServicesOptions& option
     world.Get<Analytics>();
     world.Get<Attribution>();
     world.Get<Haptics>();
+    world.Get<Notifications>();
+    world.Get<InAppReview>();
     RemoteConfigService& remote = world.Get<RemoteConfigService>();
     remote.SetFetchTimeout(options.remoteFetchTimeout);
     if (options.remoteConfigLocation.empty()) return true;
