@@ -53,6 +53,7 @@
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/rateus/RateUsObjects.h"
 #include "daily/spinwheel/SpinWheelObjects.h"
+#include "meta/leaderboard/LeaderboardObjects.h"
 
 namespace App {
 
@@ -168,6 +169,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
         cameras.cameraController ? cameras.cameraController->gameCamera.Get() : nullptr);
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
+    UI::Leaderboard::BuildLeaderboardObjects(world, ui, menus, *settingsHandler);
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
     Daily::BuildFreeGoldObjects(world, ui, menus);
     Daily::BuildRateUsObjects(world, ui, *settingsHandler);
