@@ -152,6 +152,15 @@ function(mm_add_tests)
         endif()
     endforeach()
     list(REMOVE_DUPLICATES dirs)
+    # One precompiled header of the heavy third-party headers, built once and reused by every test
+    # executable (the tests' own compile flags are the same everywhere, so the header stays valid).
+    file(WRITE ${CMAKE_BINARY_DIR}/mm_test_pch.cpp "// precompiled header holder\n")
+    add_library(mm_test_pch OBJECT ${CMAKE_BINARY_DIR}/mm_test_pch.cpp)
+    target_link_libraries(mm_test_pch PRIVATE mm_engine_core GTest::gtest GTest::gmock)
+    target_compile_definitions(mm_test_pch PRIVATE MM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                   MM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_precompile_headers(mm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+                              <glm/glm.hpp> <functional> <memory> <string> <vector>)
     foreach(rel IN LISTS dirs)
         file(GLOB src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp)
         string(REPLACE "/" "_" name "test_${rel}")
@@ -161,6 +170,9 @@ function(mm_add_tests)
         target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
         target_compile_definitions(${name} PRIVATE MM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                    MM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        target_precompile_headers(${name} REUSE_FROM mm_test_pch)
+        # Tests built against the window system see other definitions: they compile without the header.
+        target_compile_options(${name} PRIVATE -Wno-invalid-pch)
         gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
                              PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
                                         TIMEOUT 600)

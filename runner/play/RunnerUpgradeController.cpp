@@ -61,13 +61,16 @@ RunnerUpgradeData RunnerUpgradeData::Load(std::string_view resourcePath) {
             if (it->contains("buttonColor")) c.buttonColor = (*it)["buttonColor"].get<glm::vec4>();
             c.increasePercent = it->value("increasePercent", 0.0f);
             c.increaseExpo = it->value("increaseExpo", 1.0f);
-            if (it->contains("prices"))
-                for (const auto& p : (*it)["prices"])
-                    if (p.is_number() && p.get<float>() >= 0.0f)
+            if (it->contains("prices")) {
+                for (const auto& p : (*it)["prices"]) {
+                    if (p.is_number() && p.get<float>() >= 0.0f) {
                         c.prices.push_back(p.get<float>());
-                    else
+                    } else {
                         Engine::Log::Error(resourcePath, ": ", name,
                                            ".prices: skipped a value that is not a price");
+                    }
+                }
+            }
         } catch (const std::exception& e) {
             Engine::Log::Error(resourcePath, ": ", name, ": ", e.what());
         }

@@ -69,13 +69,15 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
             EXPECT_GE(j[key].get<double>(), 0.0) << key << " in " << text;
         }
         const int level = j["level"];
-        if (previousResult == "win")
+        if (previousResult == "win") {
             EXPECT_EQ(level, previousLevel + 1) << "a won level moves the counter on: " << text;
-        else
+        } else {
             EXPECT_EQ(level, previousLevel) << "a lost level is played again: " << text;
+        }
         EXPECT_GT(j["time"].get<double>(), previousTime) << text;
-        if (result == "win")
+        if (result == "win") {
             EXPECT_GT(j["offer"].get<double>(), 0.0) << "a won level sold the mask: " << text;
+        }
         previousLevel = level;
         previousTime = j["time"];
         previousResult = result;

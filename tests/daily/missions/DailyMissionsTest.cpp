@@ -421,7 +421,7 @@ TEST_F(DailyMissionsTest, ShippedTableLoadsCleanlyAndEveryTermHasBothLanguages) 
         for (const std::string& term : {m.title, m.preDescription, m.postDescription})
             terms.push_back(term);
     Engine::Localization& localization = world->Get<Engine::Localization>();
-    for (const std::string& language : {"English", "German"}) {
+    for (const char* language : {"English", "German"}) {
         localization.SetCurrentLanguage(language);
         for (const std::string& term : terms) {
             const std::optional<std::string> text = localization.Translate(term);

@@ -53,7 +53,9 @@ TEST(Transaction, CommitKeepsEveryStatementAndAnythingElseKeepsNone) {
             }
             EXPECT_TRUE(db.InTransaction());  // the inner end leaves the outer one open
             if (end == End::Rollback) outer.Rollback();
-            if (end == End::Commit || end == End::InnerRolledBack) EXPECT_TRUE(outer.Commit());
+            if (end == End::Commit || end == End::InnerRolledBack) {
+                EXPECT_TRUE(outer.Commit());
+            }
             if (end != End::Destroyed) {
                 EXPECT_FALSE(outer.IsOpen());
                 EXPECT_FALSE(outer.Commit());  // ended: nothing more happens

@@ -91,7 +91,8 @@ TEST(LevelRun, ObstacleAtOrBelowZeroFailsTheLevelAfterTwoSeconds) {
     level.Start();
     level.points->totalPoint = 50;  // 20 % is 10: the minimum of 80 applies
     std::vector<bool> finished;
-    auto token = Game::EventManager::GameplayFinished.Subscribe([&](bool ok) { finished.push_back(ok); });
+    [[maybe_unused]] auto token =
+        Game::EventManager::GameplayFinished.Subscribe([&](bool ok) { finished.push_back(ok); });
     level.PlaceObstacle(1.0f);
     for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
         level.world.Step(kFrame);
