@@ -1,18 +1,28 @@
 #include "arcade/ArcadeGameplayPanel.h"
 
+#include "arcade/VirtualJoystick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "game/EventManager.h"
 #include "game/GameManager.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::ArcadeGameplayPanel, "ArcadeGameplayPanel") {
-    type.Base<UI::UIPanel>().Field("nextLevel", &ArcadeIdle::Scripts::ArcadeGameplayPanel::nextLevel);
+    using T = ArcadeIdle::Scripts::ArcadeGameplayPanel;
+    type.Base<UI::UIPanel>()
+        .Field("nextLevel", &T::nextLevel)
+        .Field("zoomButton", &T::zoomButton)
+        .Field("joystick", &T::joystick);
 }
 
 namespace ArcadeIdle::Scripts {
 
 void ArcadeGameplayPanel::Awake() {
+    if (Engine::UI::Button* zoom = zoomButton.Get())
+        zoom->onClick.Subscribe([this] { OnZoomClicked(); }, this);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) {
         Engine::Log::Error("ArcadeGameplayPanel '", gameObject->Path(), "': nextLevel is not set");
@@ -23,6 +33,12 @@ void ArcadeGameplayPanel::Awake() {
             if (Game::GameManager* manager = Game::GameManager::Instance) manager->UnloadArcadeIdle();
         },
         this);
+}
+
+void ArcadeGameplayPanel::OnZoomClicked() {
+    ++_isZoomIndex;
+    Game::EventManager::OnArcadeZoomStateChanged(_isZoomIndex);
+    GetWorld().Get<Engine::Analytics>().DesignEvent(ZoomEvent);
 }
 
 void ArcadeGameplayPanel::OnShowPanel() {

@@ -1,20 +1,37 @@
 #include "arcade/ArcadeSceneObjects.h"
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "arcade/ArcadeGameplayPanel.h"
+#include "arcade/ArcadePlayerCamera.h"
 #include "arcade/ArcadeSceneController.h"
+#include "arcade/CollectableManager.h"
+#include "arcade/CollectablePool.h"
+#include "arcade/PlayerController.h"
+#include "arcade/VirtualJoystick.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -42,6 +59,15 @@ GameObject* MakeBox(Engine::World& world, const std::string& name, Engine::Trans
     return go;
 }
 
+// A solid unit box scaled to `scale`: the player walks on it or is stopped by it.
+void MakeSolid(Engine::World& world, const std::string& name, Engine::Transform* parent, glm::vec3 position,
+               glm::vec3 scale) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->transform->SetLocalPosition(position);
+    go->transform->SetLocalScale(scale);
+    go->AddComponent<Engine::BoxCollider>();
+}
+
 void MakeFactory(Engine::World& world, Engine::Transform* root) {
     GameObject* factory = world.CreateGameObject("Factory", root);
     Engine::Transform* t = factory->transform;
@@ -50,16 +76,23 @@ void MakeFactory(Engine::World& world, Engine::Transform* root) {
     floor->transform->SetLocalScale({kHallWidth / 10.0f, 1.0f, kHallDepth / 10.0f});
     floor->AddComponent<Engine::MeshFilter>()->primitive = "Plane";
     floor->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
-        std::make_shared<Engine::Material>("ArcadeFloor", glm::vec4(0.78f, 0.80f, 0.76f, 1.0f)));
+        std::make_shared<Engine::Material>("ArcadeFloor", glm::vec4(0.50f, 0.55f, 0.58f, 1.0f)));
+
+    MakeSolid(world, "FloorCollider", t, {0.0f, -0.5f, 0.0f}, {kHallWidth, 1.0f, kHallDepth});
 
     auto wall = std::make_shared<Engine::Material>("ArcadeWall", glm::vec4(0.93f, 0.86f, 0.72f, 1.0f));
     const float y = kWallHeight * 0.5f;
-    MakeBox(world, "WallBack", t, {0.0f, y, kHallDepth * 0.5f}, {kHallWidth, kWallHeight, kWallThickness},
-            wall);
-    MakeBox(world, "WallLeft", t, {-kHallWidth * 0.5f, y, 0.0f}, {kWallThickness, kWallHeight, kHallDepth},
-            wall);
-    MakeBox(world, "WallRight", t, {kHallWidth * 0.5f, y, 0.0f}, {kWallThickness, kWallHeight, kHallDepth},
-            wall);
+    GameObject* walls[] = {MakeBox(world, "WallBack", t, {0.0f, y, kHallDepth * 0.5f},
+                                   {kHallWidth, kWallHeight, kWallThickness}, wall),
+                           MakeBox(world, "WallLeft", t, {-kHallWidth * 0.5f, y, 0.0f},
+                                   {kWallThickness, kWallHeight, kHallDepth}, wall),
+                           MakeBox(world, "WallRight", t, {kHallWidth * 0.5f, y, 0.0f},
+                                   {kWallThickness, kWallHeight, kHallDepth}, wall)};
+    for (GameObject* w : walls)
+        w->AddComponent<Engine::BoxCollider>();
+    // The open side towards the camera has an invisible edge, so the player cannot walk off the floor.
+    MakeSolid(world, "FrontEdge", t, {0.0f, y, -kHallDepth * 0.5f},
+              {kHallWidth, kWallHeight, kWallThickness});
 
     // The sign over the back wall.
     GameObject* sign =
@@ -75,12 +108,107 @@ void MakeFactory(Engine::World& world, Engine::Transform* root) {
     text->color = {0.96f, 0.72f, 0.18f, 1.0f};
 }
 
-void MakeCamera(Engine::World& world, Engine::Transform* root) {
+std::optional<Game::CollectableType> ParseCollectableType(const std::string& name) {
+    for (Game::CollectableType type : Scripts::Stack::AllCollectableTypes())
+        if (Game::ToString(type) == name) return type;
+    return std::nullopt;
+}
+
+// The text at `key` of a JSON object, or "" when it is missing or not text.
+std::string StringField(const nlohmann::json& entry, const char* key) {
+    if (!entry.is_object()) return {};
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+Scripts::Stack::CollectableManager* BuildCollectableCatalogue(Engine::World& world, Engine::Transform* parent,
+                                                              std::string_view source) {
+    using namespace Scripts::Stack;
+    GameObject* go = world.CreateGameObject("Collectables", parent);
+    go->SetActive(false);  // the catalogue wakes (and measures) once it is filled
+    auto* manager = go->AddComponent<CollectableManager>();
+    std::shared_ptr<const nlohmann::json> doc = world.Get<Engine::Assets>().LoadJson(source);
+    if (!doc || !doc->is_object()) {
+        if (doc) Engine::Log::Error(source, ": the catalogue must be an object; the factory has no items");
+        go->SetActive(true);
+        return manager;
+    }
+    const std::string file = world.Get<Engine::Assets>().DisplayName(source);
+    if (auto items = doc->find("items"); items != doc->end() && items->is_array()) {
+        for (size_t i = 0; i < items->size(); ++i) {
+            const nlohmann::json& entry = (*items)[i];
+            const std::string where = file + ": items[" + std::to_string(i) + "]";
+            const std::string typeName = StringField(entry, "type");
+            const std::optional<Game::CollectableType> type = ParseCollectableType(typeName);
+            const std::string prefab = StringField(entry, "prefab");
+            if (!type || prefab.empty() || !world.Get<Engine::Assets>().Exists(prefab)) {
+                Engine::Log::Error(where, ": needs a known 'type' and an existing 'prefab' (got '", typeName,
+                                   "', '", prefab, "'); left out");
+                continue;
+            }
+            GameObject* poolObject = world.CreateGameObject(typeName + "Pool", go->transform);
+            auto* pool = poolObject->AddComponent<CollectablePool>();
+            pool->poolObject = Engine::PrefabRef(prefab);
+            pool->poolParent = Engine::Ref<Engine::Transform>(poolObject->transform);
+            const auto size = entry.find("poolSize");
+            pool->poolSize =
+                size != entry.end() && size->is_number_integer() ? std::max(0, size->get<int>()) : 0;
+            manager->collectableDataDictionary[*type] = CollectableData{pool->poolObject, pool, nullptr};
+        }
+    } else {
+        Engine::Log::Error(file, ": 'items' must be a list; the factory has no items");
+    }
+    if (auto notes = doc->find("moneyNotes"); notes != doc->end() && notes->is_object()) {
+        const std::pair<const char*, MoneyType> kinds[] = {{"Default", MoneyType::Default},
+                                                           {"Hundered", MoneyType::Hundered},
+                                                           {"K", MoneyType::K},
+                                                           {"M", MoneyType::M},
+                                                           {"Ten", MoneyType::Ten}};
+        for (const auto& [name, kind] : kinds) {
+            glm::vec4 color(0.31f, 0.64f, 0.35f, 1.0f);
+            if (auto it = notes->find(name); it != notes->end()) {
+                try {
+                    color = it->get<glm::vec4>();
+                } catch (const std::exception& e) {
+                    Engine::Log::Error(file, ": moneyNotes.", name, ": ", e.what(),
+                                       "; the default green is used");
+                }
+            }
+            manager->moneyDictionary[kind] =
+                std::make_shared<Engine::Material>(std::string("ArcadeMoney") + name, color);
+        }
+    }
+    go->SetActive(true);
+    return manager;
+}
+
+namespace {
+
+// The arcade camera: framed behind the player by ArcadePlayerCamera, looking down at 52 degrees.
+void MakeCamera(Engine::World& world, Engine::Transform* root, Engine::Transform* player) {
     GameObject* go = world.CreateGameObject("ArcadeCamera", root);
     go->transform->SetLocalPosition({0.0f, 22.0f, -16.0f});
     go->transform->SetLocalEulerAngles({52.0f, 0.0f, 0.0f});
     auto* camera = go->AddComponent<Engine::Camera>();
     camera->depth = 1.0f;
+    auto* framing = go->AddComponent<Engine::VirtualCamera>();
+    framing->SetEnabled(false);  // framed by ArcadePlayerCamera, never by a brain
+    framing->body = Engine::VirtualCamera::Body::FramingTransposer;
+    framing->follow = Engine::Ref<Engine::Transform>(player);
+    framing->cameraDistance = 20.0f;
+    framing->trackedObjectOffset = {0.0f, 1.0f, 0.0f};
+    framing->followDamping = {0.25f, 0.25f, 0.25f};
+    go->AddComponent<Scripts::Player::ArcadePlayerCamera>()->camera =
+        Engine::Ref<Engine::VirtualCamera>(framing);
+}
+
+// The player, standing near the open side of the hall.
+GameObject* MakePlayer(Engine::World& world, Engine::Transform* root) {
+    GameObject* player = Engine::Instantiate(world, "Arcade/Player", {.parent = root});
+    if (player) player->transform->SetLocalPosition({0.0f, 0.0f, -kHallDepth * 0.25f});
+    return player;
 }
 
 }  // namespace
@@ -89,15 +217,47 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     GameObject* root = world.CreateGameObject("ArcadeSceneController", &scene);
     root->SetActive(false);
     root->transform->SetPosition(FactoryOrigin);
-    root->AddComponent<Scripts::ArcadeSceneController>();
+    auto* controller = root->AddComponent<Scripts::ArcadeSceneController>();
     MakeFactory(world, root->transform);
-    MakeCamera(world, root->transform);
+    BuildCollectableCatalogue(world, root->transform);
+    GameObject* player = MakePlayer(world, root->transform);
+    controller->playerController = Engine::Ref<GameObject>(player);
+    MakeCamera(world, root->transform, player ? player->transform : nullptr);
+    if (player) {
+        if (auto* movement = player->GetComponent<Scripts::Player::PlayerController>())
+            movement->camera = Engine::Ref<Engine::Transform>(root->transform->Find("ArcadeCamera"));
+    }
     root->SetActive(true);
     return true;
 }
 
+namespace {
+
+void RegisterJoystickCommand(Engine::World& world) {
+    world.Get<Engine::Console>().Register(
+        "joystick", "joystick X Y: hold the arcade joystick at deflection (X, Y) until changed (0 0 lets go)",
+        [](const Engine::Console::Args& a) {
+            float x = 0.0f, y = 0.0f;
+            try {
+                if (a.size() != 2) throw std::invalid_argument("count");
+                x = std::stof(a[0]);
+                y = std::stof(a[1]);
+            } catch (const std::exception&) {
+                return Engine::CommandResult::Fail("usage: joystick X Y (deflections -1..1)");
+            }
+            Scripts::VirtualJoystick* joystick = Scripts::VirtualJoystick::Instance;
+            if (!joystick) return Engine::CommandResult::Fail("the arcade joystick does not exist");
+            joystick->Hold({x, y});
+            const glm::vec2 held = joystick->Direction();
+            return Engine::CommandResult::Ok({{"x", held.x}, {"y", held.y}});
+        });
+}
+
+}  // namespace
+
 ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager, UI::UIPanel* placeholder) {
     world.RegisterScene(Game::GameManager::ArcadeSceneName, BuildArcadeScene);
+    RegisterJoystickCommand(world);
 
     ArcadeFrameObjects objects;
     if (!manager || !placeholder) return objects;
@@ -113,8 +273,21 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     go->SetActive(false);
     go->AddComponent<Engine::UI::CanvasGroup>();
     auto* panel = go->AddComponent<Scripts::ArcadeGameplayPanel>();
+    // The joystick first, so the buttons draw (and take touches) above it.
+    GameObject* stick = UI::Factory::MakeRect(world, "Joystick", go->transform, Placement::Stretch());
+    auto* joystick = stick->AddComponent<Scripts::VirtualJoystick>();
+    joystick->background = UI::Factory::MakeCircle(world, "Background", stick->transform,
+                                                   Placement::Centered({0.0f, 0.0f}, {340.0f, 340.0f}),
+                                                   {1.0f, 1.0f, 1.0f, 0.35f});
+    joystick->handle = UI::Factory::MakeCircle(world, "Handle", stick->transform,
+                                               Placement::Centered({0.0f, 0.0f}, {150.0f, 150.0f}),
+                                               {1.0f, 1.0f, 1.0f, 0.85f});
+    panel->joystick = joystick;
     panel->nextLevel = UI::Factory::MakeButton(world, "LeaveButton", go->transform,
                                                Placement::Bottom(220.0f, {520.0f, 150.0f}), "LEAVE");
+    const Placement topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -330.0f}, {190.0f, 150.0f}};
+    panel->zoomButton =
+        UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

@@ -6,10 +6,19 @@
 // deactivates it between visits):
 //   "ArcadeSceneController"   ArcadeIdle::Scripts::ArcadeSceneController, placed at FactoryOrigin, far
 //                             from the runner's road so that neither view shows the other
-//     "Factory"               the factory floor: "Floor", "WallBack", "WallLeft", "WallRight", "Sign"
-//     "ArcadeCamera"          the arcade's view (drawn while the runner camera is off)
+//     "Factory"               the factory hall: "Floor" (with "FloorCollider"), "WallBack", "WallLeft",
+//                             "WallRight" (solid), an invisible solid "FrontEdge" on the open side, "Sign"
+//     "Collectables"          the item catalogue (CollectableManager) and one "<Kind>Pool" per item kind,
+//                             from "Arcade/Collectables"
+//     "Player"                the arcade player, from the prefab "Arcade/Player", wearing the selected skin
+//     "ArcadeCamera"          the arcade's view (drawn while the runner camera is off), framed behind the
+//                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
-//   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "LeaveButton"
+//   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
+//                             "LeaveButton" and "ZoomButton"
+// The console command `joystick X Y` holds the HUD's stick.
+
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -24,10 +33,18 @@ namespace ArcadeIdle {
 
 namespace Scripts {
 class ArcadeGameplayPanel;
+namespace Stack {
+class CollectableManager;
 }
+}  // namespace Scripts
 
 /// Where the factory stands in the world.
 inline constexpr glm::vec3 FactoryOrigin{-2000.0f, 0.0f, 0.0f};
+
+/// Builds the item catalogue described by `source` under `parent`: a "Collectables" object with the
+/// CollectableManager and one pool per listed kind. Bad entries are logged and left out.
+Scripts::Stack::CollectableManager* BuildCollectableCatalogue(
+    Engine::World& world, Engine::Transform* parent, std::string_view source = "Arcade/Collectables");
 
 /// Fills `scene` with the arcade factory and its controller (the builder of "ArcadeIdle Gameplay").
 bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene);
