@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -38,7 +39,58 @@ constexpr int kTrimFrames = 600;
 
 // ------------------------------------------------------------------------------------------- shaders
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// The lit shaders are built in variants: the software rasteriser runs both sides of every branch for
+// every pixel, so what a frame or a material switches on or off (shadow filter, fog mode, unlit,
+// texture) is compiled in with these macros instead of tested per pixel:
+//   SHADOW_MODE 0 none, 1 hard, 2 soft (3 x 3 filter); FOG_MODE 0 none, 1 linear, 2 exp, 3 exp squared;
+//   UNLIT (no lights, shadows or ambient); TEXTURED (samples the main texture); COLORED (the mesh has
+//   vertex colours).
+
+constexpr const char* kFogFunction = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFogScale;  // linear: the factor is d * x + y; exponential: exp2(-(d * x)) or exp2(-(d * x)^2)
+// Fog thickens with the depth `d` in front of the camera (exact across large triangles).
+vec3 ApplyFog(vec3 color, float d) {
+#if FOG_MODE == 1
+    return mix(uFogColor, color, clamp(d * uFogScale.x + uFogScale.y, 0.0, 1.0));
+#elif FOG_MODE == 2
+    return mix(uFogColor, color, exp2(-(d * uFogScale.x)));
+#elif FOG_MODE == 3
+    float t = d * uFogScale.x;
+    return mix(uFogColor, color, exp2(-(t * t)));
+#else
+    return color;
+#endif
+}
+)";
+
+constexpr const char* kShadowFunction = R"(
+#if SHADOW_MODE != 0
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowSize;  // texels along a side
+uniform float uShadowBias;
+uniform vec2 uShadowFade;  // the fade towards the shadow distance is clamp(d * x + y, 0, 1)
+uniform float uShadowStrength;
+// How much of the light reaches shadow map point `p` (1 outside the map), faded out towards the
+// shadow distance at depth `d`, as a factor on the direct light.
+float Shadow(vec3 p, float d) {
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    p.z -= uShadowBias;
+#if SHADOW_MODE == 1
+    float lit = texture(uShadowMap, p);
+#else
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * (1.5 / uShadowSize), p.z));
+    lit /= 9.0;
+#endif
+    return mix(1.0, lit, uShadowStrength * clamp(d * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
+}
+#endif
+)";
+
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -50,111 +102,78 @@ uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;
 uniform float uNormalOffset;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLight;
+out vec3 vLight;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(aNormalMatrix * aNormal);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
-    vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+#if SHADOW_MODE != 0
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec4 l = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vLight = l.xyz / l.w * 0.5 + 0.5;
+#else
+    vLight = vec3(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kFogFunction = R"(
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-// Fog thickens with the depth in front of the camera (exact across large triangles).
-float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.z * d);
-    if (uFogMode == 3) return exp(-(uFogParams.z * d) * (uFogParams.z * d));
-    return 1.0;
-}
-vec3 ApplyFog(vec3 color, vec3 world) {
-    if (uFogMode == 0) return color;
-    return mix(uFogColor, color, FogFactor(dot(world - uCameraPosition, uCameraForward)));
-}
-)";
-
+// Faceted materials light each pixel with the normal of the triangle under it.
 constexpr const char* kLitFragmentMain = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLight;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowMode;
-uniform int uReceiveShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform float uShadowBias;
-uniform float uShadowStrength;
-uniform float uShadowFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 out vec4 fragColor;
 
-float ShadowFactor() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    p.z -= uShadowBias;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
-        lit /= 9.0;
-    }
-    float d = dot(vWorld - uCameraPosition, uCameraForward);
-    float fade = clamp((uShadowFar - d) / max(uShadowFar * 0.1, 1e-3), 0.0, 1.0);
-    return mix(1.0, lit, fade);
-}
-
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
-    vec3 color;
-    if (uUnlit == 1) {
-        color = base.rgb;
-    } else {
-        // Faceted: the normal of the triangle under the pixel, turned towards the camera.
-        vec3 toCamera = normalize(uCameraPosition - vWorld);
-        vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-        if (dot(n, toCamera) < 0.0) n = -n;
-        float diffuse = max(dot(n, uToLight), 0.0);
-        float shadow = 1.0;
-        if (uShadowMode != 0 && uReceiveShadows == 1 && diffuse > 0.0)
-            shadow = mix(1.0, ShadowFactor(), uShadowStrength);
-        vec3 lit = uAmbient + uLightColor * diffuse * shadow;
-        color = base.rgb * lit;
-        if (uSpecular > 0.0 && diffuse > 0.0) {
-            vec3 h = normalize(uToLight + toCamera);
-            color += uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) * shadow;
-        }
+    vec4 base = uColor;
+#ifdef COLORED
+    base *= vColor;
+#endif
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+    float depth = dot(vWorld - uCameraPosition, uCameraForward);
+    vec3 color = base.rgb;
+#ifndef UNLIT
+    // Faceted: the normal of the triangle under the pixel, turned towards the camera.
+    vec3 toCamera = normalize(uCameraPosition - vWorld);
+    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+    if (dot(n, toCamera) < 0.0) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+#if SHADOW_MODE != 0
+    float shadow = diffuse > 0.0 ? Shadow(vLight, depth) : 1.0;
+#else
+    float shadow = 1.0;
+#endif
+    color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow));
+    if (uSpecular > 0.0 && diffuse > 0.0) {
+        vec3 h = normalize(uToLight + toCamera);
+        color += uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) * shadow;
     }
+#endif
     color += uEmission;
-    fragColor = vec4(ApplyFog(color, vWorld), base.a);
+    fragColor = vec4(ApplyFog(color, depth), base.a);
 }
 )";
 
 // Smooth materials light each vertex (Gouraud) and pass few interpolants: the software rasteriser's
 // triangle setup pays for every one. Only the shadow lookup stays per pixel.
-constexpr const char* kGouraudVertex = R"(#version 330 core
+constexpr const char* kGouraudVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -168,97 +187,71 @@ uniform float uNormalOffset;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-uniform int uUnlit;
 uniform int uDoubleSided;
 uniform float uSpecular;
 uniform float uShininess;
-uniform int uShadowMode;
-uniform int uReceiveShadows;
-uniform float uShadowStrength;
 out vec4 vColor;
 out vec4 vUvDepthDiffuse;  // uv, depth in front of the camera, diffuse term
-out vec4 vShadow;          // shadow map coordinates, shadow strength (0: none)
-out float vSpecular;
+out vec4 vShadow;          // shadow map coordinates, specular term
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     vec3 toCamera = uCameraPosition - world.xyz;
-    float d = length(toCamera);
     float diffuse = 0.0;
     float specular = 0.0;
-    if (uUnlit == 0) {
-        float facing = dot(n, uToLight);
-        diffuse = uDoubleSided == 1 ? abs(facing) : max(facing, 0.0);
-        if (uSpecular > 0.0 && diffuse > 0.0) {
-            if (uDoubleSided == 1 && facing < 0.0) n = -n;
-            vec3 h = normalize(uToLight + toCamera / max(d, 1e-4));
-            specular = uSpecular * pow(max(dot(n, h), 0.0), uShininess);
-        }
+#ifndef UNLIT
+    float facing = dot(n, uToLight);
+    diffuse = uDoubleSided == 1 ? abs(facing) : max(facing, 0.0);
+    if (uSpecular > 0.0 && diffuse > 0.0) {
+        if (uDoubleSided == 1 && facing < 0.0) n = -n;
+        vec3 h = normalize(uToLight + normalize(toCamera));
+        specular = uSpecular * pow(max(dot(n, h), 0.0), uShininess);
     }
+#endif
+#if SHADOW_MODE != 0
     vec4 l = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-    float strength = uShadowMode != 0 && uReceiveShadows == 1 && uUnlit == 0 ? uShadowStrength : 0.0;
+    vShadow = vec4(l.xyz / l.w * 0.5 + 0.5, specular);
+#else
+    vShadow = vec4(0.0, 0.0, 0.0, specular);
+#endif
     vColor = aColor;
     vUvDepthDiffuse = vec4(aUv * uUvTransform.xy + uUvTransform.zw, dot(toCamera, -uCameraForward), diffuse);
-    vShadow = vec4(l.xyz / l.w * 0.5 + 0.5, strength);
-    vSpecular = specular;
     gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kGouraudFragment = R"(#version 330 core
+constexpr const char* kGouraudFragmentMain = R"(
 in vec4 vColor;
 in vec4 vUvDepthDiffuse;
 in vec4 vShadow;
-in float vSpecular;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowMode;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform float uShadowBias;
-uniform float uShadowFar;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;
 out vec4 fragColor;
 
-float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.z * d);
-    if (uFogMode == 3) return exp(-(uFogParams.z * d) * (uFogParams.z * d));
-    return 1.0;
-}
-
-float Lit(vec3 p) {
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    p.z -= uShadowBias;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
-    return lit / 9.0;
-}
-
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUvDepthDiffuse.xy);
+    vec4 base = uColor;
+#ifdef COLORED
+    base *= vColor;
+#endif
+#ifdef TEXTURED
+    base *= texture(uTexture, vUvDepthDiffuse.xy);
+#endif
     float depth = vUvDepthDiffuse.z;
     vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        float diffuse = vUvDepthDiffuse.w;
-        float shadow = 1.0;
-        if (vShadow.w > 0.0 && diffuse > 0.0) {
-            float fade = clamp((uShadowFar - depth) / max(uShadowFar * 0.1, 1e-3), 0.0, 1.0);
-            shadow = mix(1.0, Lit(vShadow.xyz), vShadow.w * fade);
-        }
-        color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow)) + uLightColor * (vSpecular * shadow);
-    }
+#ifndef UNLIT
+    float diffuse = vUvDepthDiffuse.w;
+#if SHADOW_MODE != 0
+    float shadow = diffuse > 0.0 ? Shadow(vShadow.xyz, depth) : 1.0;
+#else
+    float shadow = 1.0;
+#endif
+    color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow)) + uLightColor * (vShadow.w * shadow);
+#endif
     color += uEmission;
-    fragColor = vec4(uFogMode == 0 ? color : mix(uFogColor, color, FogFactor(depth)), base.a);
+    fragColor = vec4(ApplyFog(color, depth), base.a);
 }
 )";
 
@@ -273,60 +266,69 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The sky: a full-screen triangle at the far plane. The view direction through a pixel (far point less
+// near point of a view without translation) is linear in screen space, so it is interpolated from the
+// corners without perspective and only normalised per pixel.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+noperspective out vec3 vDirection;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+noperspective in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uSharpness;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float y = dir.y;
-    vec3 color = y >= 0.0 ? mix(uHorizon, uTop, 1.0 - pow(1.0 - y, uSharpness))
-                          : mix(uHorizon, uBottom, 1.0 - pow(1.0 + y, uSharpness));
-    fragColor = vec4(color, 1.0);
+    float y = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+    // One power for both halves: towards the top colour above the horizon, the bottom one below.
+    float t = 1.0 - pow(1.0 - abs(y), uSharpness);
+    fragColor = vec4(mix(uHorizon, y >= 0.0 ? uTop : uBottom, t), 1.0);
 }
 )";
 
-constexpr const char* kSpriteVertex = R"(#version 330 core
+// Sprites: world text and particles in one variant per FOG_MODE (TEXTURED); the UI (UI, FOG_MODE 0) in
+// a textured and a plain variant.
+constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec3 vUvDepth;
 out vec4 vColor;
 void main() {
-    vWorld = aPosition;
-    vUv = aUv;
+    vUvDepth = vec3(aUv, dot(aPosition - uCameraPosition, uCameraForward));
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kSpriteFragmentMain = R"(
-in vec3 vWorld;
-in vec2 vUv;
+in vec3 vUvDepth;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUvDepth.xy);
+#endif
+#ifndef UI
+    // Keeps clear texels out of the depth buffer; the UI writes no depth and blends them away anyway.
     if (c.a <= 0.002) discard;
-    fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+#endif
+    fragColor = vec4(ApplyFog(c.rgb, vUvDepth.z), c.a);
 }
 )";
 
@@ -375,23 +377,49 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const char* 
     return program;
 }
 
-struct FogUniforms {
-    GLint mode = -1, color = -1, params = -1, camera = -1, forward = -1;
-    void Find(GLuint program) {
-        forward = glGetUniformLocation(program, "uCameraForward");
-        mode = glGetUniformLocation(program, "uFogMode");
-        color = glGetUniformLocation(program, "uFogColor");
-        params = glGetUniformLocation(program, "uFogParams");
-        camera = glGetUniformLocation(program, "uCameraPosition");
+// What a lit program variant compiles in (see the shader macros above).
+struct LitKey {
+    bool faceted = false;  // per-pixel face normals (smoothShading off) instead of per-vertex lighting
+    int shadowMode = 0;    // 0 none, 1 hard, 2 soft
+    int fogMode = 0;       // 0 none, 1 linear, 2 exponential, 3 exponential squared
+    bool unlit = false;
+    bool textured = false;
+    bool colored = false;
+    uint32_t Bits() const {
+        return (faceted ? 1u : 0u) | static_cast<uint32_t>(shadowMode) << 1 |
+               static_cast<uint32_t>(fogMode) << 3 | (unlit ? 1u << 5 : 0u) | (textured ? 1u << 6 : 0u) |
+               (colored ? 1u << 7 : 0u);
     }
+};
+
+// The preprocessor lines that select a variant.
+std::string Defines(int shadowMode, int fogMode, bool unlit, bool textured, bool colored) {
+    std::string out = "#version 330 core\n#define SHADOW_MODE " + std::to_string(shadowMode) +
+                      "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+    if (unlit) out += "#define UNLIT\n";
+    if (textured) out += "#define TEXTURED\n";
+    if (colored) out += "#define COLORED\n";
+    return out;
+}
+
+// The state shared by every lit program in one frame, uploaded into each program the first time the
+// frame uses it.
+struct FrameUniforms {
+    glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+    glm::vec3 toLight{0, 1, 0}, lightColor{0.0f}, ambient{0.0f};
+    glm::vec3 cameraPosition{0.0f}, cameraForward{0, 0, 1};
+    glm::vec3 fogColor{0.0f};
+    glm::vec2 fogScale{0.0f};
+    float normalOffset = 0.0f, shadowBias = 0.0f, shadowStrength = 0.0f, shadowSize = 1.0f;
+    glm::vec2 shadowFade{0.0f};
 };
 
 struct LitProgram {
     GLuint id = 0;
-    GLint viewProj, lightViewProj, uvTransform, normalOffset, color, emission, texture, unlit, specular,
-        shininess, toLight, lightColor, ambient, shadowMode, receiveShadows, shadowMap, shadowTexel,
-        shadowBias, shadowStrength, shadowFar, doubleSided;
-    FogUniforms fog;
+    int frame = -1;  // the frame whose shared uniforms the program holds
+    GLint viewProj, lightViewProj, uvTransform, normalOffset, color, emission, texture, specular, shininess,
+        toLight, lightColor, ambient, shadowMap, shadowSize, shadowBias, shadowStrength, shadowFade,
+        doubleSided, fogColor, fogScale, cameraPosition, cameraForward;
     void Find() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
         viewProj = u("uViewProj");
@@ -401,21 +429,53 @@ struct LitProgram {
         color = u("uColor");
         emission = u("uEmission");
         texture = u("uTexture");
-        unlit = u("uUnlit");
         specular = u("uSpecular");
         shininess = u("uShininess");
         toLight = u("uToLight");
         lightColor = u("uLightColor");
         ambient = u("uAmbient");
-        shadowMode = u("uShadowMode");
-        receiveShadows = u("uReceiveShadows");
         shadowMap = u("uShadowMap");
-        shadowTexel = u("uShadowTexel");
+        shadowSize = u("uShadowSize");
         shadowBias = u("uShadowBias");
         shadowStrength = u("uShadowStrength");
-        shadowFar = u("uShadowFar");
+        shadowFade = u("uShadowFade");
         doubleSided = u("uDoubleSided");
-        fog.Find(id);
+        fogColor = u("uFogColor");
+        fogScale = u("uFogScale");
+        cameraPosition = u("uCameraPosition");
+        cameraForward = u("uCameraForward");
+    }
+    // Uploads the frame's shared state (the program must be in use).
+    void SetFrame(const FrameUniforms& f) {
+        glUniformMatrix4fv(viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniformMatrix4fv(lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+        glUniform3fv(toLight, 1, glm::value_ptr(f.toLight));
+        glUniform3fv(lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(ambient, 1, glm::value_ptr(f.ambient));
+        glUniform3fv(cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(cameraForward, 1, glm::value_ptr(f.cameraForward));
+        glUniform3fv(fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform2fv(fogScale, 1, glm::value_ptr(f.fogScale));
+        glUniform1f(normalOffset, f.normalOffset);
+        glUniform1f(shadowBias, f.shadowBias);
+        glUniform1f(shadowStrength, f.shadowStrength);
+        glUniform2fv(shadowFade, 1, glm::value_ptr(f.shadowFade));
+        glUniform1f(shadowSize, f.shadowSize);
+        glUniform1i(texture, 0);
+        glUniform1i(shadowMap, 1);
+    }
+};
+
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, texture = -1, fogColor = -1, fogScale = -1, cameraPosition = -1, cameraForward = -1;
+    void Find() {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        texture = glGetUniformLocation(id, "uTexture");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fogScale = glGetUniformLocation(id, "uFogScale");
+        cameraPosition = glGetUniformLocation(id, "uCameraPosition");
+        cameraForward = glGetUniformLocation(id, "uCameraForward");
     }
 };
 
@@ -425,9 +485,11 @@ struct GpuMesh {
     uint64_t version = 0;
     std::weak_ptr<const MeshData> owner;
     glm::vec3 centre{0.0f};
-    float radius = 0.0f;  // bounding sphere around centre, local units
+    glm::vec3 extent{0.0f};  // half the size of the bounding box around centre, local units
+    float radius = 0.0f;     // bounding sphere around centre, local units
     int lastUsed = 0;
     bool valid = false;
+    bool colored = false;  // has vertex colours other than white
     bool lowDetailChecked = false;
     std::shared_ptr<const MeshData> lowDetail;  // the shared primitive's cheaper variant, if any
 };
@@ -439,7 +501,7 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 25 * sizeof(float));
 
-// A visible draw item with what sorting and culling need.
+// A draw item with what culling and sorting need.
 struct Prepared {
     size_t index;  // into frame.draws
     GpuMesh* mesh;
@@ -447,13 +509,18 @@ struct Prepared {
     float depth;  // distance of the bounds' centre along the view direction
     glm::vec3 centre;
     float radius;
+    float halfHeight;  // half the world height of its bounding box
+    bool visible;      // inside the view
+    bool receives;     // receives shadows and reaches into the shadowed distance
+    bool fogged;       // reaches into the fog
 };
 
 // Consecutive instances drawn with one call: same mesh, same material state.
 struct DrawGroup {
     GpuMesh* mesh;
     const Material* material;
-    bool receiveShadows;
+    bool receives;  // takes shadows
+    bool fogged;    // reaches into the fog
     GLint firstInstance;
     GLsizei instances;
     float depth;
@@ -488,6 +555,8 @@ struct QueueEntry {
     GLsizei count = 0;
     GLuint texture = 0;
     GpuMesh* mesh = nullptr;
+    bool receives = false;  // a mesh that takes shadows
+    bool fogged = false;    // a mesh that reaches into the fog
 };
 
 // The six planes (xyz normal pointing inwards, w offset) of a view-projection's frustum.
@@ -506,6 +575,16 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
     return true;
 }
 
+// Whether a sphere moved from `centre` along `path` touches the frustum anywhere on the way.
+bool SweptSphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre,
+                        const glm::vec3& path, float radius) {
+    for (const glm::vec4& p : planes) {
+        const float start = glm::dot(glm::vec3(p), centre) + p.w;
+        if (std::max(start, start + glm::dot(glm::vec3(p), path)) < -radius) return false;
+    }
+    return true;
+}
+
 struct UiBatch {
     GLuint texture;
     bool clipped;
@@ -514,7 +593,10 @@ struct UiBatch {
     GLsizei count;
 };
 
-GLuint UploadImage(const Image& image, TextureFilter filter, TextureWrap wrap, GLuint existing = 0) {
+// Uploads `image`; a linear filter gets mipmaps unless `mipmaps` is off (pictures only ever drawn at
+// their own pixel size: sampling one level is cheaper for the software rasteriser and looks the same).
+GLuint UploadImage(const Image& image, TextureFilter filter, TextureWrap wrap, GLuint existing = 0,
+                   bool mipmaps = true) {
     GLuint id = existing;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -527,7 +609,7 @@ GLuint UploadImage(const Image& image, TextureFilter filter, TextureWrap wrap, G
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
     const bool linear = filter == TextureFilter::Linear;
-    const bool mip = linear && image.width > 4 && image.height > 4;
+    const bool mip = mipmaps && linear && image.width > 4 && image.height > 4;
     if (mip) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mip ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
@@ -555,38 +637,44 @@ public:
             glDeleteTextures(1, &texture.id);
         for (auto& [key, text] : _texts)
             glDeleteTextures(1, &text.id);
-        GLuint textures[] = {_white, _dot, _shadowMap, _colorTarget};
-        glDeleteTextures(4, textures);
+        GLuint textures[] = {_white, _dot, _shadowMap, _colorTarget, _skyTexture};
+        glDeleteTextures(5, textures);
         GLuint buffers[] = {_spriteVbo, _uiVbo, _instanceVbo};
         glDeleteBuffers(3, buffers);
         GLuint arrays[] = {_spriteVao, _uiVao, _emptyVao};
         glDeleteVertexArrays(3, arrays);
-        GLuint fbos[] = {_shadowFbo, _targetFbo};
-        glDeleteFramebuffers(2, fbos);
+        GLuint fbos[] = {_shadowFbo, _targetFbo, _skyFbo};
+        glDeleteFramebuffers(3, fbos);
         if (_depthTarget) glDeleteRenderbuffers(1, &_depthTarget);
-        for (GLuint p : {_lit.id, _gouraud.id, _depth, _sky, _sprite})
+        for (auto& [key, program] : _litPrograms)
+            glDeleteProgram(program.id);
+        for (const SpriteProgram& program : _spritePrograms)
+            glDeleteProgram(program.id);
+        for (GLuint p : {_depth, _sky})
             glDeleteProgram(p);
     }
 
     bool Init() {
-        const std::string header = "#version 330 core\n";
-        _lit.id = Link(kLitVertex, header + kFogFunction + kLitFragmentMain, "lit");
-        _gouraud.id = Link(kGouraudVertex, kGouraudFragment, "gouraud");
         _depth = Link(kDepthVertex, kDepthFragment, "shadow depth");
         _sky = Link(kSkyVertex, kSkyFragment, "sky");
-        _sprite = Link(kSpriteVertex, header + kFogFunction + kSpriteFragmentMain, "sprite");
-        if (!_lit.id || !_gouraud.id || !_depth || !_sky || !_sprite) return false;
-        _lit.Find();
-        _gouraud.Find();
+        for (int i = 0; i < kSpritePrograms; ++i) {
+            SpriteProgram& sprite = _spritePrograms[i];
+            std::string defines = Defines(0, i < 4 ? i : 0, true, i != kUiPlain, false);
+            if (i >= 4) defines += "#define UI\n";
+            sprite.id = Link(defines + kSpriteVertex, defines + kFogFunction + kSpriteFragmentMain, "sprite");
+            if (!sprite.id) return false;
+            sprite.Find();
+        }
+        // The fullest variants of both lit shaders: a shader that does not build fails here, not mid-game.
+        for (bool faceted : {false, true})
+            if (!Program(LitKey{faceted, 2, 3, false, true, true})) return false;
+        if (!_depth || !_sky) return false;
         _depthLightViewProj = glGetUniformLocation(_depth, "uLightViewProj");
         _skyInverse = glGetUniformLocation(_sky, "uInverseViewProj");
         _skyTop = glGetUniformLocation(_sky, "uTop");
         _skyHorizon = glGetUniformLocation(_sky, "uHorizon");
         _skyBottom = glGetUniformLocation(_sky, "uBottom");
         _skySharpness = glGetUniformLocation(_sky, "uSharpness");
-        _spriteViewProj = glGetUniformLocation(_sprite, "uViewProj");
-        _spriteTexture = glGetUniformLocation(_sprite, "uTexture");
-        _spriteFog.Find(_sprite);
 
         _white =
             UploadImage(Image::Filled(1, 1, glm::vec4(1.0f)), TextureFilter::Nearest, TextureWrap::Repeat);
@@ -601,6 +689,13 @@ public:
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowMap);
         glGenFramebuffers(1, &_targetFbo);
+        glGenFramebuffers(1, &_skyFbo);
+        glGenTextures(1, &_skyTexture);
+
+        GLint major = 0, minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        _copyImage = major > 4 || (major == 4 && minor >= 3);
 
         _text = TextRasterizer::Create();
         if (GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -617,17 +712,14 @@ public:
         if (size.x <= 0 || size.y <= 0) return;
         EnsureTarget(size);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, _targetFbo);
-        glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        const glm::vec3 clear = frame.sky.gradient ? frame.sky.horizon : frame.sky.solidColor;
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFrontFace(GL_CW);
-
-        if (frame.hasCamera) RenderWorld(frame, size);
+        if (frame.hasCamera)
+            RenderWorld(frame, size);
+        else
+            BeginTarget(frame, size);
         RenderUi(frame, size);
 
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetFbo);
@@ -738,10 +830,11 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         if (!_depthTarget) glGenRenderbuffers(1, &_depthTarget);
         glBindRenderbuffer(GL_RENDERBUFFER, _depthTarget);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        // Depth only: nothing uses stencil, and a depth clear then need not keep stencil bits.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
         glBindFramebuffer(GL_FRAMEBUFFER, _targetFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTarget, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthTarget);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthTarget);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("RenderDevice: the ", size.x, " x ", size.y, " render target is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -826,6 +919,8 @@ private:
             source = &flattened;
         }
         const size_t n = source->positions.size();
+        gpu.colored = std::any_of(source->colors.begin(), source->colors.end(),
+                                  [](const glm::vec4& c) { return c != glm::vec4(1.0f); });
         std::vector<float> vertices;
         vertices.reserve(n * 12);
         glm::vec3 lo(0.0f), hi(0.0f);
@@ -867,6 +962,7 @@ private:
         glBindVertexArray(0);
         gpu.indexCount = static_cast<GLsizei>(source->indices.size());
         gpu.centre = (lo + hi) * 0.5f;
+        gpu.extent = (hi - lo) * 0.5f;
         gpu.radius = glm::length(hi - lo) * 0.5f;
         gpu.valid = true;
     }
@@ -883,9 +979,10 @@ private:
         return gpu.id;
     }
 
-    // The cached picture of a text; null when there is no font or nothing to draw.
+    // The cached picture of a text; null when there is no font or nothing to draw. `screen` pictures
+    // are drawn at their own pixel size (UI) and get no mipmaps; world text is scaled and does.
     // With a `fit` size (pixels), the font shrinks until the text fits, but not below `minimumSize`.
-    const GpuText* TextTexture(const std::string& text, TextStyle style, glm::ivec2 fit = {0, 0},
+    const GpuText* TextTexture(const std::string& text, TextStyle style, bool screen, glm::ivec2 fit = {0, 0},
                                int minimumSize = 1) {
         if (!_text) {
             ReportOnce("font", "RenderDevice: no font is available; text is not drawn");
@@ -902,7 +999,7 @@ private:
             key += part;
         };
         for (int v : {style.pixelSize, style.bold ? 1 : 0, static_cast<int>(style.alignment), style.wrapWidth,
-                      style.outline, fit.x, fit.y, minimumSize})
+                      style.outline, fit.x, fit.y, minimumSize, screen ? 1 : 0})
             add(v);
         if (style.outline > 0) {
             for (float v : {style.color.r, style.color.g, style.color.b, style.color.a, style.outlineColor.r,
@@ -926,7 +1023,7 @@ private:
         if (image.Empty()) return nullptr;
         ++_stats.uploads;
         GpuText gpu;
-        gpu.id = UploadImage(image, TextureFilter::Linear, TextureWrap::Clamp);
+        gpu.id = UploadImage(image, TextureFilter::Linear, TextureWrap::Clamp, 0, !screen);
         gpu.width = image.width;
         gpu.height = image.height;
         gpu.pixelSize = style.pixelSize;
@@ -937,16 +1034,54 @@ private:
 
     // ---------------------------------------------------------------- world
 
-    void SetFog(const FogUniforms& u, const FogSettings& fog, const CameraView& camera, bool enabled) {
-        int mode = 0;
-        if (enabled && fog.enabled)
-            mode = fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3;
-        glUniform1i(u.mode, mode);
-        glUniform3fv(u.color, 1, glm::value_ptr(fog.color));
-        glUniform3f(u.params, fog.start, fog.end, fog.density);
-        glUniform3fv(u.camera, 1, glm::value_ptr(camera.position));
-        const glm::vec3 forward = glm::normalize(camera.Forward());
-        glUniform3fv(u.forward, 1, glm::value_ptr(forward));
+    // The fog shader's uFogScale for `fog` (see kFogFunction).
+    static glm::vec2 FogScale(const FogSettings& fog) {
+        constexpr float kLog2e = 1.4426950408889634f;
+        if (fog.mode == FogMode::Linear) {
+            const float span = std::max(fog.end - fog.start, 1e-4f);
+            return {-1.0f / span, fog.end / span};
+        }
+        if (fog.mode == FogMode::Exponential) return {fog.density * kLog2e, 0.0f};
+        return {fog.density * std::sqrt(kLog2e), 0.0f};
+    }
+
+    static int FogModeOf(const FogSettings& fog) {
+        if (!fog.enabled) return 0;
+        return fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3;
+    }
+
+    // The lit program variant for `key`, built on first use; null (logged once) when it does not build.
+    LitProgram* Program(const LitKey& key) {
+        auto [it, added] = _litPrograms.try_emplace(key.Bits());
+        LitProgram& program = it->second;
+        if (added) {
+            const std::string defines =
+                Defines(key.shadowMode, key.fogMode, key.unlit, key.textured, key.colored);
+            const std::string common = defines + kFogFunction + kShadowFunction;
+            program.id = key.faceted
+                             ? Link(defines + kLitVertex, common + kLitFragmentMain, "lit")
+                             : Link(defines + kGouraudVertex, common + kGouraudFragmentMain, "gouraud");
+            if (program.id) program.Find();
+        }
+        return program.id ? &program : nullptr;
+    }
+
+    // Sets sprite program `index` (a fog mode for the world, kUiTextured or kUiPlain) with the world's
+    // (or the UI's) projection.
+    void UseSprites(int index, const glm::mat4& viewProj, const FogSettings& fog, const CameraView* camera) {
+        const SpriteProgram& p = _spritePrograms[std::clamp(index, 0, kSpritePrograms - 1)];
+        glUseProgram(p.id);
+        _boundProgram = p.id;
+        _boundMaterial = nullptr;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(p.texture, 0);
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
+        glUniform2fv(p.fogScale, 1, glm::value_ptr(FogScale(fog)));
+        if (camera) {
+            glUniform3fv(p.cameraPosition, 1, glm::value_ptr(camera->position));
+            const glm::vec3 forward = glm::normalize(camera->Forward());
+            glUniform3fv(p.cameraForward, 1, glm::value_ptr(forward));
+        }
     }
 
     static const Material& MaterialOf(const DrawItem& item) {
@@ -991,7 +1126,7 @@ private:
                 ++groups.back().instances;
                 continue;
             }
-            groups.push_back({p.mesh, p.material, item.receiveShadows, instance, 1, p.depth});
+            groups.push_back({p.mesh, p.material, p.receives, p.fogged, instance, 1, p.depth});
         }
         std::stable_sort(groups.begin(), groups.end(),
                          [](const DrawGroup& a, const DrawGroup& b) { return a.depth < b.depth; });
@@ -1005,30 +1140,20 @@ private:
         const glm::mat4 viewProj = projection * view;
         const glm::vec3 forward = glm::normalize(camera.Forward());
 
-        // Shadow projection first: culling of the casters depends on it.
         const DirectionalLightView& light = frame.light;
         const bool lightOn = light.enabled && light.intensity > 0.0f;
         const bool shadows = lightOn && light.shadows != LightShadows::None;
-        glm::mat4 lightViewProj(1.0f);
-        float depthRange = 1.0f, texelWorld = 0.0f, shadowFar = 0.0f;
-        glm::vec3 toLight(0, 1, 0);
-        if (glm::length(light.direction) > 1e-6f) toLight = -glm::normalize(light.direction);
-        if (shadows) {
-            EnsureShadowMap(light.shadowResolution);
+        float shadowFar = 0.0f;
+        if (shadows)
             shadowFar = std::min(std::max(light.shadowDistance, 1.0f),
                                  std::max(camera.farClip, camera.nearClip + 1.0f));
-            ShadowMatrices(frame, aspect, toLight, shadowFar, lightViewProj, depthRange, texelWorld);
-        }
 
-        // Cull against the view (and, for casters, the light's box) and sort into the passes.
+        // Bounds of every item; the heights of the visible shadow receivers bound the light's box.
         const auto viewPlanes = FrustumPlanes(viewProj);
         // Screen pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
         const float pixelsPerUnit = 0.5f * static_cast<float>(size.y) * projection[1][1];
-        const auto lightPlanes = FrustumPlanes(lightViewProj);
-        _visibleOpaque.clear();
-        _casters.clear();
-        _queue.clear();
-        _instances.clear();
+        _prepared.clear();
+        float receiversLow = std::numeric_limits<float>::max(), receiversHigh = -receiversLow;
         for (size_t i = 0; i < frame.draws.size(); ++i) {
             const DrawItem& item = frame.draws[i];
             GpuMesh* mesh = Mesh(item.mesh);
@@ -1037,10 +1162,13 @@ private:
                 continue;
             }
             const Material& material = MaterialOf(item);
-            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f));
-            const float scale = std::max(
-                {ColumnScale(item.model, 0), ColumnScale(item.model, 1), ColumnScale(item.model, 2)});
+            const glm::mat4& m = item.model;
+            const glm::vec3 centre = glm::vec3(m * glm::vec4(mesh->centre, 1.0f));
+            const float scale = std::max({ColumnScale(m, 0), ColumnScale(m, 1), ColumnScale(m, 2)});
             const float radius = mesh->radius * scale;
+            const float halfHeight = std::fabs(m[0][1]) * mesh->extent.x +
+                                     std::fabs(m[1][1]) * mesh->extent.y +
+                                     std::fabs(m[2][1]) * mesh->extent.z;
             const float depth = glm::dot(centre - camera.position, forward);
             // Small on screen: a shared primitive draws its low-detail variant (in the shadow map too).
             const float pixels = camera.orthographic ? 2.0f * radius * pixelsPerUnit
@@ -1053,15 +1181,63 @@ private:
                 if (mesh->lowDetail)
                     if (GpuMesh* low = Mesh(mesh->lowDetail)) mesh = low;
             }
-            const Prepared prepared{i, mesh, &material, depth, centre, radius};
+            const bool visible = SphereVisible(viewPlanes, centre, radius);
+            // Shadows fade out completely at the shadow distance: surfaces wholly beyond it skip the lookup.
+            const bool receives =
+                shadows && item.receiveShadows && !material.unlit && depth - radius < shadowFar;
+            if (visible && receives) {
+                receiversLow = std::min(receiversLow, centre.y - halfHeight);
+                receiversHigh = std::max(receiversHigh, centre.y + halfHeight);
+            }
+            // Linear fog starts at a distance: surfaces wholly nearer skip it.
+            const bool fogged =
+                frame.fog.enabled && (frame.fog.mode != FogMode::Linear || depth + radius > frame.fog.start);
+            _prepared.push_back(
+                {i, mesh, &material, depth, centre, radius, halfHeight, visible, receives, fogged});
+        }
+
+        // The shadow projection; culling of the casters depends on it.
+        glm::mat4 lightViewProj(1.0f);
+        float depthRange = 1.0f, texelWorld = 0.0f;
+        glm::vec3 toLight(0, 1, 0);
+        if (glm::length(light.direction) > 1e-6f) toLight = -glm::normalize(light.direction);
+        if (shadows)
+            ShadowMatrices(frame, aspect, toLight, shadowFar, receiversLow, receiversHigh,
+                           light.shadowResolution, lightViewProj, depthRange, texelWorld);
+
+        // Sort into the passes: casters inside the light's box whose shadow can reach the shadowed part
+        // of the view, visible items by blending.
+        const auto lightPlanes = FrustumPlanes(lightViewProj);
+        std::array<glm::vec4, 6> slicePlanes{};
+        glm::vec3 sweep(0.0f);  // a caster's shadow runs along this, per unit of height it falls
+        if (shadows) {
+            CameraView slice = camera;
+            slice.farClip = shadowFar;
+            slicePlanes = FrustumPlanes(slice.ProjectionMatrix(aspect) * view);
+            sweep = -toLight / std::max(toLight.y, 0.05f);
+        }
+        _visibleOpaque.clear();
+        _casters.clear();
+        _queue.clear();
+        _instances.clear();
+        for (const Prepared& prepared : _prepared) {
+            const DrawItem& item = frame.draws[prepared.index];
+            const Material& material = *prepared.material;
             if (shadows && item.castShadows && !material.IsTransparent() &&
-                SphereVisible(lightPlanes, centre, radius))
-                _casters.push_back(prepared);
-            if (!SphereVisible(viewPlanes, centre, radius)) continue;
+                SphereVisible(lightPlanes, prepared.centre, prepared.radius)) {
+                // The shadow falls from the caster down to the lowest receiver.
+                const float fall = std::max(prepared.centre.y + prepared.radius - receiversLow, 0.0f);
+                if (receiversLow > receiversHigh ||
+                    SweptSphereVisible(slicePlanes, prepared.centre, sweep * fall, prepared.radius))
+                    _casters.push_back(prepared);
+            }
+            if (!prepared.visible) continue;
             if (material.IsTransparent()) {
-                QueueEntry entry{QueueEntry::Mesh, i, prepared.depth};
+                QueueEntry entry{QueueEntry::Mesh, prepared.index, prepared.depth};
                 entry.first = AddInstance(item.model);
-                entry.mesh = mesh;
+                entry.mesh = prepared.mesh;
+                entry.receives = prepared.receives;
+                entry.fogged = prepared.fogged;
                 _queue.push_back(entry);
             } else {
                 _visibleOpaque.push_back(prepared);
@@ -1069,9 +1245,7 @@ private:
         }
         Group(
             _visibleOpaque, frame,
-            [&](const Prepared& p) {
-                return std::make_tuple(p.mesh, p.material, frame.draws[p.index].receiveShadows);
-            },
+            [&](const Prepared& p) { return std::make_tuple(p.mesh, p.material, p.receives, p.fogged); },
             _opaqueGroups);
         Group(
             _casters, frame,
@@ -1081,39 +1255,35 @@ private:
         _stats.shadowCasters = static_cast<int>(_casters.size());
         Stream(_instanceVbo, _instanceCapacity, _instances.data(), _instances.size() * sizeof(InstanceData));
 
-        // Shadow map.
-        if (shadows) {
-            DrawShadowMap(lightViewProj);
-            glBindFramebuffer(GL_FRAMEBUFFER, _targetFbo);
-            glViewport(0, 0, size.x, size.y);
-        }
+        // Shadow map, then the target.
+        if (shadows) DrawShadowMap(lightViewProj);
+        BeginTarget(frame, size);
 
         // Opaque pass.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        const float texel = 1.0f / static_cast<float>(std::max(_shadowResolution, 1));
-        const glm::vec3 lightColor = lightOn ? light.color * light.intensity : glm::vec3(0.0f);
-        for (LitProgram* program : {&_lit, &_gouraud}) {
-            const LitProgram& p = *program;
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3fv(p.ambient, 1, glm::value_ptr(frame.ambient));
-            glUniform1i(p.shadowMode, shadows ? static_cast<int>(light.shadows) : 0);
-            glUniform1f(p.normalOffset, shadows ? light.shadowNormalBias + texelWorld : 0.0f);
-            glUniform1f(p.shadowBias, shadows ? light.shadowBias / depthRange : 0.0f);
-            glUniform1f(p.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
-            glUniform1f(p.shadowFar, shadowFar);
-            glUniform2f(p.shadowTexel, texel, texel);
-            glUniform1i(p.texture, 0);
-            glUniform1i(p.shadowMap, 1);
-            SetFog(p.fog, frame.fog, camera, true);
-        }
-        _boundProgram = _gouraud.id;
+        FrameUniforms& u = _frameUniforms;
+        u.viewProj = viewProj;
+        u.lightViewProj = lightViewProj;
+        u.toLight = toLight;
+        u.lightColor = lightOn ? light.color * light.intensity : glm::vec3(0.0f);
+        u.ambient = frame.ambient;
+        u.cameraPosition = camera.position;
+        u.cameraForward = forward;
+        u.fogColor = frame.fog.color;
+        u.fogScale = FogScale(frame.fog);
+        u.normalOffset = shadows ? light.shadowNormalBias + texelWorld : 0.0f;
+        u.shadowBias = shadows ? light.shadowBias / depthRange : 0.0f;
+        u.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+        // Shadows fade out over the last tenth of the shadow distance.
+        const float fadeSpan = std::max(shadowFar * 0.1f, 1e-3f);
+        u.shadowFade = glm::vec2(-1.0f / fadeSpan, shadowFar / fadeSpan);
+        u.shadowSize = static_cast<float>(std::max(_shadowResolution, 1));
+        _shadowMode = shadows ? static_cast<int>(light.shadows) : 0;
+        _fogMode = FogModeOf(frame.fog);
+        _boundProgram = 0;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadowMap);
         if (shadows) {
@@ -1126,26 +1296,10 @@ private:
         for (const DrawGroup& group : _opaqueGroups)
             DrawGroupLit(group);
 
-        // Sky after the opaque surfaces, at the far plane with the depth test on, so only the pixels
-        // nothing covers run its shader.
-        if (frame.sky.gradient) {
+        // A sky not copied in as the background goes behind the opaque surfaces.
+        if (frame.sky.gradient && !_skyCopied) {
+            DrawSky(frame, size, true);
             glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(_sky);
-            const glm::mat4 inverse = glm::inverse(projection * glm::mat4(glm::mat3(view)));
-            glUniformMatrix4fv(_skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
-            glUniform3fv(_skyTop, 1, glm::value_ptr(frame.sky.top));
-            glUniform3fv(_skyHorizon, 1, glm::value_ptr(frame.sky.horizon));
-            glUniform3fv(_skyBottom, 1, glm::value_ptr(frame.sky.bottom));
-            glUniform1f(_skySharpness, std::max(frame.sky.horizonSharpness, 0.05f));
-            glBindVertexArray(_emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++_stats.drawCalls;
-            _boundProgram = _sky;
-            _boundMaterial = nullptr;
         }
 
         // Transparent queue: meshes, texts and particles together, far to near.
@@ -1161,20 +1315,15 @@ private:
                 if (!litBound) {
                     glEnable(GL_DEPTH_TEST);
                     litBound = true;
-                    _boundProgram = _sprite;
-                    _boundMaterial = nullptr;
                 }
                 const DrawItem& item = frame.draws[entry.index];
                 SetBlend(MaterialOf(item).blend);
-                DrawGroupLit(
-                    {entry.mesh, &MaterialOf(item), item.receiveShadows, entry.first, 1, entry.depth});
+                DrawGroupLit({entry.mesh, &MaterialOf(item), entry.receives, entry.fogged, entry.first, 1,
+                              entry.depth});
                 continue;
             }
             if (litBound) {
-                glUseProgram(_sprite);
-                glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                glUniform1i(_spriteTexture, 0);
-                SetFog(_spriteFog, frame.fog, camera, true);
+                UseSprites(_fogMode, viewProj, frame.fog, &camera);
                 glBindVertexArray(_spriteVao);
                 glDisable(GL_CULL_FACE);
                 litBound = false;
@@ -1208,11 +1357,28 @@ private:
     void DrawGroupLit(const DrawGroup& group) {
         if (!group.mesh) return;
         const Material& material = *group.material;
-        const LitProgram& p = material.smoothShading ? _gouraud : _lit;
+        LitKey key;
+        key.faceted = !material.smoothShading;
+        key.unlit = material.unlit;
+        key.shadowMode = group.receives ? _shadowMode : 0;
+        key.fogMode = group.fogged ? _fogMode : 0;
+        key.textured = material.mainTexture != nullptr;
+        key.colored = group.mesh->colored;
+        LitProgram* program = Program(key);
+        if (!program) {
+            ReportOnce("variant " + std::to_string(key.Bits()), "RenderDevice: no shader for '",
+                       material.name, "'; not drawn");
+            return;
+        }
+        const LitProgram& p = *program;
         if (p.id != _boundProgram) {
             glUseProgram(p.id);
             _boundProgram = p.id;
             _boundMaterial = nullptr;
+            if (program->frame != _frame) {
+                program->frame = _frame;
+                program->SetFrame(_frameUniforms);
+            }
         }
         if (&material != _boundMaterial) {
             _boundMaterial = &material;
@@ -1224,13 +1390,11 @@ private:
                         material.mainTextureOffset.x, material.mainTextureOffset.y);
             glUniform4fv(p.color, 1, glm::value_ptr(material.color));
             glUniform3fv(p.emission, 1, glm::value_ptr(material.emission));
-            glUniform1i(p.unlit, material.unlit ? 1 : 0);
             glUniform1i(p.doubleSided, material.doubleSided ? 1 : 0);
             glUniform1f(p.specular, material.specular);
             glUniform1f(p.shininess, std::max(material.shininess, 1.0f));
-            glBindTexture(GL_TEXTURE_2D, TextureId(material.mainTexture.get()));
+            if (key.textured) glBindTexture(GL_TEXTURE_2D, TextureId(material.mainTexture.get()));
         }
-        glUniform1i(p.receiveShadows, group.receiveShadows ? 1 : 0);
         BindInstances(*group.mesh, group.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, group.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 group.instances);
@@ -1238,40 +1402,193 @@ private:
         _stats.triangles += group.mesh->indexCount / 3 * group.instances;
     }
 
+    // Binds the render target and starts it with the background (the sky's picture or the clear colour)
+    // and a cleared depth buffer. Called after the shadow map is drawn, so the software rasteriser
+    // finishes the target's work in one go instead of before and after the shadow pass.
+    void BeginTarget(const RenderFrame& frame, glm::ivec2 size) {
+        _skyCopied = frame.hasCamera && frame.sky.gradient && CopySky(frame, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, _targetFbo);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (!_skyCopied) {
+            const glm::vec3 clear = frame.sky.gradient ? frame.sky.horizon : frame.sky.solidColor;
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        }
+        glClear(_skyCopied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // The sky's key: what its picture depends on. That is how the view's directions climb, not where the
+    // camera is or which way it faces about the vertical, plus the lens, the size and the colours.
+    static std::array<float, 17> SkyKey(const RenderFrame& frame, glm::ivec2 size) {
+        const CameraView& camera = frame.camera;
+        const SkyGradient& sky = frame.sky;
+        return {camera.Right().y,
+                camera.Up().y,
+                camera.Forward().y,
+                camera.fieldOfView,
+                camera.orthographic ? 1.0f : 0.0f,
+                static_cast<float>(size.x),
+                static_cast<float>(size.y),
+                sky.top.r,
+                sky.top.g,
+                sky.top.b,
+                sky.horizon.r,
+                sky.horizon.g,
+                sky.horizon.b,
+                sky.bottom.r,
+                sky.bottom.g,
+                sky.bottom.b,
+                sky.horizonSharpness};
+    }
+
+    // Rounding noise in the camera's rotation must not count as a change: this little moves no colour.
+    static bool SameSky(const std::array<float, 17>& a, const std::array<float, 17>& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(a[i] - b[i]) > 1e-4f) return false;
+        return true;
+    }
+
+    // Puts the sky behind everything by copying its kept picture into the target, drawing the picture
+    // first when the sky has held still for a frame; false (draw it behind the world instead) while it
+    // changes, as drawing every pixel of it costs more than drawing only the uncovered ones.
+    bool CopySky(const RenderFrame& frame, glm::ivec2 size) {
+        const std::array<float, 17> key = SkyKey(frame, size);
+        const bool still = SameSky(key, _lastSkyKey);
+        _lastSkyKey = key;
+        if (!_skyValid || !SameSky(key, _skyKey)) {
+            _skyValid = false;
+            if (!still) return false;
+            if (size != _skySize) {
+                _skySize = size;
+                glBindTexture(GL_TEXTURE_2D, _skyTexture);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, _skyFbo);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _skyTexture, 0);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, _skyFbo);
+            glViewport(0, 0, size.x, size.y);
+            DrawSky(frame, size, false);
+            _skyKey = key;
+            _skyValid = true;
+        }
+        if (_copyImage) {
+            glCopyImageSubData(_skyTexture, GL_TEXTURE_2D, 0, 0, 0, 0, _colorTarget, GL_TEXTURE_2D, 0, 0, 0,
+                               0, size.x, size.y, 1);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _skyFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _targetFbo);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        return true;
+    }
+
+    // The sky's full-screen triangle at the far plane into the bound framebuffer; `behind` tests depth
+    // so only the pixels nothing covers run its shader.
+    void DrawSky(const RenderFrame& frame, glm::ivec2 size, bool behind) {
+        const CameraView& camera = frame.camera;
+        const SkyGradient& sky = frame.sky;
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        const glm::mat4 inverse =
+            glm::inverse(camera.ProjectionMatrix(aspect) * glm::mat4(glm::mat3(camera.ViewMatrix())));
+        if (behind) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(_sky);
+        glUniformMatrix4fv(_skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(_skyTop, 1, glm::value_ptr(sky.top));
+        glUniform3fv(_skyHorizon, 1, glm::value_ptr(sky.horizon));
+        glUniform3fv(_skyBottom, 1, glm::value_ptr(sky.bottom));
+        glUniform1f(_skySharpness, std::max(sky.horizonSharpness, 0.05f));
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++_stats.drawCalls;
+        _boundProgram = _sky;
+        _boundMaterial = nullptr;
+    }
+
+    // Sphere around `points`: their centroid (so the sphere turns with them) and the farthest distance
+    // from it, rounded up to whole units.
+    static float BoundingSphere(const std::vector<glm::vec3>& points, glm::vec3& centre) {
+        centre = glm::vec3(0.0f);
+        for (const glm::vec3& p : points)
+            centre += p;
+        centre /= static_cast<float>(points.size());
+        float radius = 0.0f;
+        for (const glm::vec3& p : points)
+            radius = std::max(radius, glm::length(p - centre));
+        return std::max(std::ceil(radius), 1.0f);
+    }
+
+    // The light's box (and the shadow map's size): a sphere around the part of the view that can show
+    // shadows, the view up to the shadow distance cut to the heights `low`..`high` of the visible
+    // receivers, so the box does not change size as the camera turns about the vertical (no
+    // shimmering). `resolution` texels span the uncut part; the cut one keeps that texel size with fewer.
     void ShadowMatrices(const RenderFrame& frame, float aspect, const glm::vec3& toLight, float shadowFar,
-                        glm::mat4& lightViewProj, float& depthRange, float& texelWorld) {
-        // Bound the part of the view frustum that receives shadows with a sphere, so the light's box does
-        // not change size as the camera turns (no shimmering).
+                        float low, float high, int resolution, glm::mat4& lightViewProj, float& depthRange,
+                        float& texelWorld) {
         CameraView slice = frame.camera;
         slice.farClip = shadowFar;
         const glm::mat4 inverse = glm::inverse(slice.ProjectionMatrix(aspect) * slice.ViewMatrix());
-        std::array<glm::vec3, 8> corners;
-        glm::vec3 centre(0.0f);
+        std::vector<glm::vec3>& points = _slicePoints;
+        points.clear();
         for (int i = 0; i < 8; ++i) {
             const glm::vec4 p =
                 inverse * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
-            corners[i] = glm::vec3(p) / p.w;
-            centre += corners[i] / 8.0f;
+            points.push_back(glm::vec3(p) / p.w);
         }
-        float radius = 0.0f;
-        for (const glm::vec3& c : corners)
-            radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius);
+        glm::vec3 centre;
+        const float whole = BoundingSphere(points, centre);
+        // The corners between the heights and the crossings of the slice's edges with them (heights in
+        // whole units, so the box keeps its size while the receivers' heights wander a little).
+        if (low <= high) {
+            low = std::floor(low);
+            high = std::ceil(high);
+            const std::array<glm::vec3, 8> corners = {points[0], points[1], points[2], points[3],
+                                                      points[4], points[5], points[6], points[7]};
+            points.clear();
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3& a = corners[i];
+                if (a.y >= low && a.y <= high) points.push_back(a);
+                for (int bit = 1; bit < 8; bit <<= 1) {
+                    if (i & bit) continue;
+                    const glm::vec3& b = corners[i | bit];
+                    for (float y : {low, high})
+                        if ((a.y - y) * (b.y - y) < 0.0f)
+                            points.push_back(glm::mix(a, b, (y - a.y) / (b.y - a.y)));
+                }
+            }
+            if (points.empty()) points.assign(corners.begin(), corners.end());
+        }
+        const float radius = BoundingSphere(points, centre);
+        const int texels =
+            static_cast<int>(std::ceil(static_cast<float>(resolution) * radius / whole / 64.0f)) * 64;
+        EnsureShadowMap(std::min(texels, resolution));
         const float behind = radius + 50.0f;  // casters between the light and the slice
         const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 lightView = glm::lookAtLH(centre + toLight * behind, centre, up);
         depthRange = behind + radius;
         glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
         // Snap the projection to whole texels.
-        const float resolution = static_cast<float>(_shadowResolution);
+        const float size = static_cast<float>(_shadowResolution);
         glm::vec4 origin = lightProjection * lightView * glm::vec4(0, 0, 0, 1);
-        origin *= resolution * 0.5f;
+        origin *= size * 0.5f;
         const glm::vec2 rounded = glm::round(glm::vec2(origin));
-        const glm::vec2 offset = (rounded - glm::vec2(origin)) * (2.0f / resolution);
+        const glm::vec2 offset = (rounded - glm::vec2(origin)) * (2.0f / size);
         lightProjection[3][0] += offset.x;
         lightProjection[3][1] += offset.y;
         lightViewProj = lightProjection * lightView;
-        texelWorld = 2.0f * radius / resolution;
+        texelWorld = 2.0f * radius / size;
     }
 
     void DrawShadowMap(const glm::mat4& lightViewProj) {
@@ -1326,7 +1643,7 @@ private:
             const bool outlined = style.outline > 0;
             style.color = outlined ? glm::vec4(glm::vec3(t.color), 1.0f) : glm::vec4(1.0f);
             style.outlineColor = t.outlineColor;
-            const GpuText* gpu = TextTexture(t.text, style);
+            const GpuText* gpu = TextTexture(t.text, style, false);
             if (!gpu) continue;
             const float unit = t.fontSize / static_cast<float>(std::max(1, gpu->lineHeight));
             const float w = static_cast<float>(gpu->width) * unit, h = static_cast<float>(gpu->height) * unit;
@@ -1405,15 +1722,18 @@ private:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         SetBlend(BlendMode::Transparent);
-        glUseProgram(_sprite);
         const glm::mat4 projection =
             glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y));
-        glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(projection));
-        glUniform1i(_spriteTexture, 0);
-        glUniform1i(_spriteFog.mode, 0);
         glBindVertexArray(_uiVao);
         glActiveTexture(GL_TEXTURE0);
+        int bound = -1;
         for (const UiBatch& batch : _uiBatches) {
+            // Plain fills skip the texture read.
+            const int program = batch.texture == _white ? kUiPlain : kUiTextured;
+            if (program != bound) {
+                UseSprites(program, projection, frame.fog, nullptr);
+                bound = program;
+            }
             if (batch.clipped) {
                 glEnable(GL_SCISSOR_TEST);
                 const int x = static_cast<int>(std::floor(batch.clip.x)),
@@ -1500,7 +1820,7 @@ private:
                     fit = glm::ivec2(static_cast<int>(r.width * scale), static_cast<int>(r.height * scale));
                     minimum = std::max(1, static_cast<int>(std::lround(item.minFontSize * scale)));
                 }
-                const GpuText* gpu = TextTexture(item.text, style, fit, minimum);
+                const GpuText* gpu = TextTexture(item.text, style, true, fit, minimum);
                 if (!gpu) return;
                 const float w = static_cast<float>(gpu->width) / scale,
                             h = static_cast<float>(gpu->height) / scale;
@@ -1523,20 +1843,27 @@ private:
     std::set<std::string> _reported;
     std::shared_ptr<TextRasterizer> _text;
 
-    LitProgram _lit;      // per-pixel lighting: faceted (smoothShading off) materials
-    LitProgram _gouraud;  // per-vertex lighting: everything else
+    // Lit program variants by LitKey::Bits(), built on first use (0 ids: the variant does not build).
+    std::unordered_map<uint32_t, LitProgram> _litPrograms;
+    FrameUniforms _frameUniforms;
+    // Sprite programs: the world's by fog mode, then the UI's.
+    static constexpr int kUiTextured = 4, kUiPlain = 5, kSpritePrograms = 6;
+    std::array<SpriteProgram, kSpritePrograms> _spritePrograms;
     GLuint _boundProgram = 0;
-    GLuint _depth = 0, _sky = 0, _sprite = 0;
+    GLuint _depth = 0, _sky = 0;
     GLint _depthLightViewProj = -1;
     GLint _skyInverse = -1, _skyTop = -1, _skyHorizon = -1, _skyBottom = -1, _skySharpness = -1;
-    GLint _spriteViewProj = -1, _spriteTexture = -1;
-    FogUniforms _spriteFog;
 
     GLuint _white = 0, _dot = 0;
     GLuint _emptyVao = 0, _spriteVao = 0, _spriteVbo = 0, _uiVao = 0, _uiVbo = 0;
     GLuint _shadowFbo = 0, _shadowMap = 0;
     int _shadowResolution = 0;
     GLuint _targetFbo = 0, _colorTarget = 0, _depthTarget = 0;
+    GLuint _skyFbo = 0, _skyTexture = 0;  // the sky's picture, kept while its key holds
+    glm::ivec2 _skySize{0, 0};
+    std::array<float, 17> _skyKey{}, _lastSkyKey{};  // of the kept picture; of the previous frame's sky
+    bool _skyValid = false, _skyCopied = false;      // a picture is kept; this frame's sky was copied in
+    bool _copyImage = false;                         // glCopyImageSubData is there
     glm::ivec2 _targetSize{0, 0};
 
     std::unordered_map<const MeshData*, GpuMesh> _meshes;
@@ -1544,12 +1871,14 @@ private:
     std::unordered_map<std::string, GpuText> _texts;
 
     std::vector<QueueEntry> _queue;
-    std::vector<Prepared> _visibleOpaque, _casters;
+    std::vector<Prepared> _prepared, _visibleOpaque, _casters;
+    std::vector<glm::vec3> _slicePoints;
     std::vector<DrawGroup> _opaqueGroups, _casterGroups;
     std::vector<InstanceData> _instances;
     GLuint _instanceVbo = 0;
     size_t _instanceCapacity = 0, _spriteCapacity = 0, _uiCapacity = 0;
     const Material* _boundMaterial = nullptr;
+    int _shadowMode = 0, _fogMode = 0;  // this frame's shadow filter and fog, as the variants number them
     std::vector<SpriteVertex> _sprites, _uiVertices;
     std::vector<UiBatch> _uiBatches;
     std::vector<std::pair<float, size_t>> _order;

@@ -293,6 +293,8 @@ Game::EnvironmentController* BuildEnvironmentObjects(Engine::World& world,
     Engine::GameObject* water = world.Find(kWaterName);
     Engine::MeshRenderer* waterRenderer =
         water ? water->GetComponent<Engine::MeshRenderer>() : ApplyRoadLook(world);
+    // Nothing lies under the water for it to shadow; as a caster it would fill the whole shadow map.
+    if (waterRenderer) waterRenderer->castShadows = false;
 
     Engine::GameObject* go = world.CreateGameObject("EnvironmentController", world.MainScene());
     go->SetActive(false);

@@ -84,6 +84,38 @@ TEST_F(GlTest, LitBoxOverSkyGradient) {
         EXPECT_LT(Diff(faceted.PixelColor(p.x, p.y), image.PixelColor(p.x, p.y)), 0.03f) << p.x;
 }
 
+// The sky's picture is kept while the view's tilt holds and drawn again when it changes: every frame
+// shows the same sky the first one drew behind the world, and a new tilt shows the new sky at once.
+TEST_F(GlTest, SkyFollowsTheTiltAcrossFrames) {
+    RenderFrame frame = BaseFrame();
+    frame.camera.LookAt({0, 1, -6}, {0, 1.5f, 0});
+    auto render = [&] {
+        R().Render(frame);
+        return R().ReadPixels();
+    };
+    auto largestDiff = [](const Image& a, const Image& b) {
+        int largest = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+        return largest;
+    };
+    const Image first = render(), second = render(), third = render();
+    EXPECT_LE(largestDiff(first, second), 1);
+    EXPECT_LE(largestDiff(first, third), 1);
+
+    // Moving and turning about the vertical leave every view direction's height, so the same sky.
+    frame.camera.LookAt({5, 1, 3}, {8.6f, 1.5f, 7.8f});
+    EXPECT_LE(largestDiff(first, render()), 1);
+
+    // Looking further up shows more of the top colour, in the first frame of the new tilt and after.
+    frame.camera.LookAt({0, 1, -6}, {0, 5.0f, 0});
+    const Image raised = render(), raisedAgain = render();
+    EXPECT_LE(largestDiff(raised, raisedAgain), 1);
+    EXPECT_GT(largestDiff(first, raised), 8);
+    EXPECT_LT(Diff(raised.PixelColor(135, 2), glm::vec4(frame.sky.top, 1)),
+              Diff(first.PixelColor(135, 2), glm::vec4(frame.sky.top, 1)));
+}
+
 // A box standing on a plane with light from straight above: with shadows on, the plane next to the box's
 // foot darkens; the soft filter blurs the shadow's rim; off leaves the plane evenly lit.
 TEST_F(GlTest, ShadowModesChangeThePicture) {
