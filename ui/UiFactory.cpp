@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/audio/ExtensionMethod.h"
 #include "ui/components/ButtonAnimator.h"
+#include "ui/components/LocalizedText.h"
 
 namespace UI::Factory {
 
@@ -58,6 +59,21 @@ Engine::UI::Text* MakeText(Engine::World& world, std::string name, Engine::Trans
     label->minFontSize = look.fontSize * 0.5f;
     label->raycastTarget = false;
     return label;
+}
+
+Engine::UI::Text* MakeLocalizedText(Engine::World& world, std::string name, Engine::Transform* parent,
+                                    const Placement& placement, std::string term, std::string fallback,
+                                    const TextLook& look) {
+    Engine::UI::Text* text = MakeText(world, std::move(name), parent, placement, fallback, look);
+    Localize(*text, std::move(term), std::move(fallback));
+    return text;
+}
+
+Engine::UI::Text* LocalizeLabel(Engine::UI::Button& button, std::string term, std::string fallback) {
+    Engine::Transform* label = button.transform->Find("Label");
+    Engine::UI::Text* text = label ? label->gameObject->GetComponent<Engine::UI::Text>() : nullptr;
+    if (text) Localize(*text, std::move(term), std::move(fallback));
+    return text;
 }
 
 Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,

@@ -90,6 +90,14 @@ Engine::UI::Image* MakeCircle(Engine::World& world, std::string name, Engine::Tr
 /// A text that takes no touches; it shrinks (down to half its size) to fit its rectangle.
 Engine::UI::Text* MakeText(Engine::World& world, std::string name, Engine::Transform* parent,
                            const Placement& placement, std::string text, const TextLook& look = {});
+/// A text like MakeText's that shows `term` in the current language and follows language changes
+/// (`fallback` while the term has no translation; see UI::LocalizedText).
+Engine::UI::Text* MakeLocalizedText(Engine::World& world, std::string name, Engine::Transform* parent,
+                                    const Placement& placement, std::string term, std::string fallback,
+                                    const TextLook& look = {});
+/// Makes the label of a button made by MakeButton show `term` in the current language, following
+/// language changes; the label's text, or null when the button has none.
+Engine::UI::Text* LocalizeLabel(Engine::UI::Button& button, std::string term, std::string fallback);
 /// A rounded button with a bold label, the press feedback and the click sound.
 Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
                                const Placement& placement, std::string label, glm::vec4 color = Style::Gold,

@@ -6,7 +6,6 @@
 #include "daily/freegold/ClaimableShopItem.h"
 #include "daily/freegold/FreeGoldData.h"
 #include "daily/freegold/FreeGoldPanel.h"
-#include "daily/freegold/LocalizedText.h"
 #include "daily/freegold/RewardedGoldButton.h"
 #include "daily/freegold/RewardedShopItem.h"
 #include "daily/freegold/ShopChestRewards.h"
@@ -29,6 +28,7 @@
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
+#include "ui/components/LocalizedText.h"
 #include "ui/components/ScrollController.h"
 #include "ui/menus/BottomMenuButton.h"
 #include "ui/menus/BottomMenuController.h"
@@ -65,14 +65,6 @@ P* MakePanel(Engine::World& world, const char* name, Engine::Transform* parent) 
     go->SetActive(false);
     go->AddComponent<Engine::UI::CanvasGroup>();
     return go->AddComponent<P>();
-}
-
-Engine::UI::Text* MakeTermText(Engine::World& world, const char* name, Engine::Transform* parent,
-                               const Placement& placement, const char* term, const char* fallback,
-                               const UI::Factory::TextLook& look) {
-    Engine::UI::Text* text = UI::Factory::MakeText(world, name, parent, placement, fallback, look);
-    BindTerm(*text, term, fallback);
-    return text;
 }
 
 // The rewarded-ad mark in the top-right corner of `parent`.
@@ -145,18 +137,19 @@ Card MakeCard(Engine::World& world, Engine::Transform* content, const CardLook& 
     Engine::GameObject* icon =
         UI::Factory::MakeRect(world, "Icon", t, Placement::Centered({-330.0f, 0.0f}, {230.0f, 230.0f}));
     look.drawIcon(world, icon->transform);
-    MakeTermText(world, "Title", t, Placement::Centered({-20.0f, 60.0f}, {380.0f, 90.0f}), look.titleTerm,
-                 look.title, {.fontSize = 60.0f, .color = Style::Ink, .bold = true});
+    UI::Factory::MakeLocalizedText(world, "Title", t, Placement::Centered({-20.0f, 60.0f}, {380.0f, 90.0f}),
+                                   look.titleTerm, look.title,
+                                   {.fontSize = 60.0f, .color = Style::Ink, .bold = true});
     UI::Factory::MakeText(world, "Amount", t, Placement::Centered({-20.0f, -40.0f}, {380.0f, 80.0f}),
                           look.amount, {.fontSize = 64.0f, .color = Style::GoldDark, .bold = true});
     card.button = UI::Factory::MakeButton(world, "ClaimButton", t,
                                           Placement::Centered({310.0f, 0.0f}, {300.0f, 160.0f}), look.price);
     card.price = card.button->transform->Find("Label")->gameObject->GetComponent<Engine::UI::Text>();
-    BindTerm(*card.price, look.priceTerm, look.price);
+    UI::Localize(*card.price, look.priceTerm, look.price);
     card.filter = UI::Factory::MakeImage(world, "Filter", t, Placement::Stretch(), kCover, 56.0f);
-    card.timeLeftInfo =
-        MakeTermText(world, "TimeLeftInfo", t, Placement::Centered({310.0f, 40.0f}, {300.0f, 60.0f}),
-                     "FreeGoldNextIn", "Next in", {.fontSize = 44.0f, .color = Style::White, .bold = true});
+    card.timeLeftInfo = UI::Factory::MakeLocalizedText(
+        world, "TimeLeftInfo", t, Placement::Centered({310.0f, 40.0f}, {300.0f, 60.0f}), "FreeGoldNextIn",
+        "Next in", {.fontSize = 44.0f, .color = Style::White, .bold = true});
     card.timeLeft =
         UI::Factory::MakeText(world, "TimeLeft", t, Placement::Centered({310.0f, -25.0f}, {300.0f, 70.0f}),
                               "", {.fontSize = 60.0f, .color = Style::White, .bold = true});
@@ -177,8 +170,9 @@ ShopPanel* MakeShop(Engine::World& world, Engine::Transform* menuPanel, const Fr
     auto* shop = MakePanel<ShopPanel>(world, "ShopPanel", menuPanel);
     Engine::Transform* root = shop->transform;
     UI::Factory::MakeImage(world, "Background", root, Placement::Stretch(), Style::Teal, 0.0f, true);
-    MakeTermText(world, "Title", root, Placement::Top(330.0f, {960.0f, 140.0f}), "FreeGoldShopTitle", "SHOP",
-                 {.fontSize = Style::TitleSize, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
+    UI::Factory::MakeLocalizedText(
+        world, "Title", root, Placement::Top(330.0f, {960.0f, 140.0f}), "FreeGoldShopTitle", "SHOP",
+        {.fontSize = Style::TitleSize, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
 
     Engine::UI::Image* list = UI::Factory::MakeImage(world, "List", root,
                                                      {{0.0f, 0.0f},
@@ -211,7 +205,7 @@ ShopPanel* MakeShop(Engine::World& world, Engine::Transform* menuPanel, const Fr
                               {"SilverChest", "FreeGoldSilverChest", "Silver Chest",
                                Plus(data.silverChestGold), "FreeGoldOpen", "OPEN", DrawChest, 1});
     Engine::GameObject* badge = MakeAdBadge(world, chestCard.button->transform);
-    Engine::UI::Text* loading = MakeTermText(
+    Engine::UI::Text* loading = UI::Factory::MakeLocalizedText(
         world, "Loading", chestCard.root->transform, Placement::Centered({310.0f, -125.0f}, {320.0f, 50.0f}),
         "FreeGoldLoadingAd", "Loading ad...", {.fontSize = 36.0f, .color = Style::Ink, .bold = true});
     chestCard.root->SetActive(false);
@@ -272,9 +266,10 @@ FreeGoldPanel* MakeFreeGoldPanel(Engine::World& world, Engine::Transform* canvas
     Engine::UI::Image* card = UI::Factory::MakeImage(
         world, "Card", root, Placement::Centered({0.0f, 40.0f}, {880.0f, 1000.0f}), Style::White, 64.0f);
     Engine::Transform* c = card->transform;
-    MakeTermText(world, "Title", c, Placement::Top(110.0f, {800.0f, 120.0f}), "FreeGoldTitle", "FREE MONEY",
-                 {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
-    Engine::UI::Text* short_ = MakeTermText(
+    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(110.0f, {800.0f, 120.0f}),
+                                   "FreeGoldTitle", "FREE MONEY",
+                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    Engine::UI::Text* short_ = UI::Factory::MakeLocalizedText(
         world, "NotEnoughMoney", c, Placement::Top(210.0f, {800.0f, 70.0f}), "FreeGoldNotEnoughMoney",
         "Not enough money!", {.fontSize = Style::BodySize, .color = Style::Ink});
     Engine::UI::Image* icon = UI::Factory::MakeImage(
@@ -286,8 +281,7 @@ FreeGoldPanel* MakeFreeGoldPanel(Engine::World& world, Engine::Transform* canvas
                               {.fontSize = Style::TitleSize, .color = Style::GoldDark, .bold = true});
     Engine::UI::Button* claim = UI::Factory::MakeButton(world, "ClaimButton", c,
                                                         Placement::Bottom(260.0f, {560.0f, 160.0f}), "CLAIM");
-    BindTerm(*claim->transform->Find("Label")->gameObject->GetComponent<Engine::UI::Text>(), "FreeGoldClaim",
-             "CLAIM");
+    UI::Factory::LocalizeLabel(*claim, "FreeGoldClaim", "CLAIM");
     Engine::GameObject* badge = MakeAdBadge(world, claim->transform);
     Engine::UI::Button* noThanks =
         UI::Factory::MakeButton(world, "NoThanksButton", c, Placement::Bottom(100.0f, {420.0f, 110.0f}),
@@ -295,7 +289,7 @@ FreeGoldPanel* MakeFreeGoldPanel(Engine::World& world, Engine::Transform* canvas
     Engine::UI::Text* noThanksLabel =
         noThanks->transform->Find("Label")->gameObject->GetComponent<Engine::UI::Text>();
     noThanksLabel->fontSize = Style::BodySize;
-    BindTerm(*noThanksLabel, "FreeGoldNoThanks", "No thanks");
+    UI::Localize(*noThanksLabel, "FreeGoldNoThanks", "No thanks");
 
     panel->freeGoldButton = claim;
     panel->noThanksButton = noThanks;

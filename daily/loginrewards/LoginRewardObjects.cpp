@@ -1,8 +1,6 @@
 #include "daily/loginrewards/LoginRewardObjects.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "daily/loginrewards/LoginRewardItem.h"
 #include "daily/loginrewards/LoginRewardsCommands.h"
@@ -36,44 +34,8 @@ constexpr glm::vec2 kTileSize{200.0f, 290.0f};
 constexpr glm::vec4 kClaimedGreen{0.30f, 0.72f, 0.36f, 1.0f};
 constexpr const char* kCheckMark = "\xE2\x9C\x93";
 
-// A text whose words come from the string tables; `fallback` shows while a term has no translation.
-struct Label {
-    Engine::Ref<Text> text;
-    std::string term;
-    std::string fallback;
-};
-
-class Labels {
-public:
-    explicit Labels(Engine::World& world) : _world(world) {}
-
-    Text* Add(Text* text, std::string term, std::string fallback) {
-        _labels.push_back({text, std::move(term), std::move(fallback)});
-        Apply(_labels.back());
-        return text;
-    }
-    void ApplyAll() {
-        for (const Label& label : _labels)
-            Apply(label);
-    }
-
-private:
-    void Apply(const Label& label) {
-        if (Text* t = label.text.Get())
-            t->text = _world.Get<Engine::Localization>().TextOr(label.term, label.fallback);
-    }
-    Engine::World& _world;
-    std::vector<Label> _labels;
-};
-
-Text* MakeLabel(Engine::World& world, Labels& labels, const std::string& name, Engine::Transform* parent,
-                const Placement& placement, const char* term, const char* fallback,
-                const UI::Factory::TextLook& look) {
-    return labels.Add(UI::Factory::MakeText(world, name, parent, placement, fallback, look), term, fallback);
-}
-
 // The tile every day is copied from: a glow behind a face with the day, the icon, the amount and a mark.
-LoginRewardItem* MakeTileTemplate(Engine::World& world, Labels& labels, Engine::Transform* parent) {
+LoginRewardItem* MakeTileTemplate(Engine::World& world, Engine::Transform* parent) {
     GameObject* root =
         UI::Factory::MakeRect(world, "TileTemplate", parent, Placement::Centered({0, 0}, kTileSize));
     Engine::Transform* t = root->transform;
@@ -82,8 +44,9 @@ LoginRewardItem* MakeTileTemplate(Engine::World& world, Labels& labels, Engine::
         world, "Glow", t, Placement::Centered({0, 0}, kTileSize + glm::vec2(28.0f)), Style::Gold, 44.0f);
     item->backgroundImage =
         UI::Factory::MakeImage(world, "Face", t, Placement::Stretch(), Style::Teal, 32.0f);
-    MakeLabel(world, labels, "Caption", t, Placement::Top(34.0f, {180.0f, 40.0f}), "LoginRewardsDay", "DAY",
-              {.fontSize = 32.0f, .color = Style::LightTeal, .bold = true});
+    UI::Factory::MakeLocalizedText(world, "Caption", t, Placement::Top(34.0f, {180.0f, 40.0f}),
+                                   "LoginRewardsDay", "DAY",
+                                   {.fontSize = 32.0f, .color = Style::LightTeal, .bold = true});
     item->dayText = UI::Factory::MakeText(world, "Day", t, Placement::Top(82.0f, {180.0f, 62.0f}), "1",
                                           {.fontSize = 60.0f, .color = Style::White, .bold = true});
     Engine::UI::Image* icon = UI::Factory::MakeImage(
@@ -105,24 +68,6 @@ LoginRewardItem* MakeTileTemplate(Engine::World& world, Labels& labels, Engine::
     return item;
 }
 
-// Gives the menu's disabled feature button its look: the name on top, a status text under it.
-Text* PrepareMenuButton(Engine::World& world, Labels& labels, Engine::UI::Button& button, const char* term,
-                        const char* fallback) {
-    button.interactable = true;
-    if (auto* face = button.gameObject->GetComponent<Engine::UI::Image>()) face->color.a = 1.0f;
-    if (Engine::Transform* label = button.transform->Find("Label")) {
-        UI::Factory::Place(*Engine::UI::RectTransform::Of(*label->gameObject),
-                           {{0.0f, 0.42f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {-16.0f, 0.0f}});
-        if (auto* text = label->gameObject->GetComponent<Text>()) {
-            text->fontSize = 46.0f;
-            labels.Add(text, term, fallback);
-        }
-    }
-    return UI::Factory::MakeText(world, "Status", button.transform,
-                                 {{0.0f, 0.0f}, {1.0f, 0.46f}, {0.5f, 0.5f}, {0.0f, 6.0f}, {-16.0f, 0.0f}},
-                                 "", {.fontSize = 34.0f, .color = Style::Gold, .bold = true});
-}
-
 }  // namespace
 
 LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& ui, UI::MenuObjects& menus,
@@ -132,7 +77,6 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
         Engine::Log::Error("BuildLoginRewardObjects: the menus are not built; no login rewards");
         return objects;
     }
-    auto labels = std::make_shared<Labels>(world);
 
     GameObject* root =
         UI::Factory::MakeRect(world, "LoginRewardsPanel", ui.menuPanel->transform, Placement::Stretch());
@@ -144,10 +88,12 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
     Engine::UI::Image* card = UI::Factory::MakeImage(
         world, "Card", r, Placement::Centered({0.0f, 20.0f}, kCardSize), Style::White, 64.0f, true);
     Engine::Transform* c = card->transform;
-    MakeLabel(world, *labels, "Title", c, Placement::Top(100.0f, {840.0f, 110.0f}), "LoginRewardsTitle",
-              "DAILY REWARDS", {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
-    MakeLabel(world, *labels, "Subtitle", c, Placement::Top(186.0f, {840.0f, 60.0f}), "LoginRewardsSubtitle",
-              "Come back every day for a new reward!", {.fontSize = 40.0f, .color = Style::Ink});
+    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(100.0f, {840.0f, 110.0f}),
+                                   "LoginRewardsTitle", "DAILY REWARDS",
+                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    UI::Factory::MakeLocalizedText(world, "Subtitle", c, Placement::Top(186.0f, {840.0f, 60.0f}),
+                                   "LoginRewardsSubtitle", "Come back every day for a new reward!",
+                                   {.fontSize = 40.0f, .color = Style::Ink});
     Engine::UI::Button* close = UI::Factory::MakeButton(
         world, "CloseButton", c,
         {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {110.0f, 110.0f}}, "X", Style::Teal);
@@ -163,25 +109,24 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
 
     Engine::UI::Image* timer = UI::Factory::MakeImage(
         world, "TimeRemaining", c, Placement::Bottom(230.0f, {620.0f, 170.0f}), Style::LightTeal, 48.0f);
-    MakeLabel(world, *labels, "Caption", timer->transform, Placement::Top(44.0f, {580.0f, 50.0f}),
-              "LoginRewardsNextIn", "Next reward in",
-              {.fontSize = 40.0f, .color = Style::Teal, .bold = true});
+    UI::Factory::MakeLocalizedText(world, "Caption", timer->transform, Placement::Top(44.0f, {580.0f, 50.0f}),
+                                   "LoginRewardsNextIn", "Next reward in",
+                                   {.fontSize = 40.0f, .color = Style::Teal, .bold = true});
     Text* time =
         UI::Factory::MakeText(world, "Time", timer->transform, Placement::Bottom(54.0f, {580.0f, 80.0f}), "",
                               {.fontSize = 72.0f, .color = Style::DeepTeal, .bold = true});
     Engine::UI::Button* claim = UI::Factory::MakeButton(world, "ClaimButton", c,
                                                         Placement::Bottom(230.0f, {520.0f, 160.0f}), "Claim");
-    if (Engine::Transform* label = claim->transform->Find("Label"))
-        labels->Add(label->gameObject->GetComponent<Text>(), "Claim", "Claim");
-    Text* allClaimed = MakeLabel(world, *labels, "AllClaimed", c, Placement::Bottom(230.0f, {860.0f, 170.0f}),
-                                 "LoginRewardsAllClaimed", "All rewards claimed!",
-                                 {.fontSize = 60.0f, .color = Style::Teal, .bold = true});
+    UI::Factory::LocalizeLabel(*claim, "Claim", "Claim");
+    Text* allClaimed = UI::Factory::MakeLocalizedText(
+        world, "AllClaimed", c, Placement::Bottom(230.0f, {860.0f, 170.0f}), "LoginRewardsAllClaimed",
+        "All rewards claimed!", {.fontSize = 60.0f, .color = Style::Teal, .bold = true});
 
     controller->mainMenu = menus.mainMenu;
     controller->loginRewardsData = LoginRewardsData::Load(world);
     controller->closeButton = close;
     controller->claimButton = claim;
-    controller->loginRewardItem = MakeTileTemplate(world, *labels, r);
+    controller->loginRewardItem = MakeTileTemplate(world, r);
     controller->contentParent = content;
     controller->allRewardsClaimedText = allClaimed;
     controller->timeRemainingText = time;
@@ -194,18 +139,14 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
     if (button) {
         controller->loginRewardsButton = button;
         controller->loginRewardsButtonText =
-            PrepareMenuButton(world, *labels, *button, "LoginRewardsButton", "DAILY");
+            UI::PrepareFeatureButton(world, *button, "LoginRewardsButton", "DAILY");
     } else {
         Engine::Log::Error(
             "BuildLoginRewardObjects: the menu has no \"LoginRewards\" button; the panel cannot be opened");
     }
     // The copied tiles carry the old words until they are built again.
-    world.Get<Engine::Localization>().languageChanged.Subscribe(
-        [labels, controller] {
-            labels->ApplyAll();
-            controller->BuildTiles();
-        },
-        controller);
+    world.Get<Engine::Localization>().languageChanged.Subscribe([controller] { controller->BuildTiles(); },
+                                                                controller);
 
     root->SetActive(true);  // wakes the controller, which builds the tiles and hides the panel again
     settingsHandler.loginReward = root;

@@ -1,11 +1,10 @@
 #include "daily/loginrewards/LoginRewardsCommands.h"
 
-#include <charconv>
-#include <chrono>
-#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "daily/ClockSkip.h"
 #include "daily/loginrewards/LoginRewardsController.h"
 #include "engine/core/Console.h"
 #include "engine/ui/Text.h"
@@ -16,9 +15,6 @@ namespace {
 
 using Engine::CommandResult;
 using Engine::Console;
-
-// Hours a skip may move the clock at once (about ten years).
-constexpr double kMaxSkipHours = 24.0 * 3660.0;
 
 CommandResult State(const LoginRewardsController& controller) {
     const Engine::UI::Text* timer = controller.timeRemainingText.Get();
@@ -46,19 +42,13 @@ void RegisterLoginRewardsCommands(Engine::World& world) {
     console.Register("loginrewards skip",
                      "loginrewards skip HOURS: move the login rewards' clock HOURS forward",
                      [&world](const Console::Args& a) {
-                         double hours = 0.0;
-                         const char* end = a.empty() ? nullptr : a[0].data() + a[0].size();
-                         if (a.size() != 1 || std::from_chars(a[0].data(), end, hours).ptr != end ||
-                             !std::isfinite(hours) || std::abs(hours) > kMaxSkipHours)
+                         const std::optional<double> hours = ParseSkipHours(a);
+                         if (!hours)
                              return CommandResult::Fail(
                                  "usage: loginrewards skip HOURS (a number of hours, at most ten years)");
                          auto* controller = world.FindObjectOfType<LoginRewardsController>(true);
                          if (!controller) return CommandResult::Fail("no login reward panel in the scene");
-                         const auto shift = std::chrono::duration_cast<Game::Ticks>(
-                             std::chrono::duration<double, std::ratio<3600>>(hours));
-                         LoginRewardsController::clock = [base = LoginRewardsController::clock, shift] {
-                             return (base ? base() : Game::Dates::Now()) + shift;
-                         };
+                         SkipClock(LoginRewardsController::clock, *hours);
                          controller->CheckStatus();
                          return State(*controller);
                      });

@@ -9,7 +9,6 @@
 #include "daily/missions/DailyMissionItem.h"
 #include "daily/missions/DailyMissionsController.h"
 #include "daily/missions/DailyMissionsData.h"
-#include "daily/missions/DailyMissionsLabel.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +27,7 @@
 #include "game/PlayerPrefKeys.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UiFactory.h"
+#include "ui/components/LocalizedText.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
 #include "ui/panels/CasualMenuPanel.h"
@@ -66,10 +66,6 @@ Placement At(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 si
     return {anchor, anchor, pivot, position, size};
 }
 
-void Localize(Text& text, const char* term) {
-    text.gameObject->AddComponent<DailyMissionsLabel>()->term = term;
-}
-
 // A progress bar (a slider nobody can drag) with a rounded fill.
 Engine::UI::Slider* MakeBar(Engine::World& world, Engine::Transform* parent, const Placement& placement,
                             glm::vec4 track, glm::vec4 fill, float inset) {
@@ -102,7 +98,7 @@ Engine::UI::Button* MakeClaimButton(Engine::World& world, Engine::Transform* par
     if (Engine::Transform* label = claim->transform->Find("Label"))
         if (Text* text = label->gameObject->GetComponent<Text>()) {
             text->fontSize = 0.55f * placement.size.y;
-            Localize(*text, kClaimTerm);
+            UI::Localize(*text, kClaimTerm);
         }
     return claim;
 }
@@ -192,7 +188,7 @@ MainRewardParts MakeMainReward(Engine::World& world, Engine::Transform* card) {
                                            .bold = true,
                                            .alignment = Engine::UI::TextAnchor::MiddleLeft,
                                            .outlineWidth = 3.0f});
-    Localize(*caption, kMainRewardTerm);
+    UI::Localize(*caption, kMainRewardTerm);
     parts.slider = MakeBar(world, t, At(topLeft, leftMiddle, {40.0f, -130.0f}, {560.0f, 44.0f}),
                            {0.0f, 0.0f, 0.0f, 0.25f}, Style::White, 7.0f);
     parts.icon = UI::Factory::MakeImage(
@@ -210,26 +206,6 @@ MainRewardParts MakeMainReward(Engine::World& world, Engine::Transform* card) {
     return parts;
 }
 
-// The name and the time left on the menu button; the button is enabled.
-Text* StyleMenuButton(Engine::World& world, Engine::UI::Button& button) {
-    button.interactable = true;
-    if (auto* face = button.gameObject->GetComponent<Image>()) face->color.a = 1.0f;
-    if (Engine::Transform* label = button.transform->Find("Label")) {
-        UI::Factory::Place(*RectTransform::Of(*label->gameObject),
-                           {{0.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -6.0f}, {-16.0f, 0.0f}});
-        if (Text* text = label->gameObject->GetComponent<Text>()) {
-            text->fontSize = 40.0f;
-            text->minFontSize = 22.0f;
-            Localize(*text, kButtonTerm);
-        }
-    }
-    Text* timer =
-        UI::Factory::MakeText(world, "Timer", button.transform,
-                              {{0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 8.0f}, {-16.0f, 0.0f}}, "",
-                              {.fontSize = 36.0f, .color = Style::Gold, .bold = true});
-    return timer;
-}
-
 DailyMissionsController* MakePanel(Engine::World& world, Engine::Transform* parent,
                                    std::shared_ptr<const DailyMissionsData> data) {
     GameObject* go = UI::Factory::MakeRect(world, "DailyMissionsPanel", parent, Placement::Stretch());
@@ -242,7 +218,7 @@ DailyMissionsController* MakePanel(Engine::World& world, Engine::Transform* pare
     Engine::Transform* c = card->transform;
     Text* title = UI::Factory::MakeText(world, "Title", c, Placement::Top(95.0f, {640.0f, 110.0f}), "",
                                         {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
-    Localize(*title, kTitleTerm);
+    UI::Localize(*title, kTitleTerm);
     Engine::UI::Button* close = UI::Factory::MakeButton(
         world, "CloseButton", c, At({1.0f, 1.0f}, {0.5f, 0.5f}, {-80.0f, -80.0f}, {110.0f, 110.0f}), "\u2715",
         Style::Teal);
@@ -253,7 +229,7 @@ DailyMissionsController* MakePanel(Engine::World& world, Engine::Transform* pare
         world, "Caption", timer->transform,
         {{0.0f, 0.0f}, {0.6f, 1.0f}, {0.5f, 0.5f}, {12.0f, 0.0f}, {-24.0f, -12.0f}}, "",
         {.fontSize = 38.0f, .color = Style::White, .alignment = Engine::UI::TextAnchor::MiddleRight});
-    Localize(*caption, kTimerTerm);
+    UI::Localize(*caption, kTimerTerm);
     Text* time =
         UI::Factory::MakeText(world, "Time", timer->transform,
                               {{0.6f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-24.0f, -12.0f}}, "",
@@ -373,7 +349,16 @@ DailyMissionsObjects BuildDailyMissionsObjects(Engine::World& world, UI::UiObjec
     controller->mainMenu = menus.mainMenu;
     if (button) {
         controller->dailyMissionsButton = button;
-        controller->dailyMissionsButtonText = StyleMenuButton(world, *button);
+        // The name and the time left on the menu button.
+        controller->dailyMissionsButtonText = UI::PrepareFeatureButton(world, *button, kButtonTerm, "",
+                                                                       {.labelBottom = 0.5f,
+                                                                        .labelOffset = -6.0f,
+                                                                        .labelSize = 40.0f,
+                                                                        .labelMinSize = 22.0f,
+                                                                        .statusName = "Timer",
+                                                                        .statusTop = 0.5f,
+                                                                        .statusOffset = 8.0f,
+                                                                        .statusSize = 36.0f});
     }
     controller->gameObject->SetActive(true);  // runs Awake, which builds the rows and hides the panel
 

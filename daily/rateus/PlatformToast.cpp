@@ -1,10 +1,10 @@
 #include "daily/rateus/PlatformToast.h"
 
-#include "daily/freegold/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "engine/services/InAppReview.h"
+#include "engine/services/Localization.h"
 #include "engine/services/Notifications.h"
 #include "engine/ui/Text.h"
 
@@ -25,7 +25,10 @@ void PlatformToast::Awake() {
         },
         this);
     world.Get<Engine::InAppReview>().reviewShown.Subscribe(
-        [this] { Show(Term("RateUsThanks", "Thanks for rating"), ""); }, this);
+        [this] {
+            Show(GetWorld().Get<Engine::Localization>().TextOr("RateUsThanks", "Thanks for rating"), "");
+        },
+        this);
     if (Engine::GameObject* c = card.Get()) c->SetActive(false);
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "daily/freegold/LocalizedText.h"
 #include "daily/rateus/NotificationManager.h"
 #include "daily/rateus/PlatformToast.h"
 #include "daily/rateus/RateUsHandler.h"
@@ -11,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -40,19 +40,11 @@ Engine::UI::Text* LabelOf(Engine::UI::Button& button) {
     return label ? label->gameObject->GetComponent<Engine::UI::Text>() : nullptr;
 }
 
-Engine::UI::Text* MakeTermText(Engine::World& world, const char* name, Engine::Transform* parent,
-                               const Placement& placement, const char* term, const char* fallback,
-                               const UI::Factory::TextLook& look) {
-    Engine::UI::Text* text = UI::Factory::MakeText(world, name, parent, placement, fallback, look);
-    BindTerm(*text, term, fallback);
-    return text;
-}
-
 Engine::UI::Button* MakeTermButton(Engine::World& world, const char* name, Engine::Transform* parent,
                                    const Placement& placement, const char* term, const char* fallback,
                                    glm::vec4 color) {
     Engine::UI::Button* button = UI::Factory::MakeButton(world, name, parent, placement, fallback, color);
-    if (Engine::UI::Text* label = LabelOf(*button)) BindTerm(*label, term, fallback);
+    UI::Factory::LocalizeLabel(*button, term, fallback);
     return button;
 }
 
@@ -69,11 +61,12 @@ RateUsPanel* MakePanel(Engine::World& world, Engine::Transform* canvas, const Ra
         world, "Card", root, Placement::Centered({0.0f, 60.0f}, {900.0f, 980.0f}), Style::White, 64.0f);
     Engine::Transform* c = card->transform;
     UI::Factory::MakeEmblem(world, c, {0.0f, 340.0f}, 260.0f);
-    MakeTermText(world, "Title", c, Placement::Top(270.0f, {820.0f, 110.0f}), "RateUsTitle",
-                 "ENJOYING THE GAME?", {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
-    panel->tapOnStarsText =
-        MakeTermText(world, "TapOnStars", c, Placement::Top(370.0f, {820.0f, 70.0f}), "RateUsTapOnStars",
-                     "Tap a star to rate us", {.fontSize = Style::BodySize, .color = Style::Ink});
+    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(270.0f, {820.0f, 110.0f}), "RateUsTitle",
+                                   "ENJOYING THE GAME?",
+                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    panel->tapOnStarsText = UI::Factory::MakeLocalizedText(
+        world, "TapOnStars", c, Placement::Top(370.0f, {820.0f, 70.0f}), "RateUsTapOnStars",
+        "Tap a star to rate us", {.fontSize = Style::BodySize, .color = Style::Ink});
     Engine::GameObject* stars =
         UI::Factory::MakeRect(world, "Stars", c, Placement::Centered({0.0f, -10.0f}, {820.0f, 170.0f}));
     for (int i = 0; i < kStars; ++i) {
@@ -88,7 +81,7 @@ RateUsPanel* MakePanel(Engine::World& world, Engine::Transform* canvas, const Ra
     }
     panel->lightStarSprite.color = Style::Gold;
     panel->unlightStarSprite.color = kUnlitStar;
-    panel->thankYouText = MakeTermText(
+    panel->thankYouText = UI::Factory::MakeLocalizedText(
         world, "ThankYou", c, Placement::Centered({0.0f, -10.0f}, {820.0f, 160.0f}), "RateUsThankYou",
         "Thank you for your rating!", {.fontSize = 64.0f, .color = Style::Teal, .bold = true});
     panel->rateButton = MakeTermButton(world, "RateButton", c, Placement::Bottom(280.0f, {560.0f, 150.0f}),
@@ -149,8 +142,10 @@ RateUsObjects BuildRateUsObjects(Engine::World& world, UI::UiObjects& ui,
         world.CreateGameObject("NotificationManager", settingsHandler.transform);
     notifications->SetActive(false);
     auto* manager = notifications->AddComponent<NotificationManager>();
-    manager->notificationTitle = Term("RateUsReminderTitle", "Your shop misses you!");
-    manager->notificationText = Term("RateUsReminderText", "New customers are waiting for your masks");
+    manager->notificationTitle =
+        world.Get<Engine::Localization>().TextOr("RateUsReminderTitle", "Your shop misses you!");
+    manager->notificationText = world.Get<Engine::Localization>().TextOr(
+        "RateUsReminderText", "New customers are waiting for your masks");
     manager->hours = data.hours;
     notifications->SetActive(true);
     settingsHandler.notificationManager = notifications;

@@ -1,11 +1,11 @@
 #include "daily/rateus/RateUsPanel.h"
 
-#include "daily/freegold/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -142,7 +142,7 @@ void RateUsPanel::Rate() {
     if (Engine::UI::Button* b = backButton.Get()) b->interactable = false;
     if (Engine::UI::Text* label = backButtonText.Get()) {
         _backLabel = label->text;
-        label->text = Term("RateUsLoading", "Loading...");
+        label->text = GetWorld().Get<Engine::Localization>().TextOr("RateUsLoading", "Loading...");
     }
     _loading.Kill();
     _loading = Engine::DOVirtual::DelayedCall(

@@ -1,12 +1,12 @@
 #include "daily/spinwheel/SpinWheelCommands.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "daily/ClockSkip.h"
 #include "daily/spinwheel/WheelController.h"
 #include "engine/core/Console.h"
 #include "meta/TimeFormatter.h"
@@ -16,9 +16,6 @@ namespace {
 
 using Engine::CommandResult;
 using Engine::Console;
-
-// Hours a skip may move the clock at once (about ten years).
-constexpr double kMaxSkipHours = 24.0 * 3660.0;
 
 CommandResult State(const WheelController& wheel) {
     const double left = std::max(0.0, std::trunc(wheel.SecondsUntilFreeSpin()));
@@ -46,19 +43,13 @@ void RegisterSpinWheelCommands(Engine::World& world) {
                      });
     console.Register("spinwheel skip", "spinwheel skip HOURS: move the spin wheel's clock HOURS forward",
                      [&world](const Console::Args& a) {
-                         double hours = 0.0;
-                         const char* end = a.empty() ? nullptr : a[0].data() + a[0].size();
-                         if (a.size() != 1 || std::from_chars(a[0].data(), end, hours).ptr != end ||
-                             !std::isfinite(hours) || std::abs(hours) > kMaxSkipHours)
+                         const std::optional<double> hours = ParseSkipHours(a);
+                         if (!hours)
                              return CommandResult::Fail(
                                  "usage: spinwheel skip HOURS (a number of hours, at most ten years)");
                          auto* wheel = world.FindObjectOfType<WheelController>(true);
                          if (!wheel) return CommandResult::Fail("no spin wheel in the scene");
-                         const auto shift = std::chrono::duration_cast<Game::Ticks>(
-                             std::chrono::duration<double, std::ratio<3600>>(hours));
-                         WheelController::clock = [base = WheelController::clock, shift] {
-                             return (base ? base() : Game::Dates::Now()) + shift;
-                         };
+                         SkipClock(WheelController::clock, *hours);
                          // The wait is checked afresh: a skip forward can make the spin free, one back can
                          // end that.
                          if (!wheel->IsSpinning()) {

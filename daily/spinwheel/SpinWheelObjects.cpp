@@ -1,7 +1,6 @@
 #include "daily/spinwheel/SpinWheelObjects.h"
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,36 +47,6 @@ constexpr glm::vec4 kPink{0.90f, 0.45f, 0.62f, 1.0f};
 constexpr glm::vec4 kGemBlue{0.35f, 0.85f, 1.0f, 1.0f};
 // Segment colours, in turn around the wheel; none is the coin's gold or the gem's blue.
 constexpr glm::vec4 kSliceColors[] = {Style::Teal, kCoral, kPurple, kGreen};
-
-// A text whose words come from the string tables; `fallback` shows while a term has no translation.
-class Labels {
-public:
-    explicit Labels(Engine::World& world) : _world(world) {}
-
-    Text* Add(Text* text, std::string term, std::string fallback) {
-        if (!text) return nullptr;
-        _labels.push_back({text, std::move(term), std::move(fallback)});
-        Apply(_labels.back());
-        return text;
-    }
-    void ApplyAll() {
-        for (const Label& label : _labels)
-            Apply(label);
-    }
-
-private:
-    struct Label {
-        Engine::Ref<Text> text;
-        std::string term;
-        std::string fallback;
-    };
-    void Apply(const Label& label) {
-        if (Text* t = label.text.Get())
-            t->text = _world.Get<Engine::Localization>().TextOr(label.term, label.fallback);
-    }
-    Engine::World& _world;
-    std::vector<Label> _labels;
-};
 
 Placement At(glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
     return {{0.5f, 0.5f}, {0.5f, 0.5f}, pivot, position, size};
@@ -194,24 +163,6 @@ void MakeWheel(Engine::World& world, Engine::Transform* card, WheelController& w
                             Style::White);
 }
 
-// Gives the menu's disabled feature button its look: the name on top, a status text under it.
-Text* PrepareMenuButton(Engine::World& world, Labels& labels, Engine::UI::Button& button, const char* term,
-                        const char* fallback) {
-    button.interactable = true;
-    if (auto* face = button.gameObject->GetComponent<Image>()) face->color.a = 1.0f;
-    if (Engine::Transform* label = button.transform->Find("Label")) {
-        UI::Factory::Place(*Engine::UI::RectTransform::Of(*label->gameObject),
-                           {{0.0f, 0.42f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {-16.0f, 0.0f}});
-        if (auto* text = label->gameObject->GetComponent<Text>()) {
-            text->fontSize = 46.0f;
-            labels.Add(text, term, fallback);
-        }
-    }
-    return UI::Factory::MakeText(world, "Status", button.transform,
-                                 {{0.0f, 0.0f}, {1.0f, 0.46f}, {0.5f, 0.5f}, {0.0f, 6.0f}, {-16.0f, 0.0f}},
-                                 "", {.fontSize = 34.0f, .color = Style::Gold, .bold = true});
-}
-
 // A badge in the top-right corner of `parent`.
 Image* MakeBadge(Engine::World& world, Engine::Transform* parent, const char* name, const char* text,
                  glm::vec4 color, glm::vec2 size) {
@@ -233,7 +184,6 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
         return objects;
     }
     const SpinWheelData data = SpinWheelData::Load(world);
-    auto labels = std::make_shared<Labels>(world);
 
     GameObject* root =
         UI::Factory::MakeRect(world, "SpinWheelPanel", ui.menuPanel->transform, Placement::Stretch());
@@ -245,10 +195,9 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     Image* card = UI::Factory::MakeImage(world, "Card", r, Placement::Centered({0.0f, -10.0f}, kCardSize),
                                          Style::White, 64.0f, true);
     Engine::Transform* c = card->transform;
-    labels->Add(
-        UI::Factory::MakeText(world, "Title", c, Placement::Top(100.0f, {820.0f, 110.0f}), "LUCKY WHEEL",
-                              {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true}),
-        "SpinWheelTitle", "LUCKY WHEEL");
+    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(100.0f, {820.0f, 110.0f}),
+                                   "SpinWheelTitle", "LUCKY WHEEL",
+                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
     Engine::UI::Button* close = UI::Factory::MakeButton(
         world, "CloseButton", c,
         {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {110.0f, 110.0f}}, "X", Style::Teal);
@@ -262,10 +211,9 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
 
     Image* timer = UI::Factory::MakeImage(world, "NextSpin", c, Placement::Bottom(360.0f, {620.0f, 150.0f}),
                                           Style::LightTeal, 48.0f);
-    labels->Add(
-        UI::Factory::MakeText(world, "Caption", timer->transform, Placement::Top(38.0f, {580.0f, 46.0f}),
-                              "Free spin in", {.fontSize = 38.0f, .color = Style::Teal, .bold = true}),
-        "SpinWheelNextIn", "Free spin in");
+    UI::Factory::MakeLocalizedText(world, "Caption", timer->transform, Placement::Top(38.0f, {580.0f, 46.0f}),
+                                   "SpinWheelNextIn", "Free spin in",
+                                   {.fontSize = 38.0f, .color = Style::Teal, .bold = true});
     Text* time =
         UI::Factory::MakeText(world, "Time", timer->transform, Placement::Bottom(48.0f, {580.0f, 74.0f}), "",
                               {.fontSize = 66.0f, .color = Style::DeepTeal, .bold = true});
@@ -298,18 +246,13 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
         button = it->second;
     if (button) {
         wheel->wheelButton = button;
-        wheel->wheelButtonText = PrepareMenuButton(world, *labels, *button, "SpinWheelButton", "SPIN");
+        wheel->wheelButtonText = UI::PrepareFeatureButton(world, *button, "SpinWheelButton", "SPIN");
     } else {
         Engine::Log::Error(
             "BuildSpinWheelObjects: the menu has no \"SpinWheel\" button; the wheel cannot be opened");
     }
     // The spin button's own text follows the timer, which words it afresh on every update.
-    world.Get<Engine::Localization>().languageChanged.Subscribe(
-        [labels, wheel] {
-            labels->ApplyAll();
-            wheel->UpdateTimer();
-        },
-        wheel);
+    world.Get<Engine::Localization>().languageChanged.Subscribe([wheel] { wheel->UpdateTimer(); }, wheel);
 
     root->SetActive(true);  // wakes the controller, which shows the amounts and hides the panel again
     settingsHandler.wheelOfFortune = root;

@@ -35,7 +35,6 @@
 #include "meta/leaderboard/LeaderboardData.h"
 #include "meta/leaderboard/LeaderboardItem.h"
 #include "meta/leaderboard/LeaderboardPanel.h"
-#include "meta/leaderboard/LeaderboardText.h"
 #include "meta/leaderboard/LeagueSystem.h"
 #include "meta/leaderboard/LeagueUpAnimator.h"
 #include "meta/leaderboard/LeagueUpPanel.h"
@@ -74,37 +73,12 @@ Placement Left(float x, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
     return {{0.0f, 0.5f}, {0.0f, 0.5f}, pivot, {x, 0.0f}, size};
 }
 
-// A text showing a localisation term in the current language, and again after every change.
-Engine::UI::Text* MakeTermText(Engine::World& world, std::string name, Transform* parent,
-                               const Placement& placement, const char* term, const char* fallback,
-                               const TextLook& look) {
-    Engine::UI::Text* text = UI::Factory::MakeText(world, std::move(name), parent, placement, fallback, look);
-    auto* label = text->gameObject->AddComponent<LeaderboardText>();
-    label->text = text;
-    label->term = term;
-    label->fallback = fallback;
-    label->Refresh();
-    return text;
-}
-
-// Puts a localised label on a button made by the factory.
-void Relabel(Engine::UI::Button* button, const char* term, const char* fallback) {
-    Transform* label = button->transform->Find("Label");
-    auto* text = label ? label->gameObject->GetComponent<Engine::UI::Text>() : nullptr;
-    if (!text) return;
-    auto* localized = label->gameObject->AddComponent<LeaderboardText>();
-    localized->text = text;
-    localized->term = term;
-    localized->fallback = fallback;
-    localized->Refresh();
-}
-
 Engine::UI::Button* MakeTermButton(Engine::World& world, std::string name, Transform* parent,
                                    const Placement& placement, const char* term, const char* fallback,
                                    glm::vec4 color = Style::Gold, glm::vec4 labelColor = Style::White) {
     Engine::UI::Button* button =
         UI::Factory::MakeButton(world, std::move(name), parent, placement, fallback, color, labelColor);
-    Relabel(button, term, fallback);
+    UI::Factory::LocalizeLabel(*button, term, fallback);
     return button;
 }
 
@@ -226,8 +200,9 @@ CustomizationParts MakeCustomization(Engine::World& world, Transform* parent,
     Engine::UI::Image* card = UI::Factory::MakeImage(
         world, "Card", root, Placement::Centered({0.0f, 0.0f}, {960.0f, 1500.0f}), Style::White, 64.0f, true);
     Transform* c = card->transform;
-    MakeTermText(world, "Title", c, Placement::Top(80.0f, {880.0f, 100.0f}), "LeaderboardProfile", "PROFILE",
-                 {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(80.0f, {880.0f, 100.0f}),
+                                   "LeaderboardProfile", "PROFILE",
+                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
     LeaderboardItem* preview =
         MakeRow(world, "Preview", c, Placement::Top(210.0f, kRowSize), data, true, true);
 
@@ -251,9 +226,9 @@ CustomizationParts MakeCustomization(Engine::World& world, Transform* parent,
 
     // Name: a hint and the one-line input.
     GameObject* namePage = page("NamePage");
-    MakeTermText(world, "Hint", namePage->transform, Placement::Top(140.0f, {780.0f, 80.0f}),
-                 "LeaderboardNameHint", "Your name",
-                 {.fontSize = Style::BodySize, .color = Style::Teal, .bold = true});
+    UI::Factory::MakeLocalizedText(
+        world, "Hint", namePage->transform, Placement::Top(140.0f, {780.0f, 80.0f}), "LeaderboardNameHint",
+        "Your name", {.fontSize = Style::BodySize, .color = Style::Teal, .bold = true});
     UI::Factory::MakeImage(world, "InputFrame", namePage->transform, Placement::Top(290.0f, {772.0f, 152.0f}),
                            Style::LightTeal, 46.0f);
     Engine::UI::Image* box =
@@ -338,7 +313,7 @@ LeagueUpPanel* MakeLeagueUp(Engine::World& world, Transform* canvas) {
         UI::Factory::MakeImage(world, "Card", root, Placement::Centered({0.0f, 0.0f}, {960.0f, 1100.0f}),
                                Style::DeepTeal, 64.0f, true);
     Transform* c = card->transform;
-    Engine::UI::Text* title = MakeTermText(
+    Engine::UI::Text* title = UI::Factory::MakeLocalizedText(
         world, "Title", c, Placement::Top(120.0f, {880.0f, 150.0f}), "LeagueUpTitle", "LEAGUE UP!",
         {.fontSize = Style::TitleSize, .color = Style::Gold, .bold = true, .outlineWidth = 5.0f});
 
@@ -500,9 +475,9 @@ LeaderboardObjects BuildLeaderboardObjects(Engine::World& world, UI::UiObjects& 
     Engine::UI::Image* card = UI::Factory::MakeImage(
         world, "Card", root, Placement::Centered({0.0f, 0.0f}, {1000.0f, 1600.0f}), Style::Teal, 64.0f, true);
     Transform* c = card->transform;
-    MakeTermText(world, "Title", c, Placement::Top(85.0f, {900.0f, 110.0f}), "LeaderboardTitle",
-                 "LEADERBOARD",
-                 {.fontSize = 96.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
+    UI::Factory::MakeLocalizedText(
+        world, "Title", c, Placement::Top(85.0f, {900.0f, 110.0f}), "LeaderboardTitle", "LEADERBOARD",
+        {.fontSize = 96.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
     GameObject* league = UI::Factory::MakeRect(world, "League", c, Placement::Top(235.0f, {900.0f, 170.0f}));
     Engine::UI::Image* leagueIcon = UI::Factory::MakeImage(world, "Icon", league->transform,
                                                            Left(110.0f, {160.0f, 160.0f}), Style::White);
@@ -559,7 +534,7 @@ LeaderboardObjects BuildLeaderboardObjects(Engine::World& world, UI::UiObjects& 
     if (menuButton) {
         menuButton->interactable = true;
         if (auto* face = menuButton->gameObject->GetComponent<Engine::UI::Image>()) face->color.a = 1.0f;
-        Relabel(menuButton, "LeaderboardButton", "RANK");
+        UI::Factory::LocalizeLabel(*menuButton, "LeaderboardButton", "RANK");
         Engine::UI::Image* dot = UI::Factory::MakeCircle(
             world, "Badge", menuButton->transform,
             {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-6.0f, -6.0f}, {56.0f, 56.0f}}, kBadgeRed);

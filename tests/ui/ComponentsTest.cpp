@@ -5,11 +5,13 @@
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -19,6 +21,7 @@
 #include "game/GameManager.h"
 #include "ui/UiFactory.h"
 #include "ui/components/ButtonAnimator.h"
+#include "ui/components/LocalizedText.h"
 #include "ui/components/LookToCamera.h"
 #include "ui/components/ScrollController.h"
 #include "ui/components/ShineEffect.h"
@@ -204,6 +207,38 @@ TEST_F(ComponentsTest, LabelFacesTheMainCameraOnceOnItsFirstFrame) {
     world->Step(kFrame);
     EXPECT_NEAR(glm::dot(label->transform->Forward(), facing), 1.0f, 1e-4f)
         << "later camera moves are not followed";
+}
+
+TEST_F(ComponentsTest, LocalizedTextFollowsTheLanguageFromBuildThroughWakeAndCopies) {
+    Engine::Localization& localization = world->Get<Engine::Localization>();
+    localization.SetLanguageDetection(false);
+    localization.SetCurrentLanguage("English");
+    Engine::UI::Text* title = UI::Factory::MakeLocalizedText(*world, "Title", canvas->transform,
+                                                             Placement::Stretch(), "SpinWheelTitle", "WHEEL");
+    Engine::UI::Text* missing = UI::Factory::MakeLocalizedText(
+        *world, "Missing", canvas->transform, Placement::Stretch(), "NoSuchTerm", "Fallback");
+    Engine::UI::Text* bare = UI::Factory::MakeLocalizedText(*world, "Bare", canvas->transform,
+                                                            Placement::Stretch(), "NoSuchTerm", "");
+    EXPECT_EQ(title->text, "LUCKY WHEEL");
+    EXPECT_EQ(missing->text, "Fallback");
+    EXPECT_EQ(bare->text, "NoSuchTerm") << "no fallback: the term itself";
+
+    // A screen built hidden misses the change while it sleeps and catches up when it first wakes.
+    Engine::GameObject* hidden = world->CreateGameObject("Hidden", canvas->transform);
+    hidden->SetActive(false);
+    Engine::UI::Text* caption = UI::Factory::MakeLocalizedText(
+        *world, "Caption", hidden->transform, Placement::Stretch(), "SpinWheelTitle", "WHEEL");
+    localization.SetCurrentLanguage("German");
+    EXPECT_EQ(title->text, "GLÜCKSRAD");
+    EXPECT_EQ(missing->text, "Fallback");
+    hidden->SetActive(true);
+    EXPECT_EQ(caption->text, "GLÜCKSRAD");
+
+    Engine::GameObject* copy = Engine::Instantiate(*title->gameObject);
+    ASSERT_NE(copy, nullptr);
+    localization.SetCurrentLanguage("English");
+    EXPECT_EQ(copy->GetComponent<Engine::UI::Text>()->text, "LUCKY WHEEL") << "a copy keeps its term";
+    EXPECT_EQ(caption->text, "LUCKY WHEEL");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/GameSettings.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
+#include "ui/components/LocalizedText.h"
 #include "ui/menus/BottomMenuButton.h"
 #include "ui/menus/BottomMenuController.h"
 #include "ui/menus/GameplayPanel.h"
@@ -332,6 +333,26 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     menus.settingsPanel = settingsPanel;
     menus.gameplayPanel = gameplay;
     return menus;
+}
+
+Engine::UI::Text* PrepareFeatureButton(Engine::World& world, Engine::UI::Button& button, std::string term,
+                                       std::string fallback, const FeatureButtonLook& look) {
+    button.interactable = true;
+    if (auto* face = button.gameObject->GetComponent<Engine::UI::Image>()) face->color.a = 1.0f;
+    if (Engine::Transform* label = button.transform->Find("Label")) {
+        Factory::Place(
+            *Engine::UI::RectTransform::Of(*label->gameObject),
+            {{0.0f, look.labelBottom}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, look.labelOffset}, {-16.0f, 0.0f}});
+        if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) {
+            text->fontSize = look.labelSize;
+            if (look.labelMinSize > 0.0f) text->minFontSize = look.labelMinSize;
+            Localize(*text, std::move(term), std::move(fallback));
+        }
+    }
+    return Factory::MakeText(
+        world, look.statusName, button.transform,
+        {{0.0f, 0.0f}, {1.0f, look.statusTop}, {0.5f, 0.5f}, {0.0f, look.statusOffset}, {-16.0f, 0.0f}}, "",
+        {.fontSize = look.statusSize, .color = Style::Gold, .bold = true});
 }
 
 }  // namespace UI

@@ -28,7 +28,8 @@
 
 namespace Engine::UI {
 class Button;
-}
+class Text;
+}  // namespace Engine::UI
 
 namespace UI {
 
@@ -59,5 +60,24 @@ struct MenuObjects {
 /// Creates the menus in `ui`'s canvas and wires them to the panel manager (the gameplay panel takes
 /// the place of ui.gameplayPanel, which is updated).
 MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui);
+
+/// Where PrepareFeatureButton puts a feature button's name and status, in fractions of the button's
+/// height and reference units.
+struct FeatureButtonLook {
+    float labelBottom = 0.42f;          // the name fills the button from here to the top
+    float labelOffset = -4.0f;          // the name's shift up
+    float labelSize = 46.0f;            // the name's font size
+    float labelMinSize = 0.0f;          // the smallest size the name shrinks to (0: the label's own)
+    const char* statusName = "Status";  // the status text's object name
+    float statusTop = 0.46f;            // the status fills the button from the bottom to here
+    float statusOffset = 6.0f;          // the status's shift up
+    float statusSize = 34.0f;           // the status's font size
+};
+
+/// Gives a feature's menu button (one of `featureButtons`, made disabled) its working look: enabled and
+/// opaque, its label showing `term` (`fallback` while untranslated, the term itself when empty) in the
+/// upper part, and an empty status text under it, which is returned for the feature to fill.
+Engine::UI::Text* PrepareFeatureButton(Engine::World& world, Engine::UI::Button& button, std::string term,
+                                       std::string fallback, const FeatureButtonLook& look = {});
 
 }  // namespace UI

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestAds.h"
+#include "tests/support/ArcadeFixture.h"
 
 #include <memory>
 
@@ -13,7 +13,6 @@
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/ArcadeSceneObjects.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -26,7 +25,6 @@
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
-#include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
 #include "ui/MainSceneUi.h"
@@ -38,47 +36,15 @@ using ArcadeIdle::Scripts::ArcadeSceneController;
 using Game::GameState;
 using Values = TavlinSDK::RemoteConfigValues;
 
-class ArcadeFrameTest : public ::testing::Test {
+class ArcadeFrameTest : public TestSupport::ArcadeFixture {
 protected:
     void SetUp() override {
-        world = std::make_unique<Engine::World>();
-        Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
-        TestSupport::UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
-        auto data = TestSupport::TestAdData();
-        ads = TavlinSDK::BuildAdObjects(*world, {.data = data});
-        ui = UI::BuildUiObjects(*world);
-        frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);
-        world->Step(kFrame);
-        Manager().ShowLoading();
-        Manager().OpenMenu();
-        Advance(10.0);  // the ad network starts and loads its interstitial
+        BuildToMenu(10.0);  // the ad network starts and loads its interstitial
     }
 
-    void Advance(double seconds) { world->Advance(seconds, kFrame); }
-    Game::GameManager& Manager() { return *flow.gameManager; }
-    GameState State() { return Manager().CurrentGameState(); }
     float Now() const { return Engine::Time::TimeSinceStart(); }
     ArcadeSceneController* Arcade() {
         return dynamic_cast<ArcadeSceneController*>(Manager().arcadeSceneController.Get());
-    }
-
-    /// Wins the level at counter `level` and returns to the menu, as the success panel does.
-    void WinLevelAt(int level) {
-        Save::LevelSaveData::SetLevel(level);
-        Manager().StartGameplay();
-        flow.gameplayController->FinishGameplay(true, 0.0f);
-        Advance(0.1);
-        ASSERT_EQ(State(), GameState::FinishSuccess);
-        Manager().ReturnMenu();
-    }
-
-    /// Wins the first arcade level and waits until the arcade runs.
-    void EnterArcade() {
-        WinLevelAt(Values::arcadeStartLevel);
-        ASSERT_EQ(State(), GameState::ArcadeLoad);
-        Advance(1.5);
-        ASSERT_EQ(State(), GameState::ArcadeIdle);
     }
 
     void Tap(Engine::UI::Button& button) {
@@ -89,13 +55,6 @@ protected:
     }
 
     Engine::UI::Button& LeaveButton() { return *frame.arcadeGameplayPanel->nextLevel.Get(); }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    std::unique_ptr<Engine::World> world;
-    Game::FlowObjects flow;
-    TavlinSDK::AdObjects ads;
-    UI::UiObjects ui;
-    ArcadeIdle::ArcadeFrameObjects frame;
 };
 
 // Winning an arcade level loads the factory, starts the visit and shows the HUD; the leave button

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestAds.h"
+#include "tests/support/ArcadeFixture.h"
 
 #include <cmath>
 #include <memory>
 
-#include "ads/AdObjects.h"
 #include "arcade/ActivationArea.h"
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
@@ -27,7 +26,6 @@
 #include "arcade/PlayerSkinsData.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/VirtualJoystick.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -39,11 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
-#include "game/GameplayController.h"
-#include "game/LevelSaveData.h"
-#include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
-#include "game/RemoteConfigValues.h"
 #include "ui/MainSceneUi.h"
 
 namespace {
@@ -51,31 +45,12 @@ namespace {
 using ArcadeIdle::Scripts::VirtualJoystick;
 using ArcadeIdle::Scripts::Player::PlayerController;
 using ArcadeIdle::Scripts::Stack::PlayerStack;
-using Game::GameState;
-using Values = TavlinSDK::RemoteConfigValues;
 
-class ArcadePlayerTest : public ::testing::Test {
+class ArcadePlayerTest : public TestSupport::ArcadeFixture {
 protected:
     void SetUp() override {
-        world = std::make_unique<Engine::World>();
-        Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
-        TestSupport::UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
-        auto data = TestSupport::TestAdData();
-        ads = TavlinSDK::BuildAdObjects(*world, {.data = data});
-        ui = UI::BuildUiObjects(*world);
-        frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);
-        world->Step(kFrame);
-        flow.gameManager->ShowLoading();
-        flow.gameManager->OpenMenu();
-        Advance(1.0);
-        Save::LevelSaveData::SetLevel(Values::arcadeStartLevel);
-        flow.gameManager->StartGameplay();
-        flow.gameplayController->FinishGameplay(true, 0.0f);
-        Advance(0.1);
-        flow.gameManager->ReturnMenu();
-        Advance(1.5);
-        ASSERT_EQ(flow.gameManager->CurrentGameState(), GameState::ArcadeIdle);
+        BuildToMenu(1.0);
+        ASSERT_NO_FATAL_FAILURE(EnterArcade());
         auto* references = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
         ASSERT_NE(references, nullptr);
         player = references->playerController.Get();
@@ -87,7 +62,6 @@ protected:
         Advance(0.5);  // the player settles on the floor
     }
 
-    void Advance(double seconds) { world->Advance(seconds, kFrame); }
     glm::vec3 Position() const { return player->transform->Position(); }
     /// Holds the stick at (x, y) for `seconds`, then lets go; returns how far the player moved.
     glm::vec3 Walk(glm::vec2 stick, double seconds) {
@@ -99,12 +73,6 @@ protected:
     }
     Engine::Transform* Factory() const { return player->transform->Parent()->Find("Factory"); }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-    std::unique_ptr<Engine::World> world;
-    Game::FlowObjects flow;
-    TavlinSDK::AdObjects ads;
-    UI::UiObjects ui;
-    ArcadeIdle::ArcadeFrameObjects frame;
     PlayerController* player = nullptr;
     PlayerStack* stack = nullptr;
     VirtualJoystick* joystick = nullptr;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestAds.h"
+#include "tests/support/DailyFeatureFixture.h"
 
 #include <chrono>
 #include <memory>
@@ -38,42 +38,19 @@ using Daily::LoginRewardsData;
 using Game::CurrencyType;
 using Game::PlayerPrefKeys;
 
-struct Payment {
-    CurrencyType type;
-    glm::vec2 origin;
-    int icons;
-    int amount;
-};
-
 Game::Ticks Hours(double h) {
     return std::chrono::duration_cast<Game::Ticks>(std::chrono::duration<double, std::ratio<3600>>(h));
 }
 
-class LoginRewardsTest : public UiTest::UiFixture {
+class LoginRewardsTest : public TestSupport::DailyFeatureFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        now = *Game::Dates::ParseText("05/04/2031 10:00:00");
-        LoginRewardsController::clock = [this] { return now; };
-        TavlinSDK::BuildAdObjects(*world, {.data = TestSupport::TestAdData()});
-        menus = UI::BuildMenuObjects(*world, ui);
-        Game::EventManager::GameCurrencyEarned.Subscribe(
-            [this](CurrencyType type, glm::vec2 origin, int icons, int amount) {
-                payments.push_back({type, origin, icons, amount});
-            },
-            nullptr);
-        Game::EventManager::LoginRewardWhen.Subscribe([this](glm::vec3 when) { reminders.push_back(when); },
-                                                      nullptr);
-        handlerObject = world->CreateGameObject("GameSettingsHandler");
-        handlerObject->SetActive(false);
-        handler = handlerObject->AddComponent<Game::GameSettingsHandler>();
+        SetUpMenus(LoginRewardsController::clock, Game::EventManager::LoginRewardWhen);
         objects = Daily::BuildLoginRewardObjects(*world, ui, menus, *handler);
         ASSERT_NE(objects.controller, nullptr);
-        Panels().ShowPanel(ui.menuPanel);
-        Step();
+        ShowMenu();
     }
 
-    void Step() { world->Step(kFrame); }
     /// Moves the feature's clock and lets one menu tick pass.
     void Wait(double hours) {
         now += Hours(hours);
@@ -83,7 +60,7 @@ protected:
     LoginRewardsController& Controller() { return *objects.controller; }
     std::string ButtonStatus() { return Controller().loginRewardsButtonText->text; }
     std::string Timer() { return Controller().timeRemainingText->text; }
-    static bool Shown(Engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
+    using DailyFeatureFixture::Shown;
     template <class C>
     static bool Shown(const Engine::Ref<C>& c) {
         return c && c->gameObject->ActiveInHierarchy();
@@ -96,20 +73,8 @@ protected:
         ASSERT_TRUE(Shown(Controller().claimButton));
         Tap(*Controller().claimButton);
     }
-    int DesignEvents(const std::string& name) {
-        int count = 0;
-        for (const auto& r : world->Get<Engine::ServiceRecords>().Find("analytics", "design"))
-            if (r.name == name) ++count;
-        return count;
-    }
 
-    Game::DateTime now;
-    UI::MenuObjects menus;
-    Engine::GameObject* handlerObject = nullptr;
-    Game::GameSettingsHandler* handler = nullptr;
     Daily::LoginRewardObjects objects;
-    std::vector<Payment> payments;
-    std::vector<glm::vec3> reminders;
 };
 
 TEST_F(LoginRewardsTest, NewPlayerSeesDayOneReadyAtOnce) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestAds.h"
+#include "tests/support/DailyFeatureFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -43,48 +43,22 @@ using Daily::WheelController;
 using Game::CurrencyType;
 using Game::PlayerPrefKeys;
 
-struct Payment {
-    CurrencyType type;
-    glm::vec2 origin;
-    int icons;
-    int amount;
-};
-
 Game::Ticks Seconds(double s) {
     return std::chrono::duration_cast<Game::Ticks>(std::chrono::duration<double>(s));
 }
 
-class SpinWheelTest : public UiTest::UiFixture {
+class SpinWheelTest : public TestSupport::DailyFeatureFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        payments.clear();
-        reminders.clear();
-        now = *Game::Dates::ParseText("05/04/2031 10:00:00");
-        WheelController::clock = [this] { return now; };
-        TavlinSDK::BuildAdObjects(*world, {.data = TestSupport::TestAdData()});
-        menus = UI::BuildMenuObjects(*world, ui);
-        Game::EventManager::GameCurrencyEarned.Subscribe(
-            [this](CurrencyType type, glm::vec2 origin, int icons, int amount) {
-                payments.push_back({type, origin, icons, amount});
-            },
-            nullptr);
-        Game::EventManager::FreeSpinReadyWhen.Subscribe([this](glm::vec3 when) { reminders.push_back(when); },
-                                                        nullptr);
-        handlerObject = world->CreateGameObject("GameSettingsHandler");
-        handlerObject->SetActive(false);
-        handler = handlerObject->AddComponent<Game::GameSettingsHandler>();
+        SetUpMenus(WheelController::clock, Game::EventManager::FreeSpinReadyWhen);
         objects = Daily::BuildSpinWheelObjects(*world, ui, menus, *handler);
         ASSERT_NE(objects.controller, nullptr);
-        Panels().ShowPanel(ui.menuPanel);
-        Step();
+        ShowMenu();
     }
 
-    void Step() { world->Step(kFrame); }
     WheelController& Wheel() { return *objects.controller; }
     std::string SpinLabel() { return Wheel().spinButtonText->text; }
     std::string ButtonStatus() { return Wheel().wheelButtonText->text; }
-    static bool Shown(Engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
     bool SpinShown() { return Shown(Wheel().spinButton->gameObject); }
     void Open() {
         Tap(*objects.menuButton);
@@ -96,12 +70,6 @@ protected:
         PlayerPrefKeys::SetLastWheelRewardDate(now - Seconds(seconds));
         Wheel().isFreeSpinReady = false;
         Wheel().UpdateTimer();
-    }
-    int DesignEvents(const std::string& name) {
-        int count = 0;
-        for (const auto& r : world->Get<Engine::ServiceRecords>().Find("analytics", "design"))
-            if (r.name == name) ++count;
-        return count;
     }
     /// The segment drawn under the fixed pointer: the one whose slice covers the disc's turn, measured
     /// clockwise from the top on the disc (slices are turned back by their start angle).
@@ -119,13 +87,7 @@ protected:
         return found;
     }
 
-    Game::DateTime now;
-    UI::MenuObjects menus;
-    Engine::GameObject* handlerObject = nullptr;
-    Game::GameSettingsHandler* handler = nullptr;
     Daily::SpinWheelObjects objects;
-    std::vector<Payment> payments;
-    std::vector<glm::vec3> reminders;
 };
 
 TEST(SpinWheelRules, AmountsGrowWithTheLevelAndRoundDown) {
