@@ -2,6 +2,11 @@
 
 #include "ads/AdObjects.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "daily/freegold/FreeGoldObjects.h"
+#include "daily/loginrewards/LoginRewardObjects.h"
+#include "daily/missions/DailyMissionsObjects.h"
+#include "daily/rateus/RateUsObjects.h"
+#include "daily/spinwheel/SpinWheelObjects.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -21,6 +26,7 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/UI/CurrencyPanel.h"
+#include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
 #include "runner/finish/BossUIBuilder.h"
@@ -48,12 +54,6 @@
 #include "ui/panels/CasualMenuPanel.h"
 #include "ui/panels/SettingsPanel.h"
 #include "ui/quality/GraphicQuality.h"
-#include "daily/loginrewards/LoginRewardObjects.h"
-#include "daily/missions/DailyMissionsObjects.h"
-#include "daily/freegold/FreeGoldObjects.h"
-#include "daily/rateus/RateUsObjects.h"
-#include "daily/spinwheel/SpinWheelObjects.h"
-#include "meta/leaderboard/LeaderboardObjects.h"
 
 namespace App {
 

@@ -48,7 +48,7 @@ public:
         static constexpr std::string_view League = "League";            ///< int, 0
         static constexpr std::string_view LeaderboardTurnLevel =
             "LeaderboardTurnLevel";  ///< int, the level counter at the last rank turn, first read
-        static constexpr std::string_view PlayerName = "PlayerName";    ///< string, localised "You"
+        static constexpr std::string_view PlayerName = "PlayerName";  ///< string, localised "You"
         static constexpr std::string_view SelectedCountryIndex = "SelectedCountryIndex";  ///< int, 0
         static constexpr std::string_view SelectedIconIndex = "SelectedIconIndex";        ///< int, 0
         static constexpr std::string_view SelectedSkinIndex = "SelectedSkinIndex";        ///< int, 0

@@ -28,8 +28,8 @@ inline constexpr const char* AttributionFileName = "attribution.jsonl";
 inline constexpr const char* RemoteConfigFileName = "remote-config.json";
 
 /// Installs interface reachability and the remote configuration source and time-out, and creates the
-/// analytics, attribution, haptics, notification and in-app review services. Returns false (after logging one line) when
-/// `remoteConfigLocation` is unusable; the data directory's document is used instead.
+/// analytics, attribution, haptics, notification and in-app review services. Returns false (after logging one
+/// line) when `remoteConfigLocation` is unusable; the data directory's document is used instead.
 bool InstallPlatformServices(World& world, const PlatformServicesOptions& options);
 
 }  // namespace Engine
