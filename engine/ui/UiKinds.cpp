@@ -65,10 +65,13 @@ const TypeRoles& RolesOf(const Component& c) {
         const std::type_info* type = nullptr;
         const TypeRoles* roles = nullptr;
     };
-    static Slot table[256];
+    // type_info objects sit a few bytes apart in one section: a multiplicative hash spreads them over
+    // the table, where the plain low bits would make neighbours collide.
+    static Slot table[1024];
     static std::unordered_map<const std::type_info*, TypeRoles> all;
     const std::type_info* type = &typeid(c);
-    Slot& slot = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255];
+    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+    Slot& slot = table[(key * 0x9E3779B97F4A7C15ull) >> 54];
     if (slot.type == type) return *slot.roles;
     auto it = all.find(type);
     if (it == all.end()) it = all.emplace(type, Classify(const_cast<Component*>(&c))).first;
