@@ -19,18 +19,6 @@
 #include "meta/CurrencySaveController.h"
 #include "util/ObjectPool.h"
 
-MM_REFLECT(Casual::Scripts::MoveData, "Casual::Scripts::MoveData") {
-    using T = Casual::Scripts::MoveData;
-    type.Field("spawnRange", &T::spawnRange)
-        .Field("spawnDuration", &T::spawnDuration)
-        .Field("UIMoveDurtaion", &T::UIMoveDurtaion)
-        .Field("scaleDuration", &T::scaleDuration);
-}
-
-namespace Casual::Scripts {
-MM_JSON_VIA_REFLECTION(MoveData)
-}
-
 MM_REFLECT(Casual::Scripts::CurrencyController, "Casual::Scripts::CurrencyController") {
     using T = Casual::Scripts::CurrencyController;
     type.Base<Engine::Component>()

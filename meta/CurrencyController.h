@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "game/GameTypes.h"
+#include "meta/MoveData.h"
 
 namespace Engine {
 class Camera;
@@ -33,18 +34,6 @@ class ObjectPool;
 }
 
 namespace Casual::Scripts {
-
-/// The timing of the flying icons, in seconds (the spread in canvas units).
-struct MoveData {
-    /// Radius of the circle around the start point that each icon first moves to.
-    float spawnRange = 500.0f;
-    /// Time of that first move.
-    float spawnDuration = 0.5f;
-    /// Time of the move from there into the display.
-    float UIMoveDurtaion = 1.3f;
-    /// Time of the icon's shrinking to 0.4 of its size.
-    float scaleDuration = 1.5f;
-};
 
 class CurrencyController : public Engine::Component {
 public:

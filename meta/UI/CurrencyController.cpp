@@ -11,17 +11,6 @@
 #include "meta/BigNumberConverter.h"
 #include "util/ObjectPool.h"
 
-MM_REFLECT(UI::MoveData, "UI::MoveData") {
-    type.Field("spawnRange", &UI::MoveData::spawnRange)
-        .Field("spawnDuration", &UI::MoveData::spawnDuration)
-        .Field("UIMoveDurtaion", &UI::MoveData::UIMoveDurtaion)
-        .Field("scaleDuration", &UI::MoveData::scaleDuration);
-}
-
-namespace UI {
-MM_JSON_VIA_REFLECTION(MoveData)
-}
-
 MM_REFLECT(UI::CurrencyController, "UI::CurrencyController") {
     using T = UI::CurrencyController;
     type.Base<Engine::Component>()

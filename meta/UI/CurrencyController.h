@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "meta/MoveData.h"
 
 namespace Engine {
 class Camera;
@@ -22,13 +23,8 @@ class ObjectPool;
 
 namespace UI {
 
-/// Flying-money timing of the run display, in seconds (the spread in canvas or world units).
-struct MoveData {
-    float spawnRange = 500.0f;
-    float spawnDuration = 0.5f;
-    float UIMoveDurtaion = 1.3f;
-    float scaleDuration = 1.5f;
-};
+/// Flying-money timing of the run display (the same record as the currency displays').
+using MoveData = Casual::Scripts::MoveData;
 
 class CurrencyController : public Engine::Component {
 public:
