@@ -1,7 +1,9 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -149,14 +151,19 @@ struct Autoplay::State {
 
     json GameState() { return console->ExecuteJson("state"); }
 
+    // The pop-ups' panels and answering buttons, found by path once they exist.
+    std::array<Engine::Ref<Engine::GameObject>, std::size(kPopUps)> popUpPanels, popUpAnswers;
+
     /// Answers a pop-up on screen; true while one is up (nothing else is tapped under it).
     bool AnswerPopUp() {
-        for (const auto& [panel, button] : kPopUps) {
-            const Engine::GameObject* go = world->Find(panel);
-            const Engine::GameObject* answer = world->Find(button);
+        for (size_t i = 0; i < std::size(kPopUps); ++i) {
+            if (!popUpPanels[i]) popUpPanels[i] = world->Find(kPopUps[i].first);
+            if (!popUpAnswers[i]) popUpAnswers[i] = world->Find(kPopUps[i].second);
+            const Engine::GameObject* go = popUpPanels[i].Get();
+            const Engine::GameObject* answer = popUpAnswers[i].Get();
             if (!go || !go->ActiveInHierarchy() || !answer || !answer->ActiveInHierarchy()) continue;
             LiftFinger();
-            if (CanTap()) Click(button);
+            if (CanTap()) Click(kPopUps[i].second);
             return true;
         }
         return false;

@@ -58,9 +58,7 @@ WorldShape CharacterController::BuildShape(const glm::mat4& localToWorld) const 
 void CharacterController::Resolve(glm::vec3& position, CollisionFlags& flags, const Capsule& capsule) const {
     const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 89.0f)));
     const float r = capsule.radius;
-    const PhysicsWorld* physics = GetWorld().Find<PhysicsWorld>();
-    const int iterations = std::clamp(physics ? physics->defaultSolverIterations : 6, 1, 32);
-    for (int iteration = 0; iteration < iterations; ++iteration) {
+    for (int iteration = 0; iteration < _resolveIterations; ++iteration) {
         bool pushed = false;
         for (const WorldShape& shape : _blockers) {
             const glm::vec3 mid = position + capsule.offset;
@@ -147,6 +145,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     physics.CollectBlockers(*this, region, _blockers);
 
     _moveBaseY = mid.y - capsule.half - capsule.radius;
+    _resolveIterations = std::clamp(physics.defaultSolverIterations, 1, 32);
     const bool moving = glm::length(motion) >= minMoveDistance;
     Result best = moving ? Slide(start, motion, capsule) : Result{start, CollisionFlags::None};
     const glm::vec3 horizontal(motion.x, 0.0f, motion.z);

@@ -91,6 +91,7 @@ private:
     bool _reportedInactive = false;
     std::vector<WorldShape> _blockers;  // solids near the current move
     float _moveBaseY = 0.0f;            // height of the capsule's bottom when the current move began
+    int _resolveIterations = 6;         // push-out passes per sub-step, from the physics settings
 };
 
 }  // namespace Engine
