@@ -42,7 +42,7 @@ using Game::GameState;
 using nlohmann::json;
 
 constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
-constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/UpgradeArea/UpgradeButton";
+constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/MainMenu/UpgradeArea/UpgradeButton";
 constexpr const char* kAcceptButton = "UICanvas/FinishPanel/AcceptButton";
 constexpr const char* kDeclineButton = "UICanvas/FinishPanel/DeclineButton";
 constexpr const char* kClaimButton = "UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton";

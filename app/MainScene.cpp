@@ -80,8 +80,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The on-screen hand pointer is for recording play videos; players do not see it.
     if (Game::GameManager* manager = Game::GameManager::Instance) manager->handActive = false;
     gameplay->runnerSettings = Game::RunnerSettings::Load();
-    auto* upgrades =
-        world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
+    // The runner upgrades live on their grid, so that what the main menu shows or hides is the grid.
+    Engine::GameObject* upgradeArea = world.CreateGameObject("UpgradeArea");
+    auto* upgrades = upgradeArea->AddComponent<Game::RunnerUpgradeController>();
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
@@ -137,16 +138,16 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     };
     menus.mainMenu->runnerUpgradeController = upgrades;
 
-    // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.
-    Engine::GameObject* upgradeArea =
-        UI::Factory::MakeRect(world, "UpgradeArea", ui.menuPanel->transform,
-                              UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
-    upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
-    Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
+    // The runner upgrades sit in the main menu under the title, between its two side columns, in two
+    // rows of three (the grid is built at 1000 x 700 and drawn at a little over half that size).
+    constexpr float kGridScale = 0.52f;
+    const glm::vec2 gridSize{1000.0f, 700.0f};
+    upgradeArea->transform->SetParent(menus.mainMenu->transform, false);
+    UI::Factory::Place(*Engine::UI::RectTransform::Of(*upgradeArea),
+                       UI::Factory::Placement::Top(
+                           UI::MenuLayout::ColumnsFromTop + 0.5f * kGridScale * gridSize.y, gridSize));
+    upgradeArea->transform->SetLocalScale(glm::vec3(kGridScale));
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
-    // Drawn under the menu's own panels (the settings panel opens over them).
-    if (menus.settingsPanel)
-        upgradeArea->transform->SetSiblingIndex(menus.settingsPanel->transform->GetSiblingIndex());
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
@@ -181,11 +182,24 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();
     Game::RegisterDragCommand(world);
-    // A full-screen ad takes every touch: neither the UI nor the runner sees the finger under it.
-    world.Get<Engine::Input>().pointerBlocked = [&world] {
+    // A full-screen ad takes every touch, a banner the touches on its strip: neither the UI nor the runner
+    // sees the finger there. The banner's strip is kept clear of the game's controls.
+    Engine::Input& input = world.Get<Engine::Input>();
+    input.pointerBlocked = [&world] {
         const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
-        return ads && ads->IsFullscreenAdShowing();
+        return ads && ads->TakesPointer();
     };
+    input.reservedInsets = [&world, &input] {
+        const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
+        return ads ? ads->ReservedInsets(static_cast<float>(input.ScreenWidth()),
+                                         static_cast<float>(input.ScreenHeight()))
+                   : glm::vec4(0.0f);
+    };
+
+    // Every screen's panels keep to the safe area, built by whichever feature.
+    for (const char* name : {"UICanvas", "AdCanvas"})
+        if (Engine::GameObject* canvas = world.Find(name))
+            UI::Factory::KeepPanelsInSafeArea(*canvas->transform);
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/GameTypes.h"
@@ -206,12 +207,15 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
     GameObject* root = world.CreateGameObject("CurrencyCanvas", world.MainScene());
     out.canvas = root->AddComponent<Engine::UI::Canvas>();
     out.canvas->sortingOrder = 10;
+    out.canvas->uiScaleMode = Engine::UI::ScaleMode::Expand;
 
     GameObject* bar =
         MakeUi(world, "TopBar", root->transform, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 300.0f});
     RectTransform* barRect = bar->GetComponent<RectTransform>();
     barRect->anchorMin = {0.0f, 1.0f};
     barRect->anchorMax = {1.0f, 1.0f};
+    // The bar spans the safe area; its displays hang from its top edge.
+    bar->AddComponent<Engine::UI::SafeArea>();
 
     const float rowY = -kMargin - 0.5f * kBoxHeight;
     out.gold = MakeDisplay(world, bar->transform, "GoldCurrency", CurrencyType::Gold, kCoin, kWideBox,
@@ -232,6 +236,16 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
         TakeSlot(*manager, manager->currencyPanel, out.currencyPanel);
         TakeSlot(*manager, manager->arcadeCurrencyPanel, out.arcadeCurrencyPanel);
     }
+
+    // The launch screens (intro, loading) show no currencies: the canvas draws from the menu on.
+    out.canvas->SetEnabled(false);
+    Game::EventManager::GameStateChanged.Subscribe(
+        [canvas = Engine::Ref<Engine::UI::Canvas>(out.canvas)](Game::GameState, Game::GameState state) {
+            if (Engine::UI::Canvas* c = canvas.Get())
+                c->SetEnabled(state != Game::GameState::Intro && state != Game::GameState::Loading &&
+                              state != Game::GameState::None);
+        },
+        out.canvas);
 
     RegisterCurrencyCommands(world);
     return out;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "ui/audio/ExtensionMethod.h"
 #include "ui/components/ButtonAnimator.h"
 #include "ui/components/LocalizedText.h"
@@ -84,12 +85,20 @@ Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::T
     Engine::GameObject* go = face->gameObject;
     auto* button = go->AddComponent<Engine::UI::Button>();
     button->targetGraphic = face;
-    MakeText(world, "Label", go->transform, Placement::Stretch(), std::move(label),
+    MakeText(world, "Label", go->transform, Placement::Inset(Style::ButtonPadding), std::move(label),
              {.fontSize = Style::ButtonLabelSize, .color = labelColor, .bold = true});
     // After the rectangle is sized: the animator keeps that size as the touch area.
     go->AddComponent<ButtonAnimator>();
     ExtensionMethod::PlayButtonClickSound(button);
     return button;
+}
+
+void KeepPanelsInSafeArea(Engine::Transform& canvas) {
+    for (const auto& child : canvas.Children()) {
+        auto* rect = child->GetComponent<Engine::UI::RectTransform>();
+        if (!rect || rect->anchorMin != glm::vec2(0.0f) || rect->anchorMax != glm::vec2(1.0f)) continue;
+        if (!child->GetComponent<Engine::UI::SafeArea>()) child->AddComponent<Engine::UI::SafeArea>();
+    }
 }
 
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,

@@ -34,6 +34,8 @@ inline constexpr float HeadingSize = 80.0f;
 inline constexpr float BodySize = 48.0f;
 inline constexpr float ButtonLabelSize = 64.0f;
 inline constexpr float ButtonRadius = 48.0f;
+/// Room between a button's edges and its label: left and right, bottom and top.
+inline constexpr glm::vec2 ButtonPadding{24.0f, 10.0f};
 
 }  // namespace UI::Style
 
@@ -54,6 +56,10 @@ struct Placement {
     /// Filling the parent.
     static Placement Stretch() {
         return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    }
+    /// Filling the parent less `padding` on each side (x: left and right, y: bottom and top).
+    static Placement Inset(glm::vec2 padding) {
+        return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, -2.0f * padding};
     }
     /// Hanging from the top edge, `fromTop` below it (centre of the rectangle), `size` big.
     static Placement Top(float fromTop, glm::vec2 size) {
@@ -102,6 +108,9 @@ Engine::UI::Text* LocalizeLabel(Engine::UI::Button& button, std::string term, st
 Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
                                const Placement& placement, std::string label, glm::vec4 color = Style::Gold,
                                glm::vec4 labelColor = Style::White);
+/// Keeps every panel of a screen canvas (each child stretched over it) on the screen's safe area, so
+/// what the panels place from their edges stays clear of cut-outs and banners.
+void KeepPanelsInSafeArea(Engine::Transform& canvas);
 /// The game's emblem (a gold carnival mask) of width `width`, centred at `position`.
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
                                float width);

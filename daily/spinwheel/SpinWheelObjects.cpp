@@ -38,6 +38,9 @@ constexpr float kRimDiameter = 880.0f;
 constexpr float kDiscDiameter = 800.0f;
 constexpr float kGiftRadius = 262.0f;  // from the centre to a prize's middle
 constexpr int kBulbs = 16;
+// Narrower than the space between two neighbouring prizes where the amounts sit (about 168 units with
+// eight segments), so long amounts shrink instead of running into the next one.
+constexpr float kAmountWidth = 150.0f;
 constexpr float kPi = 3.14159265358979f;
 constexpr glm::vec4 kCoral{0.93f, 0.38f, 0.16f, 1.0f};
 constexpr glm::vec4 kGreen{0.30f, 0.72f, 0.36f, 1.0f};
@@ -116,7 +119,7 @@ void MakeDisc(Engine::World& world, Engine::Transform* disc, WheelController& wh
                               {.fontSize = 50.0f, .color = Style::White, .bold = true});
         gift->icon = icon;
         gift->amountText = UI::Factory::MakeText(
-            world, "Amount", prize->transform, At({0.0f, -42.0f}, {200.0f, 62.0f}), "",
+            world, "Amount", prize->transform, At({0.0f, -42.0f}, {kAmountWidth, 62.0f}), "",
             {.fontSize = 50.0f, .color = Style::White, .bold = true, .outlineWidth = 3.0f});
         WheelController::GiftData entry;
         entry.wheelGift = gift;

@@ -33,6 +33,18 @@ class Text;
 
 namespace UI {
 
+/// Where the main menu's pieces sit, in reference units from the safe area's top (or bottom) edge.
+namespace MenuLayout {
+inline constexpr float BarHeight = 210.0f;           ///< the bottom menu
+inline constexpr float TopRowFromTop = 230.0f;       ///< centres of the level strip and the settings button
+inline constexpr float TitleFromTop = 420.0f;        ///< centre of the title
+inline constexpr float ColumnsFromTop = 520.0f;      ///< top edge of the side columns and the upgrade grid
+inline constexpr float PlayFromBottom = 330.0f;      ///< centre of the PLAY button, above the bottom menu
+inline constexpr float SideColumnWidth = 230.0f;     ///< the offers' column on the left
+inline constexpr float FeatureColumnWidth = 200.0f;  ///< the features' column on the right
+inline constexpr float ColumnMargin = 30.0f;         ///< from the screen's sides
+}  // namespace MenuLayout
+
 class MainMenu;
 class BottomMenuController;
 namespace Panels {
