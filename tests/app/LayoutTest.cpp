@@ -105,7 +105,8 @@ public:
         Engine::Input& input = world.Get<Engine::Input>();
         for (const Shape& shape : kShapes) {
             input.SetScreenSize(shape.width, shape.height);
-            Step(1.0 / 30.0);  // what follows the world (bars over characters) catches up with the shape
+            // What follows the world (bars over characters) catches up with a new shape.
+            if (&shape != &kShapes[0]) Step(1.0 / 30.0);
             CheckNow(where + " @" + std::to_string(shape.width) + "x" + std::to_string(shape.height),
                      Engine::UI::DescribeUi(world), screens);
         }
@@ -187,6 +188,8 @@ const std::string kUnlockBar = "UnlockBarCanvas/UnlockBar";
 TEST(Layout, LaunchAndMenuScreens) {
     Walk walk("menu");
     ASSERT_TRUE(walk.Booted());
+    walk.Step(1.0 / 60.0);
+    walk.Check("first frame", {"UICanvas/IntroPanel"});
     walk.Step(0.2);
     walk.Check("intro", {"UICanvas/IntroPanel"});
     walk.Step(1.5);
@@ -231,6 +234,70 @@ TEST(Layout, LaunchAndMenuScreens) {
     walk.Click("UICanvas/LeaderboardPanel/CustomizationPanel/Card/ApplyButton");
     walk.Click("UICanvas/LeaderboardPanel/Card/ContinueButton");
 
+    EXPECT_TRUE(walk.Faults().empty()) << walk.Report();
+}
+
+const std::string kRunMoney = "CurrencyCanvas/TopBar";
+const std::string kGameplay = "UICanvas/GameplayPanel";
+const std::string kOffer = "UICanvas/FinishPanel";
+const std::string kSuccess = "UICanvas/FinishSuccessPanel";
+const std::string kFail = "UICanvas/FinishFailPanel";
+
+// Plays on until the offer's SELL button shows (at most `limit` seconds).
+bool StepUntilOffer(Walk& walk, double limit) {
+    for (double t = 0.0; t < limit; t += 0.25) {
+        const json ui = walk.Run("ui");
+        for (const json& b : ui["buttons"])
+            if (b["path"] == kOffer + "/AcceptButton") return true;
+        walk.Step(0.25);
+    }
+    return false;
+}
+
+TEST(Layout, RunAndFinishScreens) {
+    Walk walk("run");
+    ASSERT_TRUE(walk.Booted());
+    ASSERT_TRUE(walk.StepUntil("Menu", 25.0));
+    walk.Step(1.0);
+    walk.Run("debug start");
+    walk.Step(3.0);
+    walk.Check("gameplay", {kGameplay, kTopBar, kUnlockBar});
+    ASSERT_TRUE(StepUntilOffer(walk, 60.0));
+    walk.Step(0.5);
+    walk.Check("offer", {kOffer, kTopBar, kUnlockBar});
+    walk.Click(kOffer + "/AcceptButton");
+    ASSERT_TRUE(walk.StepUntil("FinishSuccess", 20.0));
+    walk.Step(2.0);
+    walk.Check("success with multiplier", {kSuccess, kTopBar});
+    walk.Click(kSuccess + "/PassButton");
+    ASSERT_TRUE(walk.StepUntil("Menu", 10.0));
+    walk.Step(1.0);
+    walk.Check("menu after a sale", {kMenu, kTopBar, kUnlockBar});
+
+    // Lost at the offer: the fail panel alone, then the retried run.
+    walk.Run("debug start");
+    ASSERT_TRUE(StepUntilOffer(walk, 60.0));
+    walk.Run("debug restart");
+    ASSERT_TRUE(walk.StepUntil("FinishFail", 10.0));
+    walk.Step(1.0);
+    walk.Check("fail", {kFail, kTopBar});
+    walk.Click(kFail + "/RetryButton");
+    walk.Step(1.0);
+    walk.Check("after the retry", {kMenu, kGameplay, kTopBar, kUnlockBar});
+
+    // From the third level the banner shows during the run: the offer stays clear of its strip.
+    walk.Run("debug goto 3");
+    ASSERT_TRUE(walk.StepUntil("FinishSuccess", 10.0));
+    walk.Click(kSuccess + "/PassButton");
+    ASSERT_TRUE(walk.StepUntil("Menu", 10.0));
+    walk.Step(1.0);
+    // A finished third level asks for a rating on the way back to the menu.
+    walk.Check("rate us", {kMenu, kTopBar, kUnlockBar, "UICanvas/RateUsPanel"});
+    walk.Click("UICanvas/RateUsPanel/Card/BackButton");
+    walk.Run("debug start");
+    ASSERT_TRUE(StepUntilOffer(walk, 60.0));
+    walk.Step(0.5);
+    walk.Check("offer over the banner", {kOffer, kTopBar, kUnlockBar});
     EXPECT_TRUE(walk.Faults().empty()) << walk.Report();
 }
 
