@@ -237,13 +237,16 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
         TakeSlot(*manager, manager->arcadeCurrencyPanel, out.arcadeCurrencyPanel);
     }
 
-    // The launch screens (intro, loading) show no currencies: the canvas draws from the menu on.
+    // The loading screens and the no-connection notice show no currencies: the canvas draws only in
+    // the states that play (from the menu on).
     out.canvas->SetEnabled(false);
     Game::EventManager::GameStateChanged.Subscribe(
         [canvas = Engine::Ref<Engine::UI::Canvas>(out.canvas)](Game::GameState, Game::GameState state) {
+            using Game::GameState;
             if (Engine::UI::Canvas* c = canvas.Get())
-                c->SetEnabled(state != Game::GameState::Intro && state != Game::GameState::Loading &&
-                              state != Game::GameState::None);
+                c->SetEnabled(state != GameState::None && state != GameState::Intro &&
+                              state != GameState::Loading && state != GameState::ArcadeLoad &&
+                              state != GameState::SkinSelectionLoading && state != GameState::NoConnection);
         },
         out.canvas);
 

@@ -243,15 +243,19 @@ const std::string kOffer = "UICanvas/FinishPanel";
 const std::string kSuccess = "UICanvas/FinishSuccessPanel";
 const std::string kFail = "UICanvas/FinishFailPanel";
 
-// Plays on until the offer's SELL button shows (at most `limit` seconds).
-bool StepUntilOffer(Walk& walk, double limit) {
+// Plays on until the button at `path` shows (at most `limit` seconds of real time).
+bool StepUntilShown(Walk& walk, const std::string& path, double limit) {
     for (double t = 0.0; t < limit; t += 0.25) {
         const json ui = walk.Run("ui");
         for (const json& b : ui["buttons"])
-            if (b["path"] == kOffer + "/AcceptButton") return true;
+            if (b["path"] == path) return true;
         walk.Step(0.25);
     }
     return false;
+}
+
+bool StepUntilOffer(Walk& walk, double limit) {
+    return StepUntilShown(walk, kOffer + "/AcceptButton", limit);
 }
 
 TEST(Layout, RunAndFinishScreens) {
@@ -298,6 +302,66 @@ TEST(Layout, RunAndFinishScreens) {
     ASSERT_TRUE(StepUntilOffer(walk, 60.0));
     walk.Step(0.5);
     walk.Check("offer over the banner", {kOffer, kTopBar, kUnlockBar});
+    EXPECT_TRUE(walk.Faults().empty()) << walk.Report();
+}
+
+const std::string kDress = "UICanvas/DressSelectionPanel";
+const std::string kArcadeHud = "UICanvas/ArcadeGameplayPanel";
+const std::string kRateUs = "UICanvas/RateUsPanel";
+
+// Back to the menu at level counter `level` through the success panel (closing the rating request).
+void GotoLevel(Walk& walk, int level) {
+    walk.Run("debug goto " + std::to_string(level));
+    ASSERT_TRUE(walk.StepUntil("FinishSuccess", 10.0));
+    walk.Click(kSuccess + "/PassButton");
+    ASSERT_TRUE(walk.StepUntil("Menu", 10.0));
+    walk.Step(1.0);
+    if (walk.Run("ui")["panels"].dump().find(kRateUs) != std::string::npos)
+        walk.Click(kRateUs + "/Card/BackButton");
+}
+
+TEST(Layout, PointsFinishFactoryAndConnectionScreens) {
+    Walk walk("factory");
+    ASSERT_TRUE(walk.Booted());
+    ASSERT_TRUE(walk.StepUntil("Menu", 25.0));
+    walk.Step(1.0);
+
+    // The fourth level is a points level: the dress choice, then nothing left of it.
+    GotoLevel(walk, 4);
+    walk.Check("menu with offers", {kMenu, kTopBar, kUnlockBar});
+    walk.Run("debug start");
+    ASSERT_TRUE(StepUntilShown(walk, kDress + "/Content/DressButton0", 60.0));
+    walk.Check("dress choice", {kGameplay, kDress, kTopBar, kUnlockBar});
+    for (int pick = 0; pick < 3; ++pick)
+        walk.Click(kDress + "/Content/DressButton0", 3.0);
+    walk.Check("after the last pick", {kGameplay, kTopBar, kUnlockBar});
+    ASSERT_TRUE(walk.StepUntil("FinishSuccess", 30.0));
+    walk.Step(2.0);
+    walk.Check("points success", {kSuccess, kTopBar});
+
+    // The factory opens after the fifth level: its loading screen alone, then its HUD.
+    walk.Click(kSuccess + "/PassButton", 1.0);
+    walk.Check("factory loading", {"UICanvas/LoadingPanel"});
+    ASSERT_TRUE(walk.StepUntil("ArcadeIdle", 15.0));
+    walk.Step(2.0);
+    walk.Check("factory", {kArcadeHud, kTopBar});
+    walk.Run("freegold shortfall");
+    walk.Step(1.5);
+    walk.Check("free gold", {kArcadeHud, kTopBar, "UICanvas/FreeGoldPanel"});
+    walk.Click("UICanvas/FreeGoldPanel/Card/NoThanksButton");
+    walk.Click(kArcadeHud + "/LeaveButton", 3.0);
+    ASSERT_TRUE(walk.StepUntil("Menu", 10.0));
+    walk.Step(1.0);
+    walk.Check("menu after the factory", {kMenu, kTopBar, kUnlockBar});
+
+    // No connection: its panel alone, until the retry finds the network again and goes back to the menu.
+    walk.Run("online false");
+    walk.Run("debug start");
+    walk.Step(1.0);
+    walk.Check("no connection", {"UICanvas/NoConnectionPanel"});
+    walk.Run("online true");
+    walk.Click("UICanvas/NoConnectionPanel/Card/RetryButton", 2.0);
+    walk.Check("after the retry", {kMenu, kTopBar, kUnlockBar});
     EXPECT_TRUE(walk.Faults().empty()) << walk.Report();
 }
 

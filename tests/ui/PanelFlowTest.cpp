@@ -237,10 +237,12 @@ TEST_F(PanelFlowTest, MovePanelSlidesByTheParentWidth) {
     auto* rect = Engine::UI::RectTransform::Of(*panel.gameObject);
     const float w = rect->Size().x;
     ASSERT_GT(w, 0.0f);
-    // Where the panel's left edge sits relative to its parent's, in local units.
-    auto left = [&] {
+    // Where the panel's left edge sits on screen from its parent's, in widths of the parent.
+    auto offset = [&] {
         Engine::UI::Canvas::ForceUpdateCanvases(*world);
-        return rect->transform->LocalPosition().x + rect->GetRect().x - rect->ParentRect()->GetRect().x;
+        const Engine::UI::Rect own = Engine::UI::RectTransformUtility::ScreenRectOf(*rect);
+        const Engine::UI::Rect parent = Engine::UI::RectTransformUtility::ScreenRectOf(*rect->ParentRect());
+        return (own.x - parent.x) / parent.width;
     };
     const Case cases[] = {{UI::UIMoveDirection::LeftIn, 1.0f, 0.0f},
                           {UI::UIMoveDirection::RightIn, -1.0f, 0.0f},
@@ -250,13 +252,13 @@ TEST_F(PanelFlowTest, MovePanelSlidesByTheParentWidth) {
         rect->SetAnchoredPosition({5.0f, 7.0f});
         panel.MovePanel(c.direction);
         EXPECT_EQ(rect->anchoredPosition, glm::vec2(0.0f)) << "the slide is on the anchors";
-        EXPECT_NEAR(left(), c.from * w, 0.01f);
+        EXPECT_NEAR(offset(), c.from, 1e-4f);
         Advance(0.1);
         const float mid = panel.Slide();
         EXPECT_TRUE((mid - c.from) * (c.to - c.from) > 0.0f) << "moving toward the end";
         Advance(0.2);
         EXPECT_EQ(panel.Slide(), c.to);
-        EXPECT_NEAR(left(), c.to * w, 0.01f);
+        EXPECT_NEAR(offset(), c.to, 1e-4f);
     }
 }
 
