@@ -108,6 +108,33 @@ Engine::UI::Text* LocalizeLabel(Engine::UI::Button& button, std::string term, st
 Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
                                const Placement& placement, std::string label, glm::vec4 color = Style::Gold,
                                glm::vec4 labelColor = Style::White);
+/// The one close button of the game's pop-ups: a round teal "✕" in the top-right corner of `card`.
+Engine::UI::Button* MakeCloseButton(Engine::World& world, Engine::Transform* card);
+
+/// What MakePopUp builds.
+struct PopUp {
+    Engine::GameObject* root = nullptr;  ///< stretched over the screen, inactive, with a canvas group
+    Engine::UI::Image* card = nullptr;   ///< the white card the content goes on (takes touches)
+    Engine::UI::Text* title = nullptr;   ///< at the card's top, in the current language
+    Engine::UI::Button* close = nullptr;
+};
+/// A pop-up over its screen under `parent`: a dimmed backdrop that takes the touches behind it, a card
+/// of `cardSize` whose centre is `cardY` above the screen's, a heading `titleTerm` (`fallback` until it
+/// is translated) `titleFromTop` below the card's top, and the close button. The root is left inactive
+/// for the caller's panel component.
+PopUp MakePopUp(Engine::World& world, std::string name, Engine::Transform* parent, glm::vec2 cardSize,
+                float cardY, std::string titleTerm, std::string fallback, float titleFromTop = 100.0f);
+
+/// What MakeCountdown builds.
+struct Countdown {
+    Engine::UI::Image* box = nullptr;
+    Engine::UI::Text* time = nullptr;  ///< empty until the feature writes the time left
+};
+/// A pale rounded box with a caption (`captionTerm`, `fallback`) over a big time left.
+Countdown MakeCountdown(Engine::World& world, std::string name, Engine::Transform* parent,
+                        const Placement& placement, std::string captionTerm, std::string fallback,
+                        float captionSize, float timeSize);
+
 /// Keeps every panel of a screen canvas (each child stretched over it) on the screen's safe area, so
 /// what the panels place from their edges stays clear of cut-outs and banners.
 void KeepPanelsInSafeArea(Engine::Transform& canvas);

@@ -365,6 +365,13 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     return menus;
 }
 
+Engine::UI::Button* MenuObjects::FeatureButton(const std::string& name, const char* builder,
+                                               const char* what) const {
+    if (auto it = featureButtons.find(name); it != featureButtons.end() && it->second) return it->second;
+    Engine::Log::Error(builder, ": the menu has no \"", name, "\" button; ", what, " cannot be opened");
+    return nullptr;
+}
+
 Engine::UI::Text* PrepareFeatureButton(Engine::World& world, Engine::UI::Button& button, std::string term,
                                        std::string fallback, const FeatureButtonLook& look) {
     button.interactable = true;

@@ -67,6 +67,10 @@ struct MenuObjects {
     /// The menu buttons of later features by name ("DailyMissions", "LoginRewards", "SpinWheel",
     /// "Leaderboard", "Skins"): disabled until the feature wires them.
     std::map<std::string, Engine::UI::Button*> featureButtons;
+
+    /// The feature button `name`, or null after one error line saying that `builder` cannot open
+    /// `what` without it.
+    Engine::UI::Button* FeatureButton(const std::string& name, const char* builder, const char* what) const;
 };
 
 /// Creates the menus in `ui`'s canvas and wires them to the panel manager (the gameplay panel takes
