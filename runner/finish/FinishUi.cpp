@@ -79,10 +79,10 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
                            Placement::Centered({0.0f, 110.0f}, {24.0f, 220.0f}), Style::White, 12.0f);
     multiplier->arrow = pivot->transform;
     multiplier->multiplierText =
-        UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(400.0f, {600.0f, 110.0f}), "1X",
+        UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(380.0f, {600.0f, 100.0f}), "1X",
                               {.fontSize = Style::HeadingSize, .bold = true});
     Engine::UI::Button* claim =
-        UI::Factory::MakeButton(world, "ClaimButton", r, Placement::Top(560.0f, {560.0f, 170.0f}), "0");
+        UI::Factory::MakeButton(world, "ClaimButton", r, Placement::Top(590.0f, {560.0f, 170.0f}), "0");
     multiplier->claimButton = claim;
     multiplier->claimButtonText = ButtonLabel(claim);
     multiplier->freeText =
@@ -95,7 +95,7 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
                               {.fontSize = Style::BodySize, .color = Style::Gold, .bold = true})
             ->gameObject;
     Engine::UI::Button* skip =
-        UI::Factory::MakeButton(world, "SkipButton", r, Placement::Top(720.0f, {360.0f, 110.0f}), "NO THANKS",
+        UI::Factory::MakeButton(world, "SkipButton", r, Placement::Top(745.0f, {360.0f, 110.0f}), "NO THANKS",
                                 Style::Clear, Style::White);
     multiplier->skipButton = skip;
     multiplier->skipButtonText = ButtonLabel(skip);
