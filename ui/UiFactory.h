@@ -1,7 +1,10 @@
 #pragma once
 // Building blocks for the game's screens made in code: rectangles, images, texts and buttons in the
-// game's flat look (rounded shapes, bold titles; warm gold, deep teal and white). Sizes are reference
-// units of the 1080 × 1920 portrait canvas.
+// game's flat look (rounded shapes, bold titles; warm gold, deep teal and white), and the shapes two
+// screens share (a pop-up card, a countdown box). Sizes are reference units of the 1080 × 1920 portrait
+// canvas; every control is placed from an edge or the centre of its parent (a Placement) or by a layout
+// group, and each screen's panels keep to the safe area, so a screen lays itself out at any shape
+// (the layout walk in tests/app checks 540 × 960, 540 × 1170 and 960 × 720).
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

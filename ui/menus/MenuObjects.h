@@ -3,10 +3,12 @@
 // BuildUiObjects and before the first frame.
 //
 // Objects, under UICanvas/MenuPanel (the CasualMenuPanel of the Menu state):
-//   MainMenu          UI::MainMenu (order 2); the menu's title, emblem, tap hint and start button move
-//                     into it so they slide with it; "ArcadeButton", "DoubleFireButton",
-//                     "GoldenFireButton", and "ProgressStrip" (empty; the level progress strip is built
-//                     into it by the runner's finish layer)
+//   MainMenu          UI::MainMenu (order 2); the menu's title and start button move into it so they
+//                     slide with it; "ProgressStrip" (empty; the level progress strip is built into it
+//                     by the runner's finish layer) in the top row beside the settings button;
+//                     "OfferColumn" (left: "ArcadeButton", "DoubleFireButton", "GoldenFireButton") and
+//                     "FeatureColumn" (right: the features' buttons), stacked by layout groups as they
+//                     are shown; the runner upgrades' "UpgradeArea" goes between the columns
 //   UpgradePanel      UI::UIPanel (order 3)      InventoryPanel  UI::UIPanel (order 1)
 //   TopLayer          UI::Panels::MenuPanel with "SettingsButton"
 //   BottomMenu        UI::BottomMenuController (the CasualMenuPanel's menuButtonLayout): "Pivot" and the
