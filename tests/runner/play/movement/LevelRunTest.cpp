@@ -135,6 +135,31 @@ TEST(LevelRun, ObstacleAboveZeroTakesAFifthKnocksBackAndIgnoresASecondHit) {
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, 1.0f);
 }
 
+TEST(LevelRun, AHitWhileTheSpeedRampsBackStillEndsAtTheRoadsSpeed) {
+    BuiltLevel level;
+    ASSERT_BUILT(level);
+    level.Start();
+    level.points->totalPoint = 100000;
+    level.PlaceObstacle(1.0f);
+    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
+        level.world.Step(kFrame);
+    ASSERT_TRUE(level.handler->IsInObstacle());
+    for (int i = 0; i < 120 && level.handler->IsInObstacle(); ++i)
+        level.world.Step(kFrame);
+    level.Run(0.1f);  // ramping up from 0: the runner crawls forward
+    ASSERT_GT(level.runner->speedMultiplier, 0.0f);
+    ASSERT_LT(level.runner->speedMultiplier, 0.5f);
+
+    level.PlaceObstacle(0.3f);
+    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
+        level.world.Step(kFrame);
+    ASSERT_TRUE(level.handler->IsInObstacle()) << "the second block was met during the ramp";
+    EXPECT_FLOAT_EQ(level.runner->speedMultiplier, -1.2f) << "the old ramp does not cut the knock-back short";
+    level.Run(1.4f);
+    EXPECT_FALSE(level.handler->IsInObstacle());
+    EXPECT_FLOAT_EQ(level.runner->speedMultiplier, 1.0f) << "not the crawl the second hit met";
+}
+
 TEST(LevelRun, ThrownNotesRaiseTheGateTheyHitOneGatePerNote) {
     BuiltLevel level;
     ASSERT_BUILT(level);
