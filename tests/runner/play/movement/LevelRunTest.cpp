@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "runner/play/MoneyThrower.h"
 #include "runner/play/PlayerCollisionHandler.h"
 #include "runner/play/PlayerController.h"
+#include "runner/play/PlayerMask.h"
 #include "runner/play/PlayerPointController.h"
 #include "runner/play/RunnerUpgradeController.h"
 
@@ -158,6 +160,28 @@ TEST(LevelRun, AHitWhileTheSpeedRampsBackStillEndsAtTheRoadsSpeed) {
     level.Run(1.4f);
     EXPECT_FALSE(level.handler->IsInObstacle());
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, 1.0f) << "not the crawl the second hit met";
+}
+
+TEST(LevelRun, TheMaskRidesInTheRunnersHandsInFrontOfItsBody) {
+    BuiltLevel level;
+    ASSERT_BUILT(level);
+    level.Start();
+    int looked = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        // Steer from edge to edge: the mask goes with the body, not with the road's middle.
+        level.runner->SetOffset(3.0f * std::sin(static_cast<float>(i) * 0.05f));
+        level.world.Step(kFrame);
+        if (i % 20 != 0) continue;
+        Game::PlayerMask* mask = level.points->CurrentMask();
+        ASSERT_NE(mask, nullptr);
+        const glm::vec3 local = level.runner->player->InverseTransformPoint(mask->transform->Position());
+        EXPECT_NEAR(local.x, 0.0f, 0.05f) << "frame " << i;
+        EXPECT_GT(local.y, 1.0f) << "held up, not on the road: frame " << i;
+        EXPECT_GT(local.z, 0.5f) << "in front of the body: frame " << i;
+        EXPECT_LT(local.z, 1.5f) << "within the arms' reach: frame " << i;
+        ++looked;
+    }
+    EXPECT_GT(looked, 20);
 }
 
 TEST(LevelRun, ThrownNotesRaiseTheGateTheyHitOneGatePerNote) {
