@@ -95,8 +95,8 @@ public:
     static void ParseLevels(std::string_view rawLevels, std::vector<int>& list);
     /// Builds the random pool and the ordered list from the catalogue and the id lists. With random levels
     /// on, a pool left empty (repeatingLevels names no playable catalogue level) is the default pool
-    /// instead, or, when the
-    /// catalogue has none of those, every level that is not a tutorial; logged once per remote value.
+    /// instead, or, when the catalogue has none of those, every level that is not a tutorial; logged once
+    /// per remote value.
     void CreateLevelData();
 
     void CalculateCurrentLevelIndex() override;
