@@ -63,6 +63,13 @@ struct BuiltLevel {
     }
     void Run(float seconds) { world.Advance(seconds, kFrame); }
 
+    /// Steps until the runner is in a knock-back (at most a second); whether it is.
+    bool RunIntoObstacle() {
+        for (int i = 0; i < 60 && !handler->IsInObstacle(); ++i)
+            world.Step(kFrame);
+        return handler->IsInObstacle();
+    }
+
     /// A trigger block on the obstacle layer straight ahead of the runner, `ahead` units along the road.
     void PlaceObstacle(float ahead) {
         Engine::GameObject* block = world.CreateGameObject("Block");
@@ -96,9 +103,7 @@ TEST(LevelRun, ObstacleAtOrBelowZeroFailsTheLevelAfterTwoSeconds) {
     [[maybe_unused]] auto token =
         Game::EventManager::GameplayFinished.Subscribe([&](bool ok) { finished.push_back(ok); });
     level.PlaceObstacle(1.0f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle()) << "the runner never touched the block";
+    ASSERT_TRUE(level.RunIntoObstacle()) << "the runner never touched the block";
 
     EXPECT_EQ(level.points->Point(), 0.0f);
     EXPECT_FALSE(level.flow.gameplayController->IsActive());
@@ -118,9 +123,7 @@ TEST(LevelRun, ObstacleAboveZeroTakesAFifthKnocksBackAndIgnoresASecondHit) {
     level.Start();
     level.points->totalPoint = 1000;
     level.PlaceObstacle(1.0f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle());
+    ASSERT_TRUE(level.RunIntoObstacle());
     EXPECT_FLOAT_EQ(level.points->Point(), 800);
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, -1.2f);
     EXPECT_TRUE(level.flow.gameplayController->IsActive());
@@ -143,9 +146,7 @@ TEST(LevelRun, AHitWhileTheSpeedRampsBackStillEndsAtTheRoadsSpeed) {
     level.Start();
     level.points->totalPoint = 100000;
     level.PlaceObstacle(1.0f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle());
+    ASSERT_TRUE(level.RunIntoObstacle());
     for (int i = 0; i < 120 && level.handler->IsInObstacle(); ++i)
         level.world.Step(kFrame);
     level.Run(0.1f);  // ramping up from 0: the runner crawls forward
@@ -153,9 +154,7 @@ TEST(LevelRun, AHitWhileTheSpeedRampsBackStillEndsAtTheRoadsSpeed) {
     ASSERT_LT(level.runner->speedMultiplier, 0.5f);
 
     level.PlaceObstacle(0.3f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle()) << "the second block was met during the ramp";
+    ASSERT_TRUE(level.RunIntoObstacle()) << "the second block was met during the ramp";
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, -1.2f) << "the old ramp does not cut the knock-back short";
     level.Run(1.4f);
     EXPECT_FALSE(level.handler->IsInObstacle());
