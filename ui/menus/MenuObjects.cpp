@@ -197,7 +197,7 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     mainMenu->arcadeButton = MakeOffer(world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}),
                                        "FACTORY", Style::Teal);
     mainMenu->arcadeButton->onClick.Subscribe([m = Engine::Ref<MainMenu>(mainMenu)] {
-        if (m) m->ArcadeButtonEvent();
+        if (m) m->OpenArcade();
     });
     mainMenu->doubleFire =
         MakeOffer(world, "DoubleFireButton", menuRoot, Side(true, 1000.0f, {250.0f, 170.0f}), "2X FIRE",
