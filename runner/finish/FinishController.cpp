@@ -1,13 +1,17 @@
 #include "runner/finish/FinishController.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
+#include "meta/CurrencyController.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishCustomerController.h"
 #include "runner/levels/CameraController.h"
@@ -15,6 +19,7 @@
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
+#include "ui/audio/AudioController.h"
 
 MM_REFLECT(Game::FinishController, "FinishController") {
     type.Base<Engine::Component>()
@@ -192,9 +197,31 @@ void FinishController::OnOfferActionTaken(bool accept, float offer) {
         return;
     }
     _sold = true;
-    if (FinishCustomerController* customer = customers[_customerIndex].Get())
+    if (FinishCustomerController* customer = customers[_customerIndex].Get()) {
         customer->PlaceMask(_mask.Get());
+        PlaySaleReaction(customer);
+    }
     if (GameplayController* gameplay = Gameplay()) gameplay->FinishGameplay(true, 2.75f, {});
+}
+
+void FinishController::PlaySaleReaction(FinishCustomerController* buyer) {
+    Engine::Transform* desk = maskPlacementPoint ? maskPlacementPoint.Get() : transform;
+    if (buyer) buyer->TurnTo(desk->Position(), BuyerTurnSeconds);
+    GameplayController* gameplay = Gameplay();
+    Casual::Scripts::CurrencyController* gold = gameplay ? gameplay->mainCurrency.Get() : nullptr;
+    const Engine::Camera* camera = Engine::Camera::Main(GetWorld());
+    if (!gold || !camera) return;
+    const glm::vec3 point = camera->WorldToViewportPoint(desk->Position());
+    // A desk behind the camera has no place on the screen: the coins start from its middle.
+    const glm::vec2 start = point.z > 0.0f ? glm::clamp(glm::vec2(point), 0.0f, 1.0f) : glm::vec2(0.5f);
+    gold->FlyIcons(start, SaleCoinCount);
+    Engine::DOVirtual::DelayedCall(
+        gold->FlightSeconds(),
+        [] {
+            if (UI::AudioController* audio = UI::AudioController::Instance)
+                audio->RequestAudio(UI::AudioType::MoneyCollect);
+        },
+        this);
 }
 
 }  // namespace Game
