@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "runner/play/upgrades/UpgradeItem.h"
 #include "runner/play/upgrades/UpgradeResultPanel.h"
@@ -36,9 +37,34 @@ void UpgradePanel::RefreshItems() {
 }
 
 void UpgradePanel::Spin() {
-    if (IsSpinning() || items.empty()) return;
+    if (_spinning || items.empty()) return;
+    _spinning = true;
     if (Engine::UI::Button* b = upgradeButton.Get()) b->interactable = false;
-    _spin = Engine::StartRoutine(this, Roulette());
+    const int count = static_cast<int>(items.size());
+    _spin = Engine::DOTween::Sequence(this);
+    float at = 0.0f;
+    int index = _highlighted;
+    for (int step = 0; step < HighlightCount; ++step) {
+        // A different item each step, so that the highlight is always seen to move.
+        if (count <= 1) {
+            index = 0;
+        } else if (index < 0 || index >= count) {
+            index = Engine::Random::Range(0, count);
+        } else {
+            const int next = Engine::Random::Range(0, count - 1);
+            index = next >= index ? next + 1 : next;
+        }
+        _spin.InsertCallback(at, [this, index] { Highlight(index); });
+        at += HighlightSeconds;
+    }
+    for (int blink = 0; blink < BlinkCount; ++blink) {
+        _spin.InsertCallback(at, [this, index] { SetItemHighlighted(index, false); });
+        at += BlinkOffSeconds;
+        _spin.InsertCallback(at, [this, index] { SetItemHighlighted(index, true); });
+        at += BlinkOnSeconds;
+    }
+    at += HoldSeconds;
+    _spin.InsertCallback(at, [this, index] { Finish(index); });
 }
 
 void UpgradePanel::Highlight(int index) {
@@ -47,30 +73,13 @@ void UpgradePanel::Highlight(int index) {
         if (UpgradeItem* item = items[i].Get()) item->SetHighlighted(static_cast<int>(i) == index);
 }
 
-Engine::Routine UpgradePanel::Roulette() {
-    const int count = static_cast<int>(items.size());
-    int index = _highlighted;
-    for (int step = 0; step < HighlightCount; ++step) {
-        // A different item each step, so that the highlight is always seen to move.
-        if (count <= 1) {
-            index = 0;
-        } else if (index < 0) {
-            index = Engine::Random::Range(0, count);
-        } else {
-            const int next = Engine::Random::Range(0, count - 1);
-            index = next >= index ? next + 1 : next;
-        }
-        Highlight(index);
-        co_await Engine::WaitForSeconds{HighlightSeconds};
-    }
-    UpgradeItem* chosen = items[static_cast<size_t>(index)].Get();
-    for (int blink = 0; blink < BlinkCount; ++blink) {
-        if (chosen) chosen->SetHighlighted(false);
-        co_await Engine::WaitForSeconds{BlinkOffSeconds};
-        if (chosen) chosen->SetHighlighted(true);
-        co_await Engine::WaitForSeconds{BlinkOnSeconds};
-    }
-    co_await Engine::WaitForSeconds{HoldSeconds};
+void UpgradePanel::SetItemHighlighted(int index, bool highlighted) {
+    if (index >= 0 && index < static_cast<int>(items.size()))
+        if (UpgradeItem* item = items[static_cast<size_t>(index)].Get()) item->SetHighlighted(highlighted);
+}
+
+void UpgradePanel::Finish(int index) {
+    _spinning = false;
     if (Engine::UI::Button* b = upgradeButton.Get()) b->interactable = true;
     if (UpgradeResultPanel* result = resultPanel.Get()) result->Show(index);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/tween/Routine.h"
+#include "engine/tween/Sequence.h"
 #include "runner/play/upgrades/UpgradeData.h"
 #include "ui/UIPanel.h"
 
@@ -42,7 +42,7 @@ public:
     /// Runs the roulette (see the header comment); nothing while one runs or without items.
     void Spin();
     /// True while the roulette runs.
-    bool IsSpinning() const { return _spin.IsRunning(); }
+    bool IsSpinning() const { return _spinning; }
     /// Shows every item at its saved level.
     void RefreshItems();
     /// The item the roulette points at (-1 before the first spin).
@@ -52,10 +52,13 @@ public:
     void OnShowPanel() override;
 
 private:
-    Engine::Routine Roulette();
     void Highlight(int index);
+    void SetItemHighlighted(int index, bool highlighted);
+    void Finish(int index);
 
-    Engine::RoutineHandle _spin;
+    // The roulette's timeline; the times are laid out from its start, so frame steps never add up.
+    Engine::Sequence _spin;
+    bool _spinning = false;
     int _highlighted = -1;
 };
 
