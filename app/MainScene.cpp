@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "ads/AdObjects.h"
+#include "ads/AdSkipBadge.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -186,6 +187,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
     UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
+    // The rewarded-ad badges say when an ad-skip ticket would stand in for the ad.
+    TavlinSDK::AttachAdSkipBadges(ui.menuPanel->transform->Parent());
 
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdBreakPanelController.h"
+#include "ads/AdSkipBadge.h"
 #include "ads/AdSkipInfoPanel.h"
 #include "ads/RewardedAdListener.h"
 #include "engine/core/Console.h"
@@ -162,6 +163,27 @@ TEST_F(AdFacadeTest, AdSkipTicketsStandInForRewardedAds) {
     EXPECT_EQ(off.paid, 1);
     EXPECT_EQ(Game::PlayerPrefKeys::GetAdSkipTicketsHeld(), 1);
     EXPECT_FALSE(Network().IsFullscreenAdShowing());
+}
+
+TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
+    Engine::GameObject* button = world->CreateGameObject("OfferButton");
+    Engine::GameObject* badge = world->CreateGameObject("AdBadge", button->transform);
+    auto* label = badge->AddComponent<Engine::UI::Text>();
+    label->text = "AD";
+    world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
+    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(button->transform), 1) << "only the AD label";
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "no ticket held";
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(2);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "SKIP x2");
+    flow.gameplayController->SetIsActive(true);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "during a run a ticket does not replace the ad";
+    flow.gameplayController->SetIsActive(false);
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(0);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD");
 }
 
 TEST_F(AdFacadeTest, TheBannerStartsFromItsLevelAndFollowsRunsAndTheAdsSwitch) {
