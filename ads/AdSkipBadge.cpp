@@ -5,6 +5,7 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
@@ -47,6 +48,9 @@ int AttachAdSkipBadges(Engine::Transform* root) {
     int attached = 0;
     for (Engine::UI::Text* label : root->gameObject->GetComponentsInChildren<Engine::UI::Text>(true)) {
         if (label->text != AdSkipBadge::AdLabel || label->gameObject->GetComponent<AdSkipBadge>()) continue;
+        // Only the badge of a button that asks for a rewarded ad; an "AD" picture (the ticket icon of a
+        // reward) stays as it is.
+        if (!label->gameObject->GetComponentInParent<Engine::UI::Button>()) continue;
         label->gameObject->AddComponent<AdSkipBadge>()->text = label;
         ++attached;
     }

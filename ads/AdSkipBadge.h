@@ -40,8 +40,8 @@ private:
     float _sinceRefresh = 0.0f;
 };
 
-/// Puts an AdSkipBadge on every text under `root` that reads "AD" (the rewarded-ad badges of the
-/// buttons); returns how many.
+/// Puts an AdSkipBadge on every text under `root` that reads "AD" inside a button (the rewarded-ad
+/// badges); returns how many.
 int AttachAdSkipBadges(Engine::Transform* root);
 
 }  // namespace TavlinSDK

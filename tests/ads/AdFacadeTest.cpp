@@ -13,6 +13,7 @@
 #include "ads/RewardedAdListener.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCommands.h"
 #include "game/EventManager.h"
@@ -166,17 +167,22 @@ TEST_F(AdFacadeTest, AdSkipTicketsStandInForRewardedAds) {
 }
 
 TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
-    Engine::GameObject* button = world->CreateGameObject("OfferButton");
+    Engine::GameObject* root = world->CreateGameObject("Canvas");
+    Engine::GameObject* button = world->CreateGameObject("OfferButton", root->transform);
+    button->AddComponent<Engine::UI::Button>();
     Engine::GameObject* badge = world->CreateGameObject("AdBadge", button->transform);
     auto* label = badge->AddComponent<Engine::UI::Text>();
     label->text = "AD";
     world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
-    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(button->transform), 1) << "only the AD label";
+    auto* ticketIcon = world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
+    ticketIcon->text = "AD";
+    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(root->transform), 1) << "only the AD badge of a button";
     Advance(0.5);
     EXPECT_EQ(label->text, "AD") << "no ticket held";
     Game::PlayerPrefKeys::SetAdSkipTicketsHeld(2);
     Advance(0.5);
     EXPECT_EQ(label->text, "SKIP x2");
+    EXPECT_EQ(ticketIcon->text, "AD");
     flow.gameplayController->SetIsActive(true);
     Advance(0.5);
     EXPECT_EQ(label->text, "AD") << "during a run a ticket does not replace the ad";
