@@ -39,7 +39,8 @@ void AdSkipBadge::Refresh() {
     if (!label) return;
     const Game::GameManager* manager = Game::GameManager::Instance;
     const Game::GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
-    const std::string shown = LabelFor(Game::PlayerPrefKeys::GetAdSkipTicketsHeld(), gameplay && gameplay->IsActive());
+    const std::string shown =
+        LabelFor(Game::PlayerPrefKeys::GetAdSkipTicketsHeld(), gameplay && gameplay->IsActive());
     if (label->text != shown) label->text = shown;
 }
 

@@ -47,7 +47,8 @@ constexpr const char* kUpgradeTab = "UICanvas/MenuPanel/BottomMenu/UpgradeTab/Bu
 constexpr const char* kMenuTab = "UICanvas/MenuPanel/BottomMenu/MenuTab/Button";
 constexpr const char* kSpinButton = "UICanvas/MenuPanel/UpgradePanel/Roulette/SpinButton";
 constexpr const char* kSpinResult = "UICanvas/MenuPanel/UpgradePanel/UpgradeResult";
-constexpr const char* kSpinContinue = "UICanvas/MenuPanel/UpgradePanel/UpgradeResult/Card/Buttons/ContinueButton";
+constexpr const char* kSpinContinue =
+    "UICanvas/MenuPanel/UpgradePanel/UpgradeResult/Card/Buttons/ContinueButton";
 constexpr const char* kAcceptButton = "UICanvas/FinishPanel/AcceptButton";
 constexpr const char* kDeclineButton = "UICanvas/FinishPanel/DeclineButton";
 constexpr const char* kClaimButton = "UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton";
@@ -216,7 +217,8 @@ struct Autoplay::State {
             case Roulette::Spinning: {
                 const Engine::GameObject* result = world->Find(kSpinResult);
                 // The roulette takes about 4.3 s; a result that never shows ends the step.
-                if ((result && result->ActiveInHierarchy() && Click(kSpinContinue)) || now - rouletteSince > 15.0) {
+                if ((result && result->ActiveInHierarchy() && Click(kSpinContinue)) ||
+                    now - rouletteSince > 15.0) {
                     Click(kMenuTab);
                     roulette = Roulette::Done;
                 }

@@ -206,9 +206,9 @@ void WheelController::RefreshAmounts() {
         const Engine::UI::Image* look = (gift.giftType == GiftType::Gem ? gemIcon : goldIcon).Get();
         if (Engine::UI::Image* icon = display->icon.Get(); icon && look) CopyIconLook(*look, *icon);
         SetText(display->amountText,
-                Tools::RewardAmountText(gift.giftType == GiftType::Gem ? Game::CurrencyType::Gem
-                                                                       : Game::CurrencyType::Gold,
-                                        gift.currentAmount));
+                Tools::RewardAmountText(
+                    gift.giftType == GiftType::Gem ? Game::CurrencyType::Gem : Game::CurrencyType::Gold,
+                    gift.currentAmount));
     }
 }
 

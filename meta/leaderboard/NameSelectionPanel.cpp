@@ -50,7 +50,8 @@ void NameSelectionPanel::Awake() {
             if (HasTypedName()) return;
             const std::string current = PlayerPrefKeys::GetPlayerName();
             if (Engine::UI::InputField* field = inputField.Get())
-                if (auto* hint = dynamic_cast<Engine::UI::Text*>(field->placeholder.Get())) hint->text = current;
+                if (auto* hint = dynamic_cast<Engine::UI::Text*>(field->placeholder.Get()))
+                    hint->text = current;
             ShowOnRows(current);
         },
         this);

@@ -257,7 +257,7 @@ TEST_F(AdControllersTest, RevenueReachesAnalyticsOnceItsServicesAreReadyAndAttri
     EXPECT_EQ(events[1]["name"], "ad_impression");
     const json expected = {
         {"ad_platform", "LocalMediation"}, {"ad_source", "Kestrel"}, {"ad_unit_name", "a-rewarded"},
-        {"ad_format", "REWARDED"},         {"value", 0.0012},      {"currency", "USD"}};
+        {"ad_format", "REWARDED"},         {"value", 0.0012},        {"currency", "USD"}};
     for (const json& e : events)
         EXPECT_EQ(e["parameters"], expected);
     // The parameters keep their order: platform, source, unit, format, value, currency.

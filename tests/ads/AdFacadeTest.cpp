@@ -174,7 +174,8 @@ TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
     auto* label = badge->AddComponent<Engine::UI::Text>();
     label->text = "AD";
     world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
-    auto* ticketIcon = world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
+    auto* ticketIcon =
+        world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
     ticketIcon->text = "AD";
     EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(root->transform), 1) << "only the AD badge of a button";
     Advance(0.5);

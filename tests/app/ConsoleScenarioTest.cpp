@@ -74,7 +74,6 @@ TEST(ConsoleScenario, BadCommandLineIsRefusedWithOneLine) {
     EXPECT_NE(out.find("--seed"), std::string::npos);
 }
 
-
 // True when the `ui` answer lists a shown control at `path`.
 bool Lists(const nlohmann::json& ui, const std::string& path) {
     return ui.dump().find("\"" + path + "\"") != std::string::npos;
@@ -85,18 +84,19 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
     const std::string quitButton = "UICanvas/QuitConfirmPanel/Card/Buttons/QuitButton";
     const std::string settingsBack = "UICanvas/SettingsPanel/Card/BackButton";
     const auto a = RunConsole(dir,
-                              "step 22\n"                                               // 0: the menu
-                              "key escape\nstep 0.1\nui\n"                              // 1-3: asks
-                              "key escape\nstep 0.1\nui\n"                              // 4-6: closed
+                              "step 22\n"                   // 0: the menu
+                              "key escape\nstep 0.1\nui\n"  // 1-3: asks
+                              "key escape\nstep 0.1\nui\n"  // 4-6: closed
                               "click UICanvas/MenuPanel/TopLayer/SettingsButton\nstep 0.1\nui\n"  // 7-9
-                              "key escape\nstep 0.1\nui\n"                              // 10-12
-                              "debug start\nstep 1\n"                                   // 13-14
-                              "key escape\nstep 0.1\nstep 1\n"                          // 15-17: paused
-                              "key escape\nstep 0.1\n"                                  // 18-19: resumed
-                              "key escape\nstep 0.1\n"                                  // 20-21: paused
+                              "key escape\nstep 0.1\nui\n"                                        // 10-12
+                              "debug start\nstep 1\n"                                             // 13-14
+                              "key escape\nstep 0.1\nstep 1\n"  // 15-17: paused
+                              "key escape\nstep 0.1\n"          // 18-19: resumed
+                              "key escape\nstep 0.1\n"          // 20-21: paused
                               "click UICanvas/PausePanel/Card/Buttons/MenuButton\nstep 0.5\n"  // 22-23
-                              "key escape\nstep 0.1\n"                                  // 24-25: asks
-                              "click " + quitButton + "\nstep 0.1\nstate\n");           // 26: quits
+                              "key escape\nstep 0.1\n"                                         // 24-25: asks
+                              "click " +
+                                  quitButton + "\nstep 0.1\nstate\n");  // 26: quits
     ASSERT_EQ(a.size(), 27u) << "the quit button ends the session";
     ASSERT_EQ(a[0]["state"], "Menu");
     EXPECT_TRUE(Lists(a[3], quitButton)) << "Esc in the menu asks before quitting";

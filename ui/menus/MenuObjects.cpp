@@ -195,8 +195,8 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
         Factory::MakeRect(world, "ProgressStrip", menuRoot, Placement::Top(330.0f, {1000.0f, 190.0f}));
     menus.progressStripParent = strip->transform;
     // The factory opens without an ad: a plain button, no ad badge.
-    mainMenu->arcadeButton = Factory::MakeButton(world, "ArcadeButton", menuRoot,
-                                                 Side(true, 560.0f, {240.0f, 170.0f}), "FACTORY", Style::Teal);
+    mainMenu->arcadeButton = Factory::MakeButton(
+        world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}), "FACTORY", Style::Teal);
     mainMenu->arcadeButton->onClick.Subscribe([m = Engine::Ref<MainMenu>(mainMenu)] {
         if (m) m->OpenArcade();
     });

@@ -31,7 +31,8 @@ P* MakeHiddenPanel(Engine::World& world, const char* name, Engine::Transform* pa
 }
 
 void MarkBack(Engine::UI::Button* button) {
-    if (button && !button->gameObject->GetComponent<BackAction>()) button->gameObject->AddComponent<BackAction>();
+    if (button && !button->gameObject->GetComponent<BackAction>())
+        button->gameObject->AddComponent<BackAction>();
 }
 
 // Every close or back button under `root`.
@@ -51,9 +52,9 @@ BackKeyObjects BuildBackKeyObjects(Engine::World& world, Engine::Transform* canv
     MarkCloseButtons(canvas);
 
     auto* pause = MakeHiddenPanel<Panels::PausePanel>(world, "PausePanel", canvas);
-    Panels::DialogParts card = Panels::MakeDialog(world, pause->transform, "PAUSED",
-                                                    {.anchorMin = {0.08f, 0.33f}, .anchorMax = {0.92f, 0.67f},
-                                                     .buttonsHeight = 0.78f});
+    Panels::DialogParts card = Panels::MakeDialog(
+        world, pause->transform, "PAUSED",
+        {.anchorMin = {0.08f, 0.33f}, .anchorMax = {0.92f, 0.67f}, .buttonsHeight = 0.78f});
     pause->resumeButton = Panels::AddDialogButton(world, card, "ResumeButton", "RESUME");
     pause->settingsButton = Panels::AddDialogButton(world, card, "SettingsButton", "SETTINGS", Style::Teal);
     pause->menuButton = Panels::AddDialogButton(world, card, "MenuButton", "MENU", Style::Teal);

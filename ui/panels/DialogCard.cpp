@@ -51,9 +51,9 @@ DialogParts MakeDialog(Engine::World& world, Engine::Transform* root, std::strin
 
 Engine::UI::Button* AddDialogButton(Engine::World& world, const DialogParts& dialog, std::string name,
                                     std::string label, glm::vec4 color) {
-    Engine::UI::Button* button = Factory::MakeButton(world, std::move(name), dialog.buttons,
-                                                     Placement::Centered({0.0f, 0.0f}, {600.0f, kButtonHeight}),
-                                                     std::move(label), color);
+    Engine::UI::Button* button = Factory::MakeButton(
+        world, std::move(name), dialog.buttons, Placement::Centered({0.0f, 0.0f}, {600.0f, kButtonHeight}),
+        std::move(label), color);
     auto* element = button->gameObject->AddComponent<Engine::UI::LayoutElement>();
     element->preferredHeight = kButtonHeight;
     element->minHeight = 100.0f;

@@ -45,7 +45,8 @@ void PausePanel::Pause() {
 void PausePanel::Resume() {
     if (!_paused) return;
     _paused = false;
-    if (SettingsPanel* settings = settingsPanel.Get(); settings && settings->IsShown()) settings->HidePanel(false);
+    if (SettingsPanel* settings = settingsPanel.Get(); settings && settings->IsShown())
+        settings->HidePanel(false);
     HidePanel(false);
     Engine::Time::SetTimeScale(_resumeTimeScale);
 }

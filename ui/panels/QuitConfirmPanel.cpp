@@ -14,8 +14,7 @@ namespace UI::Panels {
 
 void QuitConfirmPanel::Awake() {
     if (Engine::UI::Button* b = quitButton.Get()) b->onClick.Subscribe(this, &QuitConfirmPanel::Quit);
-    if (Engine::UI::Button* b = stayButton.Get())
-        b->onClick.Subscribe([this] { HidePanel(false); }, this);
+    if (Engine::UI::Button* b = stayButton.Get()) b->onClick.Subscribe([this] { HidePanel(false); }, this);
 }
 
 void QuitConfirmPanel::Quit() {

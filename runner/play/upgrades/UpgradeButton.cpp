@@ -28,7 +28,8 @@ void UpgradeButton::Set(Game::MaskUpgradeType type, const std::string& name, int
     if (Engine::UI::Text* t = nameText.Get()) t->text = name;
     if (Engine::UI::Text* t = levelText.Get()) t->text = "LV. " + std::to_string(level + 1);
     if (Engine::UI::Text* t = priceText.Get())
-        t->text = price < 0.0f ? std::string("MAX") : Tools::BigNumberConverter::ConvertBigNumber(price, "$", "");
+        t->text =
+            price < 0.0f ? std::string("MAX") : Tools::BigNumberConverter::ConvertBigNumber(price, "$", "");
     if (Engine::UI::Button* b = button.Get()) b->interactable = price >= 0.0f && affordable;
 }
 

@@ -51,19 +51,19 @@ Group* Arrange(Engine::GameObject* go, float spacing) {
 }
 
 UpgradeItem* MakeItem(Engine::World& world, Engine::Transform* row, int index) {
-    Engine::GameObject* cell =
-        Factory::MakeRect(world, "Item" + std::to_string(index), row, Placement::Centered({0, 0}, {300, 300}));
+    Engine::GameObject* cell = Factory::MakeRect(world, "Item" + std::to_string(index), row,
+                                                 Placement::Centered({0, 0}, {300, 300}));
     Engine::UI::Image* highlight =
         Factory::MakeImage(world, "Highlight", cell->transform, Placement::Stretch(), Style::Gold, 44.0f);
     highlight->gameObject->SetActive(false);
-    Engine::UI::Image* card =
-        Factory::MakeImage(world, "Card", cell->transform, Fractions({0, 0}, {1, 1}, 12.0f), Style::White, 36.0f);
+    Engine::UI::Image* card = Factory::MakeImage(world, "Card", cell->transform,
+                                                 Fractions({0, 0}, {1, 1}, 12.0f), Style::White, 36.0f);
     Engine::Transform* c = card->transform;
     auto* item = cell->AddComponent<UpgradeItem>();
     item->highlight = highlight->gameObject;
-    item->icon = Factory::MakeCircle(world, "Icon", c,
-                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {110.0f, 110.0f}},
-                                     Style::Teal);
+    item->icon = Factory::MakeCircle(
+        world, "Icon", c, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {110.0f, 110.0f}},
+        Style::Teal);
     item->iconText = Factory::MakeText(world, "Glyph", item->icon->transform, Placement::Stretch(), "",
                                        {.fontSize = 64.0f, .color = Style::White, .bold = true});
     item->nameText = Factory::MakeText(world, "Name", c, Fractions({0.04f, 0.34f}, {0.96f, 0.52f}), "",
@@ -80,9 +80,9 @@ UpgradeResultPanel* MakeResult(Engine::World& world, Engine::Transform* parent) 
     Panels::DialogParts dialog =
         Panels::MakeDialog(world, result->transform, "UPGRADED!", {.buttonsHeight = 0.3f});
     Engine::Transform* body = dialog.body;
-    result->icon = Factory::MakeCircle(world, "Icon", body,
-                                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 150.0f}},
-                                       Style::Teal);
+    result->icon = Factory::MakeCircle(
+        world, "Icon", body, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 150.0f}},
+        Style::Teal);
     result->iconText = Factory::MakeText(world, "Glyph", result->icon->transform, Placement::Stretch(), "",
                                          {.fontSize = 80.0f, .color = Style::White, .bold = true});
     result->nameText = Factory::MakeText(world, "Name", body, Fractions({0.0f, 0.36f}, {1.0f, 0.56f}), "",
@@ -102,20 +102,24 @@ MaskUpgradePanel* MakeMaskList(Engine::World& world, Engine::Transform* parent) 
     auto* list = MakeHidden<MaskUpgradePanel>(world, "MaskUpgradeList", parent,
                                               Fractions({0.06f, 0.2f}, {0.94f, 0.8f}));
     Factory::MakeImage(world, "Background", list->transform, Placement::Stretch(), Style::White, 48.0f, true);
-    Engine::GameObject* rows = Factory::MakeRect(world, "Rows", list->transform, Fractions({0, 0}, {1, 1}, 40.0f));
+    Engine::GameObject* rows =
+        Factory::MakeRect(world, "Rows", list->transform, Fractions({0, 0}, {1, 1}, 40.0f));
     Arrange<Engine::UI::VerticalLayoutGroup>(rows, 30.0f);
     for (int i = 0; i < 3; ++i) {
-        Engine::UI::Button* b = Factory::MakeButton(world, "UpgradeButton" + std::to_string(i), rows->transform,
-                                                    Placement::Centered({0, 0}, {800, 200}), "", Style::Teal);
+        Engine::UI::Button* b =
+            Factory::MakeButton(world, "UpgradeButton" + std::to_string(i), rows->transform,
+                                Placement::Centered({0, 0}, {800, 200}), "", Style::Teal);
         auto* row = b->gameObject->AddComponent<UpgradeButton>();
         row->button = b;
         row->upgradeType = static_cast<Game::MaskUpgradeType>(i);
-        row->nameText = Factory::MakeText(world, "Name", b->transform, Fractions({0.05f, 0.5f}, {0.7f, 1.0f}), "",
-                                          {.fontSize = 52.0f, .color = Style::White, .bold = true});
-        row->levelText = Factory::MakeText(world, "Level", b->transform, Fractions({0.05f, 0.0f}, {0.7f, 0.5f}),
-                                           "", {.fontSize = 40.0f, .color = Style::White});
-        row->priceText = Factory::MakeText(world, "Price", b->transform, Fractions({0.7f, 0.0f}, {0.95f, 1.0f}),
-                                           "", {.fontSize = 52.0f, .color = Style::Gold, .bold = true});
+        row->nameText = Factory::MakeText(world, "Name", b->transform, Fractions({0.05f, 0.5f}, {0.7f, 1.0f}),
+                                          "", {.fontSize = 52.0f, .color = Style::White, .bold = true});
+        row->levelText =
+            Factory::MakeText(world, "Level", b->transform, Fractions({0.05f, 0.0f}, {0.7f, 0.5f}), "",
+                              {.fontSize = 40.0f, .color = Style::White});
+        row->priceText =
+            Factory::MakeText(world, "Price", b->transform, Fractions({0.7f, 0.0f}, {0.95f, 1.0f}), "",
+                              {.fontSize = 52.0f, .color = Style::Gold, .bold = true});
         list->upgradeButtons.emplace_back(row);
     }
     list->maskUpgradeData = MaskUpgradeData::Load();
@@ -127,7 +131,8 @@ MaskUpgradePanel* MakeMaskList(Engine::World& world, Engine::Transform* parent) 
 UpgradeScreenObjects BuildUpgradeScreenObjects(Engine::World& world, UIPanel* tab) {
     UpgradeScreenObjects objects;
     if (!tab) {
-        Engine::Log::Error("BuildUpgradeScreenObjects: no upgrade tab panel; the upgrade screens are not built");
+        Engine::Log::Error(
+            "BuildUpgradeScreenObjects: no upgrade tab panel; the upgrade screens are not built");
         return objects;
     }
     Engine::Transform* root = tab->transform;
@@ -136,7 +141,8 @@ UpgradeScreenObjects BuildUpgradeScreenObjects(Engine::World& world, UIPanel* ta
     auto* save = saveObject->AddComponent<UpgradeSaveData>();
 
     // Under the tab's title, above the bottom menu.
-    auto* panel = MakeHidden<UpgradePanel>(world, "Roulette", root, Fractions({0.05f, 0.14f}, {0.95f, 0.78f}));
+    auto* panel =
+        MakeHidden<UpgradePanel>(world, "Roulette", root, Fractions({0.05f, 0.14f}, {0.95f, 0.78f}));
     panel->upgradeData = UpgradeData::Load();
     panel->saveData = save;
     save->upgradePanel = panel;
@@ -147,8 +153,9 @@ UpgradeScreenObjects BuildUpgradeScreenObjects(Engine::World& world, UIPanel* ta
     Engine::Transform* row = nullptr;
     for (int i = 0; i < count; ++i) {
         if (i % kColumns == 0) {
-            Engine::GameObject* r = Factory::MakeRect(world, "Row" + std::to_string(i / kColumns), grid->transform,
-                                                      Placement::Centered({0, 0}, {900, 300}));
+            Engine::GameObject* r =
+                Factory::MakeRect(world, "Row" + std::to_string(i / kColumns), grid->transform,
+                                  Placement::Centered({0, 0}, {900, 300}));
             Arrange<Engine::UI::HorizontalLayoutGroup>(r, 24.0f);
             row = r->transform;
         }

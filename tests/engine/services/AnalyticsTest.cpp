@@ -48,8 +48,9 @@ TEST_F(ServiceLogTest, ReportsAreWrittenAsJsonLinesAndReadBack) {
     EXPECT_EQ(json::parse(analyticsLines[2])["name"], "Complete");
     EXPECT_EQ(json::parse(analyticsLines[2])["progression"], "7");
     // Parameters keep the order they were given in.
-    EXPECT_NE(analyticsLines[3].find(R"("parameters":{"ad_source":"Kestrel","value":0.0012,"currency":"USD"})"),
-              std::string::npos)
+    EXPECT_NE(
+        analyticsLines[3].find(R"("parameters":{"ad_source":"Kestrel","value":0.0012,"currency":"USD"})"),
+        std::string::npos)
         << analyticsLines[3];
 
     const auto attributionLines = ServicesTest::ReadLines(dir.Path(Engine::AttributionFileName));

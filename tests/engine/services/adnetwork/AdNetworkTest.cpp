@@ -272,7 +272,8 @@ TEST_F(AdNetworkTest, TheOverlayDrawsTheAdTheCountdownAndTheCloseButtonOnceShown
 
     Engine::RenderFrame frame;
     Engine::AppendAdOverlay(network, 540.0f, 960.0f, frame);
-    EXPECT_EQ(texts(frame), (Strings{"Ad - Kestrel Ad Exchange", "Rewarded ad", "Quillfern Ads", "Reward in 6 s"}));
+    EXPECT_EQ(texts(frame),
+              (Strings{"Ad - Kestrel Ad Exchange", "Rewarded ad", "Quillfern Ads", "Reward in 6 s"}));
     EXPECT_EQ(frame.ui.front().rect.y, 0.0f);  // the banner strip sits at the bottom
     Advance(2.0);
     frame.ui.clear();
