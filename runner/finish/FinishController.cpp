@@ -7,7 +7,9 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
@@ -215,11 +217,21 @@ void FinishController::PlaySaleReaction(FinishCustomerController* buyer) {
     // A desk behind the camera has no place on the screen: the coins start from its middle.
     const glm::vec2 start = point.z > 0.0f ? glm::clamp(glm::vec2(point), 0.0f, 1.0f) : glm::vec2(0.5f);
     gold->FlyIcons(start, SaleCoinCount);
+    // As the coins land: the coin sound, and the counter's icon bounces once.
+    Engine::Ref<Engine::UI::Image> icon = gold->currencyIcon;
     Engine::DOVirtual::DelayedCall(
         gold->FlightSeconds(),
-        [] {
+        [icon] {
             if (UI::AudioController* audio = UI::AudioController::Instance)
                 audio->RequestAudio(UI::AudioType::MoneyCollect);
+            Engine::UI::Image* image = icon.Get();
+            if (!image) return;
+            Engine::Transform* t = image->transform;
+            Engine::DOKill(t);
+            t->SetLocalScale(glm::vec3(1.0f));
+            Engine::Sequence bounce = Engine::DOTween::Sequence(image->gameObject);
+            bounce.Append(Engine::DOScale(t, CounterBounceScale, 0.12f).SetEase(Engine::Ease::OutQuad));
+            bounce.Append(Engine::DOScale(t, 1.0f, 0.18f).SetEase(Engine::Ease::InQuad));
         },
         this);
 }
