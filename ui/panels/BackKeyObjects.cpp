@@ -35,11 +35,35 @@ void MarkBack(Engine::UI::Button* button) {
         button->gameObject->AddComponent<BackAction>();
 }
 
+// The buttons that close their panel, by name: anywhere, or only inside the named panel (where the
+// name means "close" there and something else elsewhere).
+struct CloseButtonName {
+    std::string_view panel;  // empty: any panel
+    std::string_view name;
+};
+constexpr CloseButtonName kCloseButtons[] = {
+    {"", "CloseButton"},
+    {"", "BackButton"},
+    {"", "NoThanksButton"},
+    {"LeaderboardPanel", "ContinueButton"},
+    {"LeaderboardPanel", "ApplyButton"},
+};
+
+bool Inside(const Engine::Transform* t, std::string_view panel) {
+    for (; t; t = t->Parent())
+        if (t->gameObject->Name() == panel) return true;
+    return false;
+}
+
 // Every close or back button under `root`.
 void MarkCloseButtons(Engine::Transform* root) {
     for (Engine::UI::Button* button : root->gameObject->GetComponentsInChildren<Engine::UI::Button>(true)) {
         const std::string_view name = button->gameObject->Name();
-        if (name == "CloseButton" || name == "BackButton") MarkBack(button);
+        for (const CloseButtonName& entry : kCloseButtons)
+            if (name == entry.name && (entry.panel.empty() || Inside(button->transform, entry.panel))) {
+                MarkBack(button);
+                break;
+            }
     }
 }
 

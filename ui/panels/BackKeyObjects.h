@@ -2,9 +2,10 @@
 // Builds what the back key needs into the UI canvas: the pause panel ("PausePanel": "Card/Buttons/
 // ResumeButton", "SettingsButton", "MenuButton"), the quit question ("QuitConfirmPanel": "Card/Buttons/
 // QuitButton", "StayButton") and the BackKeyController. Call it after every feature has built its
-// panels: it marks every close and back button of the canvas ("CloseButton", "BackButton") as a
-// BackAction, and lifts the settings panel to the top of the canvas so that the pause panel can open it
-// during a run (it then closes itself on every state change, so it never stays over another screen).
+// panels: it marks every close and back button of the canvas ("CloseButton", "BackButton",
+// "NoThanksButton", and the leaderboard's "ContinueButton" and "ApplyButton") as a BackAction, and lifts the
+// settings panel to the top of the canvas so that the pause panel can open it during a run (it then closes
+// itself on every state change, so it never stays over another screen).
 
 #include "engine/core/World.h"
 
