@@ -3,11 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/EventManager.h"
+#include "game/PlayerPrefKeys.h"
 #include "game/SaveManager.h"
+#include "meta/CurrencySaveController.h"
 #include "runner/play/upgrades/MaskUpgradePanel.h"
+#include "runner/play/upgrades/UpgradeButton.h"
 #include "runner/play/upgrades/UpgradeItem.h"
 #include "runner/play/upgrades/UpgradePanel.h"
 #include "runner/play/upgrades/UpgradeResultPanel.h"
@@ -113,6 +123,47 @@ TEST_F(UpgradeScreensTest, SpinHighlightsSixteenItemsBlinksTheLastAndRaisesItsLe
     // The level is in the save file: a new save object under the same name reads it back.
     Engine::GameObject* again = world->CreateGameObject(UI::UpgradeSaveData::ObjectName);
     EXPECT_EQ(again->AddComponent<UI::UpgradeSaveData>()->GetLevel(chosen), before + 1);
+}
+
+TEST_F(UpgradeScreensTest, TheMaskUpgradeListSellsLevelsForTheGoldHeldOnceSetUp) {
+    UI::MaskUpgradePanel& list = *screens.maskUpgradePanel;
+    const UI::MaskUpgradeData::Entry& startMoney = list.maskUpgradeData.upgrades[0];
+    ASSERT_GE(startMoney.prices.size(), 2u);
+    std::vector<float> spent;
+    Game::EventManager::GameCurrencySpent.Subscribe(
+        [&spent](Game::CurrencyType type, float amount) {
+            if (type == Game::CurrencyType::Gold) spent.push_back(amount);
+        },
+        nullptr);
+    Casual::Scripts::CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold,
+                                                               startMoney.prices[0] + 1.0f);
+    list.Init();
+    EXPECT_TRUE(list.upgradeButtons[0]->button->interactable);
+    EXPECT_TRUE(list.UpgradeMask(Game::MaskUpgradeType::StartMoney));
+    EXPECT_EQ(spent, std::vector<float>{startMoney.prices[0]});
+    EXPECT_EQ(Game::PlayerPrefKeys::GetUpgradeLevel(Game::MaskUpgradeType::StartMoney), 1);
+    Casual::Scripts::CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, 1.0f);
+    EXPECT_FALSE(list.UpgradeMask(Game::MaskUpgradeType::StartMoney)) << "short of gold";
+    EXPECT_EQ(Game::PlayerPrefKeys::GetUpgradeLevel(Game::MaskUpgradeType::StartMoney), 1);
+    EXPECT_EQ(spent.size(), 1u);
+    EXPECT_FALSE(list.gameObject->ActiveInHierarchy()) << "still hidden: the game never shows it";
+}
+
+TEST(UpgradeData, ABrokenEntryIsLoggedWithItsPlaceAndSkipped) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("mm-upgradedata-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Data");
+    std::ofstream(root / "Data" / "UpgradeData.json")
+        << R"({"items": [{"name": "LACE", "increaseRate": "fast"}, {"name": "PEARLS", "startValue": 10}]})";
+    Engine::World world;
+    world.Get<Engine::Assets>().SetRoot(root.string());
+    Engine::LogCapture log;
+    const UI::UpgradeData data = UI::UpgradeData::Load();
+    ASSERT_EQ(data.items.size(), 1u);
+    EXPECT_EQ(data.items[0].name, "PEARLS");
+    EXPECT_EQ(data.items[0].ValueText(0), " 10%") << "the defaults: rate 1, prefix space, postfix %";
+    EXPECT_TRUE(log.Contains("Data/UpgradeData: items[0] skipped"));
+    std::filesystem::remove_all(root);
 }
 
 TEST(UpgradeDataItem, ValueIsStartPlusRateTimesLevelBetweenPrefixAndPostfix) {
