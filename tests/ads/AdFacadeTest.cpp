@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "ads/AdBreakPanelController.h"
+#include "ads/AdSkipBadge.h"
 #include "ads/AdSkipInfoPanel.h"
 #include "ads/RewardedAdListener.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCommands.h"
 #include "game/EventManager.h"
@@ -199,6 +201,33 @@ TEST_F(AdFacadeTest, AFullScreenAdStopsGameTimeUntilItClosesAndGivesBackTheSpeed
     Advance(0.5);
     EXPECT_FALSE(Network().IsFullscreenAdShowing());
     EXPECT_EQ(world->time.timeScale, 1.0f);
+}
+
+TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
+    Engine::GameObject* root = world->CreateGameObject("Canvas");
+    Engine::GameObject* button = world->CreateGameObject("OfferButton", root->transform);
+    button->AddComponent<Engine::UI::Button>();
+    Engine::GameObject* badge = world->CreateGameObject("AdBadge", button->transform);
+    auto* label = badge->AddComponent<Engine::UI::Text>();
+    label->text = "AD";
+    world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
+    auto* ticketIcon =
+        world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
+    ticketIcon->text = "AD";
+    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(root->transform), 1) << "only the AD badge of a button";
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "no ticket held";
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(2);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "SKIP x2");
+    EXPECT_EQ(ticketIcon->text, "AD");
+    flow.gameplayController->SetIsActive(true);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "during a run a ticket does not replace the ad";
+    flow.gameplayController->SetIsActive(false);
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(0);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD");
 }
 
 TEST_F(AdFacadeTest, TheBannerStartsFromItsLevelAndFollowsRunsAndTheAdsSwitch) {
