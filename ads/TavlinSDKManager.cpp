@@ -189,16 +189,15 @@ void TavlinSDKManager::OnFullscreenFailed(const std::string&, const Engine::AdEr
 
 void TavlinSDKManager::PauseForAd() {
     if (_pausedForAd) return;
-    Engine::TimeState& time = GetWorld().time;
-    _timeScaleBeforeAd = time.timeScale;
-    time.timeScale = 0.0f;
+    _timeScaleBeforeAd = Engine::Time::TimeScale();
+    Engine::Time::SetTimeScale(0.0f);
     _pausedForAd = true;
 }
 
 void TavlinSDKManager::ResumeAfterAd() {
     if (!_pausedForAd) return;
     _pausedForAd = false;
-    GetWorld().time.timeScale = _timeScaleBeforeAd;
+    Engine::Time::SetTimeScale(_timeScaleBeforeAd);
 }
 
 // ---------------------------------------------------------------- rewarded
