@@ -210,8 +210,8 @@ TEST(Layout, LaunchAndMenuScreens) {
         std::string screen;
     };
     const PopUp popUps[] = {
-        {"settings", "UICanvas/MenuPanel/TopLayer/SettingsButton",
-         "UICanvas/MenuPanel/SettingsPanel/Card/BackButton", kMenu},
+        {"settings", "UICanvas/MenuPanel/TopLayer/SettingsButton", "UICanvas/SettingsPanel/Card/BackButton",
+         "UICanvas/SettingsPanel"},
         {"login rewards", kFeatures + "LoginRewardsButton",
          "UICanvas/MenuPanel/LoginRewardsPanel/Card/CloseButton", kMenu},
         {"spin wheel", kFeatures + "SpinWheelButton", "UICanvas/MenuPanel/SpinWheelPanel/Card/CloseButton",
@@ -268,7 +268,7 @@ TEST(Layout, RunAndFinishScreens) {
     walk.Check("gameplay", {kGameplay, kTopBar, kUnlockBar});
     ASSERT_TRUE(StepUntilOffer(walk, 60.0));
     walk.Step(0.5);
-    walk.Check("offer", {kOffer, kTopBar, kUnlockBar});
+    walk.Check("offer", {kOffer, kGameplay, kTopBar, kUnlockBar});
     walk.Click(kOffer + "/AcceptButton");
     ASSERT_TRUE(walk.StepUntil("FinishSuccess", 20.0));
     walk.Step(2.0);
@@ -301,7 +301,7 @@ TEST(Layout, RunAndFinishScreens) {
     walk.Run("debug start");
     ASSERT_TRUE(StepUntilOffer(walk, 60.0));
     walk.Step(0.5);
-    walk.Check("offer over the banner", {kOffer, kTopBar, kUnlockBar});
+    walk.Check("offer over the banner", {kOffer, kGameplay, kTopBar, kUnlockBar});
     EXPECT_TRUE(walk.Faults().empty()) << walk.Report();
 }
 
