@@ -212,6 +212,17 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
                    : glm::vec4(0.0f);
     };
 
+    // The main camera's screen is the one the game lays out for from the first frame, drawn or not (a
+    // headless run draws no frames), so what follows the world on screen (bars over characters) and the
+    // camera's aspect agree with the UI at any window shape.
+    world.AddSystem(
+        Engine::Phase::Input,
+        [&world, &input] {
+            if (Engine::Camera* camera = Engine::Camera::Main(world))
+                camera->SetPixelSize({input.ScreenWidth(), input.ScreenHeight()});
+        },
+        -90);
+
     // Every screen's panels keep to the safe area, built by whichever feature.
     for (const char* name : {"UICanvas", "AdCanvas"})
         if (Engine::GameObject* canvas = world.Find(name))

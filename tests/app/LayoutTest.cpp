@@ -51,10 +51,6 @@ std::string ScreenOf(const std::string& path) {
 
 // Shown over any screen when they have something to say.
 const Screens kAnyTime = {"UICanvas/PlatformToast"};
-// Bars that follow a character of the world: on screen as far as the character is.
-bool FollowsTheWorld(const std::string& path) {
-    return path.rfind("UnlockBarCanvas/", 0) == 0 || path.rfind("HandCanvas/", 0) == 0;
-}
 
 class Walk {
 public:
@@ -133,7 +129,6 @@ private:
             const std::string path = e["path"];
             shown.insert(ScreenOf(path));
             const Box box(e["rect"]);
-            if (FollowsTheWorld(path)) return;
             if (!box.Inside(screen))
                 Fault(where, path + " leaves the screen " + e["rect"].dump());
             else if (keepSafe && !box.Inside(safe))
