@@ -60,6 +60,12 @@ struct Placement {
     static Placement Stretch() {
         return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
     }
+    /// The same placement moved `dx` to the right (a row of equal controls from one placement).
+    Placement ShiftedX(float dx) const {
+        Placement p = *this;
+        p.position.x += dx;
+        return p;
+    }
     /// Filling the parent less `padding` on each side (x: left and right, y: bottom and top).
     static Placement Inset(glm::vec2 padding) {
         return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, -2.0f * padding};

@@ -41,9 +41,9 @@ UI::Panels::FinishPanel* MakeOfferPanel(Engine::World& world, Engine::Transform*
         {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
     // SELL on the left; NEXT, or doubling for the last customer, on the right in the same place.
     auto answer = [&](const char* name, float x, const char* label, glm::vec4 color) {
-        Placement place = Placement::Bottom(kAnswersFromBottom, kAnswerSize);
-        place.position.x = x;
-        return UI::Factory::MakeButton(world, name, root->transform, place, label, color);
+        return UI::Factory::MakeButton(world, name, root->transform,
+                                       Placement::Bottom(kAnswersFromBottom, kAnswerSize).ShiftedX(x), label,
+                                       color);
     };
     const float side = 0.5f * kAnswerSize.x + 20.0f;
     panel->acceptButton = answer("AcceptButton", -side, "SELL", Style::Gold);
@@ -117,17 +117,13 @@ UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transf
     panel->emoji =
         UI::Factory::MakeCircle(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}), Style::Gold)
             ->gameObject;
+    const Placement confetti = Placement::Top(300.0f, {90.0f, 90.0f});
     panel->confettiLeft =
-        UI::Factory::MakeImage(world, "ConfettiLeft", r, Placement::Top(300.0f, {90.0f, 90.0f}),
-                               Style::LightTeal, 20.0f)
+        UI::Factory::MakeImage(world, "ConfettiLeft", r, confetti.ShiftedX(-420.0f), Style::LightTeal, 20.0f)
             ->gameObject;
-    panel->confettiLeft->transform->SetLocalPosition(
-        {-420.0f, panel->confettiLeft->transform->LocalPosition().y, 0});
-    panel->confettiRight = UI::Factory::MakeImage(world, "ConfettiRight", r,
-                                                  Placement::Top(300.0f, {90.0f, 90.0f}), Style::Gold, 20.0f)
-                               ->gameObject;
-    panel->confettiRight->transform->SetLocalPosition(
-        {420.0f, panel->confettiRight->transform->LocalPosition().y, 0});
+    panel->confettiRight =
+        UI::Factory::MakeImage(world, "ConfettiRight", r, confetti.ShiftedX(420.0f), Style::Gold, 20.0f)
+            ->gameObject;
     panel->goldEarned = UI::Factory::MakeText(
         world, "GoldEarned", r, Placement::Top(640.0f, {800.0f, 150.0f}), "0",
         {.fontSize = Style::TitleSize, .color = Style::Gold, .bold = true, .outlineWidth = 4.0f});
