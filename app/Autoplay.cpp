@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/ArcadeBot.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/core/Console.h"
@@ -98,6 +99,7 @@ std::string LevelReport::ToJsonLine() const {
 struct Autoplay::State {
     Engine::World* world = nullptr;
     Engine::Console* console = nullptr;
+    std::unique_ptr<ArcadeBot> arcade;
 
     // The level being played.
     bool inLevel = false;
@@ -457,6 +459,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     State& s = *_state;
     s.world = &_runtime.GetWorld();
     s.console = &s.world->Get<Engine::Console>();
+    s.arcade = std::make_unique<ArcadeBot>(*s.world, *s.console);
     Engine::World& world = *s.world;
     int reported = 0;
     bool wonPending = false;  // the level was won; its line waits for the rewards
@@ -481,6 +484,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
         if (const Game::FinishController* f = s.Finish())
             signature += "/" + std::to_string(f->CustomerIndex());
+        if (s.arcade->InVisit()) signature += "/" + s.arcade->Progress();
         if (signature != s.progress) {
             s.progress = signature;
             s.progressAt = world.time.unscaledTime;
@@ -503,6 +507,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
+        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+            out << s.arcade->Finish().ToJsonLine() << '\n';
+            out.flush();
+        }
         if (s.AnswerPopUp()) continue;
         switch (flow) {
             case GameState::Menu:
@@ -560,8 +568,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 }
                 break;
             case GameState::ArcadeIdle:
+                // The factory is played through the stick until the visit's time is up, then left.
                 s.LiftFinger();
-                if (s.CanTap())
+                if (!s.arcade->InVisit()) s.arcade->Begin(static_cast<int>(Number(s.GameState(), "level")));
+                if (s.arcade->Step() && s.CanTap())
                     if (auto* panel = world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
                         s.ClickButton(panel->nextLevel);
                 break;
