@@ -29,7 +29,7 @@ std::string RelativePath(const Engine::GameObject& factory, const Engine::GameOb
 
 nlohmann::json Local(const Engine::GameObject& factory, const glm::vec3& world) {
     const glm::vec3 p = factory.transform->InverseTransformPoint(world);
-    auto r = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
     return nlohmann::json::array({r(p.x), r(p.y), r(p.z)});
 }
 
@@ -80,7 +80,7 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
         machines[RelativePath(factory, *m->gameObject)] = {
             {"state", m->StateName()},
             {"runBy", runBy},
-            {"percent", std::round(m->Percent() * 100.0f) / 100.0f},
+            {"percent", std::round(static_cast<double>(m->Percent()) * 100.0) / 100.0},
             {"input", std::string(Game::ToString(m->data.input))},
             {"output", std::string(Game::ToString(m->data.output))},
             {"produced", m->ProducedCount()}};
