@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
+#include "game/RemoteConfigValues.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationPanel.h"
 #include "runner/finish/FinishController.h"
@@ -510,6 +511,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
         if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
             out << s.arcade->Finish().ToJsonLine() << '\n';
             out.flush();
+            // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
+            // in the menu instead of starting a run under it.
+            s.nextTapAt = std::max(
+                s.nextTapAt, world.time.unscaledTime + TavlinSDK::RemoteConfigValues::adBreakTime + 1.5);
         }
         if (s.AnswerPopUp()) continue;
         switch (flow) {
