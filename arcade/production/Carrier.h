@@ -1,8 +1,8 @@
 #pragma once
 // A porter that walks between piles on the navigation mesh: it loads `carryCount` items from its source
-// pile one per frame (standing idle while the source is empty), walks to the least filled active target
-// pile, unloads everything there and walks back. The factory's own porters work from the start
-// (`activeOnStart`); others stay hidden until shown.
+// pile one per frame (standing idle while the source is empty or its targets are full), walks to the
+// least filled active target pile, unloads everything there and walks back. The factory's own porters
+// work from the start (`activeOnStart`); others stay hidden until shown.
 
 #include <vector>
 
@@ -45,6 +45,9 @@ public:
     Engine::Ref<Stack::StackBase> outputStack;
     /// Works from the scene's start instead of waiting hidden.
     bool activeOnStart = false;
+    /// A porter that works for good keeps its target from growing without end: it loads nothing while
+    /// the least filled target and its load would reach this many items (0: no limit).
+    int targetLimit = 0;
 
     /// Shows the carrier and starts its round.
     void Show();

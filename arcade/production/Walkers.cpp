@@ -30,7 +30,8 @@ MM_REFLECT(ArcadeIdle::Scripts::Carrier, "Carrier") {
         .Field("carryCount", &T::carryCount)
         .Field("inputStack", &T::inputStack)
         .Field("outputStacks", &T::outputStacks)
-        .Field("activeOnStart", &T::activeOnStart);
+        .Field("activeOnStart", &T::activeOnStart)
+        .Field("targetLimit", &T::targetLimit);
 }
 MM_REFLECT(ArcadeIdle::Scripts::CarrierAnimationController, "CarrierAnimationController") {
     using T = ArcadeIdle::Scripts::CarrierAnimationController;
@@ -174,7 +175,10 @@ void Carrier::GetCollectable() {
     Stack::StackBase* source = inputStack.Get();
     Stack::PlayerStack* carried = carrierStack.Get();
     NavmeshMover* mover = navmeshMover.Get();
-    if (source && carried && mover && source->HasCollectable() && carried->HasSpace()) {
+    const Stack::StackBase* best = FindBestOutputStack();
+    const bool room =
+        targetLimit <= 0 || !best || best->GetCount() + (carried ? carried->GetCount() : 0) < targetLimit;
+    if (source && carried && mover && room && source->HasCollectable() && carried->HasSpace()) {
         if (Stack::Collectable* item = source->RemoveCollectable()) carried->AddCollectable(item);
         outputStack = FindBestOutputStack();
         Stack::StackBase* to = outputStack.Get();
