@@ -6,8 +6,9 @@
 // finish it declines weak offers while customers remain, then claims the multiplier; it takes the
 // renovation step, plays each arcade visit through the joystick (ArcadeBot) and retries a failed level.
 //
-// One JSON line per level and one per arcade visit go to the report stream; a level with no progress for `stuckSeconds` ends
-// the run with a "stuck" line on the log and a non-zero result, so the bot never loops forever.
+// One JSON line per level and one per arcade visit go to the report stream; a level with no progress for
+// `stuckSeconds` ends the run with a "stuck" line on the log and a non-zero result, so the bot never loops
+// forever.
 
 #include <array>
 #include <functional>

@@ -30,7 +30,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
