@@ -328,11 +328,13 @@ ArcadeVisitReport ArcadeBot::Finish() {
 std::string ArcadeBot::Progress() const {
     const State& s = *_state;
     const Engine::Transform* player = s.Player();
-    std::string p = std::to_string(static_cast<int>(s.Now() - s.startedAt));
-    if (player)
-        p += "/" + std::to_string(static_cast<int>(player->Position().x * 2.0f)) + "," +
-             std::to_string(static_cast<int>(player->Position().z * 2.0f));
-    return p;
+    // The visit's whole seconds and the player's position in half units.
+    nlohmann::json p = nlohmann::json::array({static_cast<int>(s.Now() - s.startedAt)});
+    if (player) {
+        p.push_back(static_cast<int>(player->Position().x * 2.0f));
+        p.push_back(static_cast<int>(player->Position().z * 2.0f));
+    }
+    return p.dump();
 }
 
 }  // namespace App
