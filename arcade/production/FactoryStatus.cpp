@@ -11,7 +11,6 @@
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
-#include "arcade/production/NavmeshMover.h"
 #include "arcade/production/ProductionLineBase.h"
 #include "arcade/stacks/StackBase.h"
 #include "engine/core/GameObject.h"
@@ -67,11 +66,12 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
     nlohmann::json status;
     const auto* controller = factory.GetComponentInParent<Scripts::ArcadeSceneController>();
     const bool active = controller && controller->IsActive();
-    status["visit"] = {
-        {"active", active},
-        {"seconds",
-         active ? std::round((Engine::Time::TimeSinceStart() - controller->StartTime()) * 100.0f) / 100.0f
-                : 0.0f}};
+    status["visit"] = {{"active", active},
+                       {"seconds", active ? std::round(static_cast<double>(Engine::Time::TimeSinceStart() -
+                                                                           controller->StartTime()) *
+                                                       100.0) /
+                                                100.0
+                                          : 0.0}};
     status["piles"] = PileStatus(factory);
     nlohmann::json machines = nlohmann::json::object();
     for (auto* m : factory.GetComponentsInChildren<Scripts::ProductionLine::ProductionLineBase>(true)) {
@@ -88,8 +88,10 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
     status["machines"] = machines;
     nlohmann::json carriers = nlohmann::json::object();
     for (auto* c : factory.GetComponentsInChildren<Scripts::Carrier>(true)) {
-        const Scripts::NavmeshMover* mover = c->navmeshMover.Get();
-        const Engine::Transform* target = mover ? mover->target.Get() : nullptr;
+        // The pile it walks to (or waits at).
+        const Scripts::Stack::StackBase* target =
+            c->carrierState == Scripts::Carrier::CarrierState::GotoOutput ? c->outputStack.Get()
+                                                                          : c->inputStack.Get();
         const auto* carried = c->carrierStack.Get();
         carriers[RelativePath(factory, *c->gameObject)] = {
             {"active", c->gameObject->ActiveInHierarchy()},
