@@ -15,10 +15,6 @@ class PlayerStack;
 class StackBase;
 }  // namespace ArcadeIdle::Scripts::Stack
 
-namespace ArcadeIdle::Scripts::Player {
-class CharacterAnimator;
-}
-
 namespace ArcadeIdle::Scripts {
 
 class NavmeshMover;
@@ -27,6 +23,7 @@ class Carrier : public Engine::Component {
 public:
     enum class CarrierState : int32_t { None = 0, WaitingInput = 1, GoToInput = 2, GotoOutput = 3 };
 
+    /// Its walking.
     Engine::Ref<NavmeshMover> navmeshMover;
     /// What it carries.
     Engine::Ref<Stack::PlayerStack> carrierStack;
@@ -38,6 +35,7 @@ public:
     Engine::Ref<Stack::StackBase> inputStack;
     /// The candidate target piles.
     std::vector<Engine::Ref<Stack::StackBase>> outputStacks;
+    /// What it does now.
     CarrierState carrierState = CarrierState::None;
     /// 1 while walking, 0 while waiting.
     Engine::Event<float> OnMoveSpeedChanged;
@@ -65,6 +63,7 @@ public:
     void StopMove() {}
     /// Rounds delivered since the scene was created.
     int Deliveries() const { return _deliveries; }
+    /// The state's name, for the console.
     const char* StateName() const;
 
     void Awake() override;
@@ -73,20 +72,6 @@ public:
 
 private:
     int _deliveries = 0;
-};
-
-/// The carrier's character: "MoveSpeed" from its walking, the carrying arms while it holds items.
-class CarrierAnimationController : public Engine::Component {
-public:
-    Engine::Ref<Player::CharacterAnimator> animator;
-    Engine::Ref<Carrier> playerController;
-    Engine::Ref<Stack::PlayerStack> playerStack;
-
-    void Awake() override;
-
-private:
-    void OnMoveSpeed(float speed);
-    void OnCount(int count);
 };
 
 }  // namespace ArcadeIdle::Scripts

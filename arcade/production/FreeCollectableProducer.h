@@ -15,10 +15,15 @@ namespace ArcadeIdle::Scripts::ProductionLine {
 
 class FreeCollectableProducer : public Engine::Component {
 public:
+    /// The kind it makes.
     Game::CollectableType producedItem = Game::CollectableType::Sample;
+    /// Where new items appear.
     Engine::Ref<Engine::Transform> producePoint;
+    /// The pile it fills.
     Engine::Ref<Stack::StackBase> stack;
+    /// Seconds between items.
     float produceDuration = 0.2f;
+    /// The pile limit without upgrades.
     int maxCount = 10;
 
     /// Extra pile size from upgrades.

@@ -4,15 +4,8 @@
 // connector, which from then on hands every product of `inputBase` straight onto the input line of
 // `outputBase`. Chaining is applied once per load and does not undo.
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-
-namespace Engine {
-class Renderer;
-}
 
 namespace ArcadeIdle::Scripts::ProductionLine {
 
@@ -37,35 +30,6 @@ public:
 
 private:
     bool _active = false;
-};
-
-class ProductionLineUpgrade : public Engine::Component {
-public:
-    /// Raised after chaining, with this component.
-    Engine::Event<ProductionLineUpgrade*> upgraded;
-    /// The next machine.
-    Engine::Ref<ProductionLineBase> otherProductionLineBase;
-    Engine::Ref<ProductionLineConnector> productionLineConnector;
-    /// This machine's output pile.
-    Engine::Ref<Engine::Transform> outputStack;
-    Engine::Ref<Engine::Renderer> outputStackRenderer;
-    /// Where the output pile moves when chained.
-    Engine::Ref<Engine::Transform> outputStackLinePosition;
-    /// Stored.
-    glm::vec3 outputStackInitialPosition{0.0f};
-    /// The pick-up pad at the output pile.
-    Engine::Ref<Engine::GameObject> getArea;
-    int level = 0;
-    int maxLevel = 0;
-
-    /// Chains this machine into the next one.
-    void Upgrade();
-    bool IsUpgraded() const { return _upgraded; }
-
-    void Awake() override;
-
-private:
-    bool _upgraded = false;
 };
 
 }  // namespace ArcadeIdle::Scripts::ProductionLine

@@ -8,6 +8,7 @@
 #include "arcade/Collectable.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
+#include "arcade/production/CarrierAnimationController.h"
 #include "arcade/production/NavmeshMover.h"
 #include "arcade/stacks/StackBase.h"
 #include "engine/core/ReflectionBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The receivers of arcade upgrades: an Upgradeable applies an upgrade kind's value to the thing it
-// upgrades (the base does nothing); an UpgradeListener hears an upgrade's level.
+// The receiver of arcade upgrades: applies an upgrade kind's value to the thing it upgrades (the base
+// does nothing).
 
 #include "engine/core/Component.h"
 
@@ -12,12 +12,6 @@ public:
 
     /// Applies `value` of an upgrade kind.
     virtual void Upgrade(ArcadeUpgradeType type, float value) {}
-};
-
-class UpgradeListener : public Engine::Component {
-public:
-    /// Hears the upgrade's new level.
-    virtual void UpgradeFeature(int level) {}
 };
 
 }  // namespace ArcadeIdle::Upgrade::Scripts

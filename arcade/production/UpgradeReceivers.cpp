@@ -1,7 +1,10 @@
-#include "arcade/production/ProductionUpgrades.h"
-
 #include "arcade/production/FreeCollectableProducer.h"
+#include "arcade/production/FreeProducerUpgradeable.h"
 #include "arcade/production/ProductionLineBase.h"
+#include "arcade/production/ProductionUpgrade.h"
+#include "arcade/production/ProductionUpgradeable.h"
+#include "arcade/upgrades/UpgradeListener.h"
+#include "arcade/upgrades/Upgradeable.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 
