@@ -185,7 +185,7 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     BuildCollectableCatalogue(world, root->transform);
     GameObject* factory = Engine::Instantiate(world, FactorySource, {.parent = root->transform});
     if (!factory) {
-        Engine::Log::Error(FactorySource,
+        Engine::Log::Error(world.Get<Engine::Assets>().DisplayName(FactorySource),
                            ": the factory could not be built; the visit opens on an empty floor");
         MakeFallbackHall(world, root->transform);
     }
