@@ -11,7 +11,9 @@ namespace Engine {
 /// A walkable floor: the top face of a box (`center`, `size` in the object's space).
 class NavMeshSurface : public Component {
 public:
+    /// The box's centre in the object's space (the default's top face is the object's floor level).
     glm::vec3 center{0.0f, -0.5f, 0.0f};
+    /// The box's size in the object's space.
     glm::vec3 size{10.0f, 1.0f, 10.0f};
 
     void OnEnable() override;
@@ -21,7 +23,9 @@ public:
 /// A solid box (`center`, `size` in the object's space) that agents walk around.
 class NavMeshObstacle : public Component {
 public:
+    /// The box's centre in the object's space.
     glm::vec3 center{0.0f};
+    /// The box's size in the object's space.
     glm::vec3 size{1.0f};
 
     void OnEnable() override;
