@@ -166,6 +166,25 @@ TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     EXPECT_EQ(status["player"]["carried"][0], "Sample2");
 }
 
+// Walking into a machine with the stick held stops at its frame: the player never enters it.
+TEST_F(FactoryVisitTest, ThePlayerIsStoppedByAMachine) {
+    BuildToMenu(10.0);
+    EnterArcade();
+    StandOn("Press/WorkerPad", 0.1);
+    Engine::Transform* player =
+        ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler->transform;
+    const Engine::Transform* press = Spot("Press");
+    world->Get<Engine::Console>().ExecuteJson("joystick 0 1");
+    float closest = -1e9f;
+    for (int frame = 0; frame < 120; ++frame) {
+        Advance(1.0 / 60.0);
+        closest = std::max(closest, press->InverseTransformPoint(player->Position()).z);
+    }
+    world->Get<Engine::Console>().ExecuteJson("joystick 0 0");
+    EXPECT_LT(closest, -0.7f) << "the frame's front face is 0.7 in front of the press";
+    EXPECT_GT(closest, -1.6f) << "the player walked up to it";
+}
+
 // A factory file with a syntax error is one error line naming the file; the visit opens on a plain floor
 // and the leave button still takes the player back to the menu.
 TEST_F(FactoryVisitTest, ABrokenFactoryFileStillOpensAVisitThatCanBeLeft) {
