@@ -16,6 +16,7 @@
 #include "arcade/VirtualJoystick.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/unlocks/ArcadeMoney.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -182,6 +184,8 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     root->SetActive(false);
     root->transform->SetPosition(FactoryOrigin);
     auto* controller = root->AddComponent<Scripts::ArcadeSceneController>();
+    // Notes reaching the player are income, payments into unlocks spending.
+    root->AddComponent<Scripts::Money::ArcadeMoneyController>();
     BuildCollectableCatalogue(world, root->transform);
     GameObject* factory = Engine::Instantiate(world, FactorySource, {.parent = root->transform});
     if (!factory) {
@@ -232,7 +236,9 @@ void RegisterJoystickCommand(Engine::World& world) {
 
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
-        "arcade", "arcade: the factory's visit state, piles, machines, porters and the player's carried pile",
+        "arcade",
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its earning "
+        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
@@ -276,6 +282,10 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     const Placement topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -330.0f}, {190.0f, 150.0f}};
     panel->zoomButton =
         UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
+    // The arcade money held, top right under the currency bar.
+    const Placement topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-170.0f, -330.0f}, {300.0f, 110.0f}};
+    Engine::UI::Text* money = UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topRight, "x0");
+    money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

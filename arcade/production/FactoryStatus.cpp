@@ -12,7 +12,12 @@
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
 #include "arcade/production/ProductionLineBase.h"
+#include "arcade/sales/SellArea.h"
 #include "arcade/stacks/StackBase.h"
+#include "arcade/unlocks/ArcadeMoney.h"
+#include "arcade/unlocks/UnlockItem.h"
+#include "arcade/unlocks/UnlockManager.h"
+#include "meta/CurrencySaveController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -60,6 +65,25 @@ int ProducedTotal(const Engine::GameObject& factory) {
     for (auto* machine : factory.GetComponentsInChildren<Scripts::ProductionLine::ProductionLineBase>(true))
         total += machine->ProducedCount();
     return total;
+}
+
+nlohmann::json EarningStatus(const Engine::GameObject& factory) {
+    using namespace Scripts;
+    const auto* order = factory.GetComponent<UnlockSystem::UnlockManager>();
+    const UnlockSystem::UnlockItem* open = order ? order->OpenItem() : nullptr;
+    int sold = 0;
+    for (const auto* area : factory.GetComponentsInChildren<Stack::SellArea>(true)) sold += area->SoldCount();
+    const auto* root = factory.transform->Parent();
+    const auto* money = root ? root->gameObject->GetComponent<Money::ArcadeMoneyController>() : nullptr;
+    return {{"unlockIndex", order ? order->UnlockIndex() : 0},
+            {"unlockCount", order ? static_cast<int>(order->unlockItems.size()) : 0},
+            {"openUnlock", open ? open->gameObject->Name() : std::string()},
+            {"openPrice", open ? open->unlockPrice : 0},
+            {"sold", sold},
+            {"earned", money ? money->Earned() : 0},
+            {"spent", money ? money->Spent() : 0},
+            {"arcadeMoney", std::round(static_cast<double>(Casual::Scripts::CurrencySaveController::GetCurrentAmount(
+                                Game::CurrencyType::ArcadeMoney)))}};
 }
 
 nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
@@ -114,6 +138,7 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
                   {"capacity", stack ? stack->Capacity() : 0}};
     }
     status["player"] = player;
+    status["earning"] = EarningStatus(factory);
     return status;
 }
 
