@@ -184,8 +184,6 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     root->SetActive(false);
     root->transform->SetPosition(FactoryOrigin);
     auto* controller = root->AddComponent<Scripts::ArcadeSceneController>();
-    // Notes reaching the player are income, payments into unlocks spending.
-    root->AddComponent<Scripts::Money::ArcadeMoneyController>();
     BuildCollectableCatalogue(world, root->transform);
     GameObject* factory = Engine::Instantiate(world, FactorySource, {.parent = root->transform});
     if (!factory) {

@@ -73,8 +73,7 @@ nlohmann::json EarningStatus(const Engine::GameObject& factory) {
     const UnlockSystem::UnlockItem* open = order ? order->OpenItem() : nullptr;
     int sold = 0;
     for (const auto* area : factory.GetComponentsInChildren<Stack::SellArea>(true)) sold += area->SoldCount();
-    const auto* root = factory.transform->Parent();
-    const auto* money = root ? root->gameObject->GetComponent<Money::ArcadeMoneyController>() : nullptr;
+    const auto* money = factory.GetComponent<Money::ArcadeMoneyController>();
     return {{"unlockIndex", order ? order->UnlockIndex() : 0},
             {"unlockCount", order ? static_cast<int>(order->unlockItems.size()) : 0},
             {"openUnlock", open ? open->gameObject->Name() : std::string()},

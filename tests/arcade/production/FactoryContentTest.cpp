@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/CurrencyObjects.h"
+
 #include "tests/support/ArcadeFixture.h"
 
 #include <filesystem>
@@ -137,10 +139,11 @@ protected:
     }
 };
 
-// In the shipped factory the player takes sheets from the source, drops them on the press, runs it and
-// takes the blanks it made; meanwhile a porter brings sheets to the press on its own.
+// In the shipped factory the player takes sheets from the source, drops them on the press, runs it,
+// takes the blanks it made, sells them and collects the money; the porter waits behind its unlock.
 TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     BuildToMenu(10.0);
+    Meta::BuildCurrencyObjects(*world, ui.uiManager);  // the arcade-money display keeps the balance
     EnterArcade();
     ASSERT_NE(Factory(), nullptr);
     using ArcadeIdle::Scripts::Stack::StackBase;
@@ -162,8 +165,18 @@ TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     const json status = world->Get<Engine::Console>().ExecuteJson("arcade");
     EXPECT_TRUE(status["visit"]["active"].get<bool>());
     EXPECT_EQ(status["machines"]["Press"]["output"], "Sample2");
-    EXPECT_GT(status["carriers"]["SheetPorter"]["deliveries"].get<int>(), 0);
+    EXPECT_FALSE(status["carriers"]["SheetPorter"]["active"].get<bool>());
     EXPECT_EQ(status["player"]["carried"][0], "Sample2");
+    EXPECT_EQ(status["earning"]["openUnlock"], "UnlockPainter");
+
+    const int blanks = Carried()->GetCount();
+    StandOn("Dispatch", 3.0);
+    EXPECT_EQ(Carried()->GetCount(), 0);
+    StandOn("MoneyPile", 4.0);
+    const json earned = world->Get<Engine::Console>().ExecuteJson("arcade")["earning"];
+    EXPECT_EQ(earned["sold"], blanks);
+    EXPECT_EQ(earned["earned"], 2 * blanks);
+    EXPECT_EQ(earned["arcadeMoney"].get<double>(), 10.0 + 2 * blanks);
 }
 
 // Walking into a machine with the stick held stops at its frame: the player never enters it.
