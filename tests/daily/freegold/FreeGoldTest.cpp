@@ -282,7 +282,8 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_TRUE(Shown(item.filterImage));
     EXPECT_TRUE(Shown(item.timeLeftInfoText));
     const std::string left = item.timeLeftText.Get()->text;
-    EXPECT_TRUE(left == "1h 0m" || left == "59m 59s") << left;
+    // The countdown reads the wall clock, so a loaded machine may show a few seconds gone.
+    EXPECT_TRUE(left == "1h 0m" || left.rfind("59m 5", 0) == 0) << left;
     EXPECT_FALSE(Tap(*item.button.Get())) << "cooling down, it takes no tap";
     EXPECT_EQ(earned.size(), 1u);
 
