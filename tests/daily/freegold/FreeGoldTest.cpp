@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdObjects.h"
@@ -36,6 +37,7 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
 #include "meta/BigNumberConverter.h"
 #include "ui/MainSceneUi.h"
@@ -83,6 +85,14 @@ protected:
         Manager().ShowLoading();
         Manager().OpenMenu();
         Advance(10.0);  // the ad network starts and loads a rewarded ad
+        // The remote configuration fetches on a worker thread and, when it lands, copies its values
+        // over the tunables; a test that sets a tunable waits for that first (a loaded machine may
+        // take longer than the simulated seconds above).
+        for (int i = 0; i < 1000 && !TavlinSDK::RemoteConfig::isRemoteReady; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            world->Step(kFrame);
+        }
+        ASSERT_TRUE(TavlinSDK::RemoteConfig::isRemoteReady);
     }
 
     void Advance(double seconds) { world->Advance(seconds, kFrame); }
