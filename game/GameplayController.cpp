@@ -40,6 +40,7 @@ void PlayHaptic(Engine::World& world, Engine::HapticType type) {
 
 void GameplayController::StartGameplay() {
     _isActive = true;
+    levelReward = 0.0;
     EventManager::OnGameplayStarted();
     GetWorld().Get<Engine::Analytics>().ProgressionEvent(Engine::ProgressionStatus::Start, LevelText());
 }
@@ -112,6 +113,7 @@ void GameplayController::PrevLevel() {
 }
 
 void GameplayController::GotoLevel(int value) {
+    levelReward = 0.0;
     Save::LevelSaveData::SetLevel(value);
     switch (levelType) {
         case LevelType::Runner:

@@ -12,7 +12,7 @@
 
 namespace Casual::Scripts {
 
-Engine::Event<CurrencySaveController::CurrencyType, float> CurrencySaveController::OnCurrencyChanged;
+Engine::Event<CurrencySaveController::CurrencyType, double> CurrencySaveController::OnCurrencyChanged;
 MM_STATIC_RESET(CurrencySaveController::OnCurrencyChanged);
 
 std::string_view CurrencySaveController::GetKey(CurrencyType type) {
@@ -29,18 +29,18 @@ std::string_view CurrencySaveController::GetKey(CurrencyType type) {
     return {};
 }
 
-float CurrencySaveController::StartAmount(CurrencyType type) {
+double CurrencySaveController::StartAmount(CurrencyType type) {
     return type == CurrencyType::ArcadeMoney ? Game::PlayerPrefKeys::Defaults::ArcadeMoney
                                              : Game::PlayerPrefKeys::Defaults::Currency;
 }
 
-float CurrencySaveController::GetCurrentAmount(CurrencyType type) {
+double CurrencySaveController::GetCurrentAmount(CurrencyType type) {
     const std::string_view key = GetKey(type);
-    if (key.empty()) return 0.0f;
-    return Game::PlayerPrefKeys::Store().GetFloat(key, StartAmount(type));
+    if (key.empty()) return 0.0;
+    return Game::PlayerPrefKeys::Store().GetDouble(key, StartAmount(type));
 }
 
-void CurrencySaveController::SetCurrencyAmount(CurrencyType type, float amount) {
+void CurrencySaveController::SetCurrencyAmount(CurrencyType type, double amount) {
     const std::string_view key = GetKey(type);
     if (key.empty()) {
         Engine::Log::Error("CurrencySaveController: no currency ", static_cast<int>(type), " to store ",
@@ -50,7 +50,7 @@ void CurrencySaveController::SetCurrencyAmount(CurrencyType type, float amount) 
     Engine::World* world = Engine::World::Current();
     if (!world) {
         // The temporary store used without a World (PlayerPrefKeys logs it) keeps no ledger.
-        Game::PlayerPrefKeys::Store().SetFloat(key, amount);
+        Game::PlayerPrefKeys::Store().SetDouble(key, amount);
         OnCurrencyChanged.Raise(type, amount);
         return;
     }
@@ -66,12 +66,12 @@ void CurrencySaveController::SetCurrencyAmount(CurrencyType type, float amount) 
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     // One transaction: a kill leaves the new amount together with its row, or the old amount alone.
-    prefs.SetFloatWith(key, amount, [&] { return store.Ledger().Append(change); });
+    prefs.SetDoubleWith(key, amount, [&] { return store.Ledger().Append(change); });
     OnCurrencyChanged.Raise(type, amount);
 }
 
-bool CurrencySaveController::HasCurrencyAmount(CurrencyType type, float amount) {
-    return GetCurrentAmount(type) - amount >= 0.0f;
+bool CurrencySaveController::HasCurrencyAmount(CurrencyType type, double amount) {
+    return GetCurrentAmount(type) - amount >= 0.0;
 }
 
 }  // namespace Casual::Scripts

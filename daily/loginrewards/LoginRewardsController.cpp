@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/BigNumberConverter.h"
 #include "meta/TimeFormatter.h"
 #include "ui/menus/MainMenu.h"
@@ -222,9 +223,14 @@ void LoginRewardsController::FillTile(LoginRewardItem& item, int index, int day)
 void LoginRewardsController::ClaimReward() {
     const int day = ClaimedDays();
     if (!isRewardReady || day >= static_cast<int>(loginRewardsData.loginRewards.size())) return;
-    Pay(loginRewardsData.loginRewards[static_cast<size_t>(day)]);
-    PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastLoginRewardClaimDate, Now());
-    PlayerPrefKeys::SetLoginRewardsDay(day + 1);
+    {
+        // The claim and its amount are stored together: a kill at any instant keeps both or neither.
+        Game::StoreTransaction claim;
+        Pay(loginRewardsData.loginRewards[static_cast<size_t>(day)]);
+        PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastLoginRewardClaimDate, Now());
+        PlayerPrefKeys::SetLoginRewardsDay(day + 1);
+        claim.Commit();
+    }
     GetWorld().Get<Engine::Analytics>().DesignEvent(ClaimEventPrefix + std::to_string(day + 1));
     CheckStatus();
     Game::EventManager::OnLoginRewardWhen(ReminderParts(ReminderSeconds));

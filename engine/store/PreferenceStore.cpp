@@ -53,8 +53,7 @@ void PreferenceStore::Load() {
             }
         } else if (type == static_cast<int>(PreferenceType::Float)) {
             // SQLite stores NaN as NULL; nothing else writes NULL here.
-            float value = select.IsNull(2) ? std::numeric_limits<float>::quiet_NaN()
-                                           : static_cast<float>(select.Real(2));
+            double value = select.IsNull(2) ? std::numeric_limits<double>::quiet_NaN() : select.Real(2);
             _values.emplace(std::move(key), value);
             continue;
         } else if (type == static_cast<int>(PreferenceType::String)) {
@@ -75,7 +74,7 @@ bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
             upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value)));
             break;
         case PreferenceType::Float:
-            upsert.Bind(3, static_cast<double>(std::get<float>(value)));
+            upsert.Bind(3, std::get<double>(value));
             break;
         case PreferenceType::String:
             upsert.Bind(3, std::string_view(std::get<std::string>(value)));
@@ -100,6 +99,11 @@ void PreferenceStore::Write(std::string_view key, Value value) {
 
 bool PreferenceStore::SetFloatWith(std::string_view key, float value,
                                    const std::function<bool()>& alsoWrite) {
+    return SetDoubleWith(key, static_cast<double>(value), alsoWrite);
+}
+
+bool PreferenceStore::SetDoubleWith(std::string_view key, double value,
+                                    const std::function<bool()>& alsoWrite) {
     const Value stored = value;
     bool kept = false;
     {
@@ -123,13 +127,24 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    Write(key, value);
+    Write(key, static_cast<double>(value));
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     auto found = _values.find(key);
     if (found == _values.end()) return defaultValue;
-    const float* value = std::get_if<float>(&found->second);
+    const double* value = std::get_if<double>(&found->second);
+    return value ? static_cast<float>(*value) : defaultValue;
+}
+
+void PreferenceStore::SetDouble(std::string_view key, double value) {
+    Write(key, value);
+}
+
+double PreferenceStore::GetDouble(std::string_view key, double defaultValue) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    const double* value = std::get_if<double>(&found->second);
     return value ? *value : defaultValue;
 }
 
@@ -177,7 +192,7 @@ std::vector<PreferenceEntry> PreferenceStore::Keys() const {
                 entry.value = std::to_string(std::get<int>(value));
                 break;
             case PreferenceType::Float:
-                entry.value = StoreText::Float(std::get<float>(value));
+                entry.value = StoreText::Real(std::get<double>(value));
                 break;
             case PreferenceType::String:
                 entry.value = std::get<std::string>(value);

@@ -6,6 +6,10 @@
 // writing another type replaces it, and reading a key with a getter of another type returns that
 // getter's default (an int stored under "Money" does not read as a float). Keys are case-sensitive and
 // may be any text, including the empty string.
+//
+// Real numbers are kept in double precision (SQLite's REAL): SetFloat stores a float exactly, SetDouble
+// keeps amounts past a float's 24-bit mantissa exact (gold beyond 16,777,216), and both read either way
+// (GetFloat narrows a double; a float written by an older build reads back unchanged through GetDouble).
 
 #include <functional>
 #include <map>
@@ -54,6 +58,12 @@ public:
     bool SetFloatWith(std::string_view key, float value, const std::function<bool()>& alsoWrite);
     /// The float under `key`, or `defaultValue` when the key is missing or holds another type.
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    /// Stores a real number in double precision under `key` (the float type: GetFloat narrows it).
+    void SetDouble(std::string_view key, double value);
+    /// As SetFloatWith, in double precision.
+    bool SetDoubleWith(std::string_view key, double value, const std::function<bool()>& alsoWrite);
+    /// The real number under `key` in full precision, or `defaultValue`.
+    double GetDouble(std::string_view key, double defaultValue = 0.0) const;
 
     /// Stores a string under `key`, replacing any value of any type.
     void SetString(std::string_view key, std::string_view value);
@@ -75,7 +85,7 @@ public:
     std::size_t Count() const { return _values.size(); }
 
 private:
-    using Value = std::variant<int, float, std::string>;  // index matches PreferenceType
+    using Value = std::variant<int, double, std::string>;  // index matches PreferenceType
     void Write(std::string_view key, Value value);
     bool WriteRow(std::string_view key, const Value& value);
     void Remember(std::string_view key, Value value);

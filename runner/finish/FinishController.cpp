@@ -10,6 +10,7 @@
 #include "game/GameplayController.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishCustomerController.h"
+#include "runner/finish/FinishReward.h"
 #include "runner/levels/CameraController.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelData.h"
@@ -194,7 +195,7 @@ void FinishController::OnOfferActionTaken(bool accept, float offer) {
     _sold = true;
     if (FinishCustomerController* customer = customers[_customerIndex].Get())
         customer->PlaceMask(_mask.Get());
-    if (GameplayController* gameplay = Gameplay()) gameplay->FinishGameplay(true, 2.75f, {});
+    if (GameplayController* gameplay = Gameplay()) FinishReward::WinLevel(*gameplay, offer, 2.75f);
 }
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/EventManager.h"
 #include "game/GameplayController.h"
+#include "runner/finish/FinishReward.h"
 #include "runner/finish/PointBoardController.h"
 #include "runner/finish/PointsFinishContext.h"
 #include "runner/levels/LevelData.h"
@@ -63,8 +64,13 @@ void PointBoardMainController::ShowPoints() {
     EventManager::OnPointEarned(total);
     Engine::DOVirtual::DelayedCall(
         2.0f, [] { EventManager::OnPointsFinished(); }, this, true);
-    if (GameplayController* gameplay = PointsFinish::Gameplay())
-        gameplay->FinishGameplay(total >= level->minPoint, FinishDelay(), {});
+    // A passed points level pays what its own run earned: the value of the mask it brought to the end.
+    if (GameplayController* gameplay = PointsFinish::Gameplay()) {
+        if (total >= level->minPoint)
+            FinishReward::WinLevel(*gameplay, FinishReward::RunnerMaskPrice(), FinishDelay());
+        else
+            gameplay->FinishGameplay(false, FinishDelay(), {});
+    }
 }
 
 void PointBoardMainController::DeactivatePoints(bool) {

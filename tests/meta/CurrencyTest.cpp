@@ -168,8 +168,9 @@ TEST_F(CurrencyTest, GoldEarnFliesIconsFromTheCornerAndAddsWhenTheyLand) {
     EXPECT_NEAR(start.x, 0.0f, 0.5f);
     EXPECT_NEAR(start.y, 0.0f, 0.5f);
 
+    // Stored at once (a kill now keeps it); the number takes it when the icons land.
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 300.0f);
     Advance(1.7);
-    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 0.0f);
     EXPECT_EQ(Shown(*objects.gold), "0");
     Advance(0.15);
     EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 300.0f);

@@ -178,13 +178,19 @@ TEST_F(FreeGoldTest, OfferShowsInTheArcadeAndPaysItsRewardForAnAd) {
     EXPECT_EQ(Offer().reward, 2000);
     EXPECT_EQ(Offer().rewardText.Get()->text, Tools::BigNumberConverter::ConvertBigNumber(2000.0f, "+", ""));
 
+    // In the menu (a runner upgrade the player cannot afford) the offer pays gold; any change of state
+    // takes it away.
+    ASSERT_EQ(Manager().CurrentGameState(), GameState::Menu);
     Offer().RequestOffer();
-    EXPECT_FALSE(Offer().IsShown()) << "outside the arcade nothing opens";
+    ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::Gold);
     EnterArcade();
+    EXPECT_FALSE(Offer().IsShown());
     Advance(Daily::FreeGoldPanel::RequestCooldown);
     Game::EventManager::OnPlayerNeedGold();
     Advance(0.6);
     ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::ArcadeMoney);
     EXPECT_TRUE(Shown(Offer().freeGoldButton));
 
     ASSERT_TRUE(Tap(*Offer().freeGoldButton.Get()));
