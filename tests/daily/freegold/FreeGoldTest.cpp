@@ -299,14 +299,20 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(item.button.Get()->interactable);
 
-    // With a period of 0 hours it cools down for the rest of the claim's second only (the stored date
-    // is moved back by that second, as the checks run on the wall clock).
-    Values::hoursBetweenFreeGoldResets = 0;
-    ASSERT_TRUE(Tap(*item.button.Get()));
-    EXPECT_FALSE(item.isClaimable);
-    PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
-    Advance(1.1);
-    EXPECT_TRUE(item.isClaimable);
+    // A remote period of 0 hours (or less) would pay on every check: it reads as the default 4 hours.
+    for (int hours : {0, -3}) {
+        SCOPED_TRACE(hours);
+        Values::hoursBetweenFreeGoldResets = hours;
+        EXPECT_EQ(item.Period(), Daily::TimedShopItem::DefaultCooldownHours * 3600.0);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now() - 5h);
+        Advance(1.1);
+        ASSERT_TRUE(item.isClaimable);
+        ASSERT_TRUE(Tap(*item.button.Get()));
+        EXPECT_FALSE(item.isClaimable);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
+        Advance(1.1);
+        EXPECT_FALSE(item.isClaimable) << "no free gold every second";
+    }
 
     // Another tab closes the shop and the banner comes back.
     ASSERT_TRUE(Tap(Tab(menus.bottomMenu->menuButton)));

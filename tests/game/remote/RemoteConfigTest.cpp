@@ -45,8 +45,8 @@ const std::vector<std::pair<std::string, json>> BuiltInDefaults = {
     {"isRestorationEnabled", true},
     {"restorationRepeatLevel", 3},
     {"bgMusicIndex", 0},
-    {"hoursBetweenFreeChestResets", 0},
-    {"hoursBetweenFreeGoldResets", 0},
+    {"hoursBetweenFreeChestResets", 4},
+    {"hoursBetweenFreeGoldResets", 4},
     {"adBreakTime", 2},
 };
 
