@@ -65,6 +65,8 @@ void GameplayController::FinishGameplay(bool success, float delay, std::function
     if (success) {
         world.Get<Engine::Attribution>().TrackEvent(levelWinEventToken, {{"value", level}});
         AdvanceLevel();
+    } else {
+        levelReward = 0.0;
     }
     Engine::DOVirtual::DelayedCall(
         delay,

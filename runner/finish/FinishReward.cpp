@@ -37,8 +37,12 @@ double RunnerMaskPrice() {
     GameplayController* gameplay = gm ? gm->gameplayController.Get() : nullptr;
     auto* levels = gameplay ? dynamic_cast<LevelController*>(gameplay->levelController.Get()) : nullptr;
     PlayerControllerBase* player = levels ? levels->playerController.Get() : nullptr;
-    PlayerMask* mask = player ? player->gameObject->GetComponentInChildren<PlayerMask>() : nullptr;
-    return mask && mask->priceTag ? mask->priceTag->GetPrice() : 0.0;
+    return MaskPrice(player ? player->gameObject->GetComponentInChildren<PlayerMask>() : nullptr);
+}
+
+double MaskPrice(const PlayerMask* mask) {
+    const PriceTag* tag = mask ? mask->priceTag.Get() : nullptr;
+    return tag ? tag->GetPrice() : 0.0;
 }
 
 }  // namespace Game::FinishReward

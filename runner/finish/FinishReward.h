@@ -7,6 +7,7 @@
 namespace Game {
 
 class GameplayController;
+class PlayerMask;
 
 namespace FinishReward {
 
@@ -16,7 +17,9 @@ void WinLevel(GameplayController& gameplay, double reward, float delay);
 /// Adds `amount` gold at once through the main gold display (which stores it), or straight into the
 /// store when the scene has none. Open a Game::StoreTransaction around it to store it with an action.
 void PayGold(double amount);
-/// The price on the runner's held mask, or 0 when there is none.
+/// The price on `mask`, or 0 without a mask or a price tag.
+double MaskPrice(const PlayerMask* mask);
+/// The price on the mask the level's runner character holds, or 0 when there is none.
 double RunnerMaskPrice();
 
 }  // namespace FinishReward

@@ -5,10 +5,12 @@
 #include "engine/tween/Tween.h"
 #include "game/EventManager.h"
 #include "game/GameplayController.h"
+#include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishReward.h"
 #include "runner/finish/PointBoardController.h"
 #include "runner/finish/PointsFinishContext.h"
 #include "runner/levels/LevelData.h"
+#include "runner/play/PlayerMask.h"
 
 MM_REFLECT(Game::PointBoardMainController, "PointBoardMainController") {
     type.Base<Engine::Component>()
@@ -40,6 +42,17 @@ int PointBoardMainController::TotalPoints(const LevelData& level) const {
     return total;
 }
 
+double PointBoardMainController::MaskValue() const {
+    // The mask is on the model of this piece once it was put on, else still with the runner.
+    if (const PlayerMask* onModel = gameObject->GetComponentInChildren<PlayerMask>())
+        return FinishReward::MaskPrice(onModel);
+    const EndGirlController* girl = gameObject->GetComponentInChildren<EndGirlController>();
+    if (const Engine::GameObject* runner = girl ? girl->runner.Get() : nullptr)
+        if (const PlayerMask* held = runner->GetComponentInChildren<PlayerMask>())
+            return FinishReward::MaskPrice(held);
+    return FinishReward::RunnerMaskPrice();
+}
+
 void PointBoardMainController::ShowPoints() {
     if (_revealed) return;
     std::shared_ptr<const LevelData> level = PointsFinish::Level(levelData);
@@ -67,7 +80,7 @@ void PointBoardMainController::ShowPoints() {
     // A passed points level pays what its own run earned: the value of the mask it brought to the end.
     if (GameplayController* gameplay = PointsFinish::Gameplay()) {
         if (total >= level->minPoint)
-            FinishReward::WinLevel(*gameplay, FinishReward::RunnerMaskPrice(), FinishDelay());
+            FinishReward::WinLevel(*gameplay, MaskValue(), FinishDelay());
         else
             gameplay->FinishGameplay(false, FinishDelay(), {});
     }

@@ -158,6 +158,23 @@ TEST_F(CurrencyTest, ArcadeMoneyWithoutAPositionIsAddedAtOnceEvenWhileHidden) {
     EXPECT_EQ(ChangedEvents(), 1);
 }
 
+// Gold past a float's 24-bit mantissa keeps every unit, in the store, the ledger and the display.
+TEST_F(CurrencyTest, AmountsPastAFloatStayExact) {
+    objects.gold->AddCurrencyNoAnim(16777216.0);
+    EventManager::OnGameCurrencyEarned(CurrencyType::Gold, {0.5f, 0.5f}, 3, 1);
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 16777217.0);
+    EXPECT_EQ(objects.gold->ShownAmount(), 16777216.0) << "shown when the icons land";
+    Advance(2.0);
+    EXPECT_EQ(objects.gold->ShownAmount(), 16777217.0);
+    EventManager::OnGameCurrencySpent(CurrencyType::Gold, 3.0);
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 16777214.0);
+    const std::vector<Engine::LedgerEntry> rows =
+        world->Get<Engine::StoreService>().GetStore().Ledger().Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[rows.size() - 2].amount, 16777217.0);
+    EXPECT_EQ(rows.back().previous, 16777217.0);
+}
+
 TEST_F(CurrencyTest, GoldEarnFliesIconsFromTheCornerAndAddsWhenTheyLand) {
     world->Step(kFrame);
     EventManager::OnGameCurrencyEarned(CurrencyType::Gold, glm::vec2(0.0f), 12, 300);
