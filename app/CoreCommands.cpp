@@ -1,7 +1,9 @@
 // Console commands that need only the engine.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/Display.h"
@@ -17,6 +19,16 @@ namespace {
 using Engine::CommandResult;
 using Engine::Console;
 using nlohmann::json;
+
+std::function<bool()>& StepStop() {
+    static std::function<bool()> stop;
+    return stop;
+}
+
+bool StepInterrupted() {
+    const std::function<bool()>& stop = StepStop();
+    return stop && stop();
+}
 
 bool ParseDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
@@ -68,6 +80,10 @@ bool ResolveField(Engine::World& world, const std::string& path, const std::stri
 
 }  // namespace
 
+void SetStepInterrupt(std::function<bool()> stop) {
+    StepStop() = std::move(stop);
+}
+
 void RegisterCoreCommands(Engine::World& world) {
     Console& console = world.Get<Console>();
 
@@ -76,7 +92,9 @@ void RegisterCoreCommands(Engine::World& world) {
                          double seconds = 0;
                          if (a.size() != 1 || !ParseDouble(a[0], seconds) || seconds < 0 || seconds > 86400)
                              return CommandResult::Fail("usage: step SECONDS (0..86400)");
-                         world.Advance(seconds, Runtime::kFrame);
+                         // In slices, so that a stop signal ends a long step within a second of game time.
+                         for (double left = seconds; left > 0.0 && !StepInterrupted(); left -= 1.0)
+                             world.Advance(std::min(left, 1.0), Runtime::kFrame);
                          json state = world.Get<Console>().ExecuteJson("state");
                          state.erase("ok");
                          return CommandResult::Ok(state);

@@ -173,9 +173,15 @@ function(mm_add_tests)
         target_precompile_headers(${name} REUSE_FROM mm_test_pch)
         # Tests built against the window system see other definitions: they compile without the header.
         target_compile_options(${name} PRIVATE -Wno-invalid-pch)
+        # A folder named "reliability" holds long checks that run the real game (label reliability).
+        set(labels "")
+        if(rel MATCHES "(^|/)reliability$")
+            set(labels reliability)
+            add_dependencies(${name} mask-market)
+        endif()
         gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
                              PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-                                        TIMEOUT 600)
+                                        TIMEOUT 600 LABELS "${labels}")
     endforeach()
 endfunction()
 

@@ -191,6 +191,8 @@ std::string MoveAside(const std::string& path, std::string& error) {
 
 constexpr const char* MemoryNote = "using an in-memory store, changes this session will not be kept";
 
+Database::WriteHook g_writeHook = nullptr;
+
 }  // namespace
 
 struct Database::Impl {
@@ -271,7 +273,12 @@ bool Database::IntegrityOk() {
     return true;
 }
 
+void Database::SetWriteHook(WriteHook hook) {
+    g_writeHook = hook;
+}
+
 bool Database::Execute(std::string_view sql) {
+    if (g_writeHook && _impl->persistent) g_writeHook(sql);
     char* message = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return true;
@@ -413,6 +420,8 @@ bool Statement::Step() {
 
 bool Statement::Finish(std::string_view action, const std::string_view* key) {
     int rc = SQLITE_MISUSE;
+    if (_statement && g_writeHook && _database.IsPersistent() && !sqlite3_stmt_readonly(_statement))
+        g_writeHook(_sql);
     if (_statement) {
         while ((rc = sqlite3_step(_statement)) == SQLITE_ROW) {
         }

@@ -114,6 +114,13 @@ public:
     /// True while an explicit transaction is open on the connection.
     bool InTransaction() const;
 
+    /// Fault injection for crash tests: `hook` runs just before every statement that may change a
+    /// database file of this process (writes, commits, schema changes), with the statement's SQL. A
+    /// hook that kills the process there leaves the files exactly as a kill at that instant would.
+    /// Empty (the default) runs nothing. Process-wide; set it before the store opens.
+    using WriteHook = void (*)(std::string_view sql);
+    static void SetWriteHook(WriteHook hook);
+
     class Transaction;
 
 private:
