@@ -9,6 +9,7 @@
 #include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/store/StoreService.h"
@@ -138,30 +139,31 @@ void RegisterCoreCommands(Engine::World& world) {
                          return CommandResult::Ok({{"value", t.field->get(t.object)}});
                      });
 
-    console.Register("set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
-                     [&world](const Console::Args& a) {
-                         if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
-                         FieldTarget t;
-                         std::string error;
-                         if (!ResolveField(world, a[0], a[1], a[2], t, error))
-                             return CommandResult::Fail(error);
-                         if (t.field->isReference) {
-                             std::vector<Engine::Object*> targets;
-                             if (a[3] != "null") {
-                                 Engine::GameObject* target = world.Find(a[3]);
-                                 if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
-                                 targets.push_back(target);
-                             }
-                             if (!t.field->setReferences(t.object, targets, error))
-                                 return CommandResult::Fail(error);
-                             return CommandResult::Ok({{"value", t.field->get(t.object)}});
-                         }
-                         json value = json::parse(a[3], nullptr, false);
-                         if (value.is_discarded()) value = a[3];
-                         if (!t.field->set(t.object, value, error))
-                             return CommandResult::Fail(a[2] + ": " + error);
-                         return CommandResult::Ok({{"value", t.field->get(t.object)}});
-                     });
+    console.Register(
+        "set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
+        [&world](const Console::Args& a) {
+            if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
+            FieldTarget t;
+            std::string error;
+            if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
+            if (t.field->isReference) {
+                std::vector<Engine::Object*> targets;
+                if (a[3] != "null") {
+                    Engine::GameObject* target = world.Find(a[3]);
+                    if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
+                    targets.push_back(target);
+                }
+                if (!t.field->setReferences(t.object, targets, error)) return CommandResult::Fail(error);
+                return CommandResult::Ok({{"value", t.field->get(t.object)}});
+            }
+            std::string problem;
+            json value = Engine::JsonLimits::Parse(a[3], problem);
+            if (value.is_discarded() && Engine::JsonLimits::Depth(a[3]) > Engine::JsonLimits::MaxDepth)
+                return CommandResult::Fail("VALUE is " + problem);
+            if (value.is_discarded()) value = a[3];
+            if (!t.field->set(t.object, value, error)) return CommandResult::Fail(a[2] + ": " + error);
+            return CommandResult::Ok({{"value", t.field->get(t.object)}});
+        });
 
     console.Register(
         "touch", "touch down X Y | touch move X Y | touch up: the first finger, viewport units 0..1",

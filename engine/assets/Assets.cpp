@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/assets/Prefab.h"
+#include "engine/core/JsonLimits.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -212,6 +214,9 @@ std::shared_ptr<const json> Assets::ParseJson(std::string_view text, std::string
                                               std::string* error) {
     std::string message;
     try {
+        if (JsonLimits::Depth(text) > JsonLimits::MaxDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(JsonLimits::MaxDepth) +
+                                     " levels");
         return std::make_shared<const json>(json::parse(text.begin(), text.end(), nullptr, true, true));
     } catch (const json::parse_error& e) {
         // e.byte counts the characters read, the offending one included.

@@ -1,4 +1,5 @@
 #include "engine/services/Notifications.h"
+#include "engine/core/JsonLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,7 +258,8 @@ void Notifications::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    std::string problem;
+    nlohmann::json doc = JsonLimits::Parse(buffer.str(), problem);
     if (!in || doc.is_discarded() || !doc.is_object()) {
         std::filesystem::path aside = file;
         aside += ".broken";
