@@ -248,8 +248,8 @@ void LoginRewardsController::Pay(const LoginReward& reward) {
                                                      IconCount(reward.rewardAmount), reward.rewardAmount);
             break;
         case LoginReward::RewardType::AdSkip:
-            PlayerPrefKeys::SetAdSkipTicketsHeld(PlayerPrefKeys::GetAdSkipTicketsHeld() +
-                                                 reward.rewardAmount);
+            PlayerPrefKeys::SetAdSkipTicketsHeld(
+                PlayerPrefKeys::AddClamped(PlayerPrefKeys::GetAdSkipTicketsHeld(), reward.rewardAmount));
             break;
     }
 }

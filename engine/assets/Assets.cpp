@@ -149,12 +149,23 @@ std::string Assets::DisplayName(std::string_view resourcePath) const {
 
 namespace {
 std::optional<std::string> ReadFile(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        error = file.string() + " is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open " + file.string();
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {  // the stream library throws on some read errors
+        error = "cannot read " + file.string() + ": " + e.what();
+        return std::nullopt;
+    }
     if (in.bad()) {
         error = "cannot read " + file.string();
         return std::nullopt;

@@ -197,7 +197,12 @@ void Notifications::Skip(double seconds) {
         Log::Error("Notifications: cannot skip ", seconds, " seconds; the clock stays");
         return;
     }
-    _skipped += std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+    // Skips add up to at most about a century, so the shifted clock stays a representable date.
+    constexpr double MaxTotalSeconds = 100.0 * 366.0 * 86400.0;
+    const double total =
+        std::min(std::chrono::duration<double>(_skipped).count() + std::min(seconds, MaxTotalSeconds),
+                 MaxTotalSeconds);
+    _skipped = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(total));
 }
 
 void Notifications::Deliver() {

@@ -152,7 +152,7 @@ void RunnerUpgradeController::Upgrade(RunnerUpgradeType type, float price) {
         Engine::Log::Error("RunnerUpgradeController.Upgrade: unknown upgrade type ", static_cast<int>(type));
         return;
     }
-    const int newLevel = GetUpgradeLevel(type) + 1;
+    const int newLevel = PlayerPrefKeys::AddClamped(GetUpgradeLevel(type), 1);
     {
         // The gold spent and the level bought are stored together: a kill keeps both or neither.
         StoreTransaction purchase;
