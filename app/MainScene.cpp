@@ -44,6 +44,7 @@
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
 #include "ui/MainSceneUi.h"
+#include "ui/StoreStatusBanner.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/audio/AudioController.h"
@@ -177,6 +178,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+    // Says so on screen while progress cannot be saved (a full disk, a read-only data folder).
+    UI::BuildStoreStatusBanner(world);
 
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();

@@ -9,18 +9,37 @@
 namespace Game {
 
 struct StoreTransaction::Impl {
+    Engine::Store* store = nullptr;
     std::optional<Engine::Database::Transaction> transaction;
+    bool ended = false;
+
+    // The outermost transaction tells the preferences whether what it wrote reached the file.
+    void End(bool committed) {
+        if (ended || !store) return;
+        ended = true;
+        if (!store->GetDatabase().InTransaction()) store->Preferences().TransactionEnded(committed);
+    }
 };
 
 StoreTransaction::StoreTransaction() : _impl(std::make_unique<Impl>()) {
-    if (Engine::World* world = Engine::World::Current())
-        _impl->transaction.emplace(world->Get<Engine::StoreService>().GetStore().GetDatabase());
+    if (Engine::World* world = Engine::World::Current()) {
+        _impl->store = &world->Get<Engine::StoreService>().GetStore();
+        _impl->transaction.emplace(_impl->store->GetDatabase());
+    }
 }
 
-StoreTransaction::~StoreTransaction() = default;
+StoreTransaction::~StoreTransaction() {
+    if (_impl->transaction && !_impl->ended) {
+        _impl->transaction.reset();  // rolls back
+        _impl->End(false);
+    }
+}
 
 bool StoreTransaction::Commit() {
-    return !_impl->transaction || _impl->transaction->Commit();
+    if (!_impl->transaction) return true;
+    const bool committed = _impl->transaction->Commit();
+    _impl->End(committed);
+    return committed;
 }
 
 }  // namespace Game

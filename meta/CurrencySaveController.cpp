@@ -56,18 +56,38 @@ void CurrencySaveController::SetCurrencyAmount(CurrencyType type, double amount)
     }
     Engine::Store& store = world->Get<Engine::StoreService>().GetStore();
     Engine::PreferenceStore& prefs = store.Preferences();
+    prefs.SetRetryWriter(&CurrencySaveController::RecordRetriedAmount);
+    // One transaction: a kill leaves the new amount together with its row, or the old amount alone.
+    prefs.SetDoubleWith(key, amount, [&] { return Record(store, type, amount); });
+    OnCurrencyChanged.Raise(type, amount);
+}
+
+bool CurrencySaveController::Record(Engine::Store& store, CurrencyType type, double amount) {
+    const std::string_view key = GetKey(type);
     Engine::LedgerEntry change;
     change.currency = key;
-    change.previous = GetCurrentAmount(type);
+    // The chain goes on from the amount the file holds: after a write that could not be saved (a full
+    // disk) it is the newest row's, not the one this session read back.
+    change.previous = store.Ledger().LastAmount(key, StartAmount(type));
     change.amount = amount;
     change.reason = Engine::CurrencyLedger::ReasonFor(change.previous, change.amount);
-    change.level = prefs.GetInt(Game::PlayerPrefKeys::Keys::Level, Game::PlayerPrefKeys::Defaults::Level);
+    change.level =
+        store.Preferences().GetInt(Game::PlayerPrefKeys::Keys::Level, Game::PlayerPrefKeys::Defaults::Level);
     change.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    // One transaction: a kill leaves the new amount together with its row, or the old amount alone.
-    prefs.SetDoubleWith(key, amount, [&] { return store.Ledger().Append(change); });
-    OnCurrencyChanged.Raise(type, amount);
+    return store.Ledger().Append(change);
+}
+
+bool CurrencySaveController::RecordRetriedAmount(std::string_view key) {
+    Engine::World* world = Engine::World::Current();
+    if (!world) return true;
+    for (int i = 0; i <= static_cast<int>(CurrencyType::ArcadeMoney); ++i) {
+        const auto type = static_cast<CurrencyType>(i);
+        if (GetKey(type) == key)
+            return Record(world->Get<Engine::StoreService>().GetStore(), type, GetCurrentAmount(type));
+    }
+    return true;
 }
 
 bool CurrencySaveController::HasCurrencyAmount(CurrencyType type, double amount) {

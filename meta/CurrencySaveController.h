@@ -12,6 +12,10 @@
 #include "game/GameTypes.h"
 #include "game/PlayerPrefKeys.h"
 
+namespace Engine {
+class Store;
+}
+
 namespace Casual::Scripts {
 
 class CurrencySaveController {
@@ -41,6 +45,12 @@ public:
     static void SetCurrencyAmount(CurrencyType type, double amount);
     /// True when the stored amount (not any display's copy) minus `amount` is at least 0.
     static bool HasCurrencyAmount(CurrencyType type, double amount);
+
+private:
+    /// Appends the ledger row of `amount`, from the newest row's amount (the start amount before any).
+    static bool Record(Engine::Store& store, CurrencyType type, double amount);
+    /// The ledger row of an amount the store writes again after a failed write (a currency key only).
+    static bool RecordRetriedAmount(std::string_view key);
 };
 
 }  // namespace Casual::Scripts

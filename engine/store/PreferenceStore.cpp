@@ -91,10 +91,47 @@ void PreferenceStore::Remember(std::string_view key, Value value) {
         _values.emplace(std::string(key), std::move(value));
 }
 
+void PreferenceStore::MarkSaved(std::string_view key, bool saved) {
+    if (saved) {
+        if (auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
+        if (_unsaved.empty()) _database.ClearWriteProblem();
+    } else {
+        _unsaved.emplace(key);
+    }
+}
+
 void PreferenceStore::Write(std::string_view key, Value value) {
-    // The value stays readable this session even when the write fails (the failure is logged).
-    WriteRow(key, value);
+    // The value stays readable this session even when the write fails (the failure is logged), and is
+    // written again by RetryUnsaved. Inside a transaction, the transaction's commit decides.
+    const bool written = WriteRow(key, value);
+    if (_database.InTransaction())
+        _pending.emplace(key);
+    else
+        MarkSaved(key, written);
     Remember(key, std::move(value));
+}
+
+void PreferenceStore::TransactionEnded(bool committed) {
+    for (const std::string& key : _pending)
+        MarkSaved(key, committed);
+    _pending.clear();
+}
+
+bool PreferenceStore::RetryUnsaved() {
+    if (_unsaved.empty()) return true;
+    Database::Transaction transaction(_database);
+    if (!transaction.IsOpen()) return false;
+    for (const std::string& key : _unsaved) {
+        auto found = _values.find(key);
+        const bool ok = found != _values.end()
+                            ? WriteRow(key, found->second)
+                            : _database.Prepare(DeleteSql).Bind(1, key).Run("delete preference", key);
+        if (!ok || (_retryWriter && !_retryWriter(key))) return false;
+    }
+    if (!transaction.Commit()) return false;
+    _unsaved.clear();
+    _database.ClearWriteProblem();
+    return true;
 }
 
 bool PreferenceStore::SetFloatWith(std::string_view key, float value,
@@ -111,6 +148,11 @@ bool PreferenceStore::SetDoubleWith(std::string_view key, double value,
         if (transaction.IsOpen() && WriteRow(key, stored) && (!alsoWrite || alsoWrite()))
             kept = transaction.Commit();
     }
+    // Nested in an outer transaction, its commit decides; otherwise a lost write waits for a retry.
+    if (_database.InTransaction())
+        _pending.emplace(key);
+    else
+        MarkSaved(key, kept);
     Remember(key, value);
     return kept;
 }

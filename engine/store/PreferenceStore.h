@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -81,6 +82,21 @@ public:
 
     /// Every key with its type and value as text, sorted by key.
     std::vector<PreferenceEntry> Keys() const;
+
+    /// Keys whose latest value could not be written (a full disk, a read-only file): they read back
+    /// this session and are written again by RetryUnsaved.
+    std::size_t UnsavedCount() const { return _unsaved.size(); }
+    /// Runs for each key RetryUnsaved writes, in the same transaction (the currency store adds the
+    /// ledger row of a retried amount here); false fails the retry.
+    void SetRetryWriter(std::function<bool(std::string_view key)> writer) {
+        _retryWriter = std::move(writer);
+    }
+    /// Writes every unsaved key again, all in one transaction; true when they are all in the file now
+    /// (or none was waiting).
+    bool RetryUnsaved();
+    /// Called when the outermost transaction that writes went through ends: keys written in it are
+    /// saved when it committed, and wait for RetryUnsaved when it did not.
+    void TransactionEnded(bool committed);
     /// The number of stored keys.
     std::size_t Count() const { return _values.size(); }
 
@@ -91,8 +107,13 @@ private:
     void Remember(std::string_view key, Value value);
     void Load();
 
+    void MarkSaved(std::string_view key, bool saved);
+
     Database& _database;
     std::map<std::string, Value, std::less<>> _values;
+    std::set<std::string, std::less<>> _unsaved;
+    std::set<std::string, std::less<>> _pending;  // written inside the open transaction
+    std::function<bool(std::string_view key)> _retryWriter;
 };
 
 }  // namespace Engine
