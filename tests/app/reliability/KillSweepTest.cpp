@@ -157,8 +157,14 @@ TEST(KillSweep, EveryActionIsWhollyStoredOrNotAtAllAfterAKillAtAnyWrite) {
     Start(reference, "MM_STORE_WRITE_LOG='" + log.string() + "'");
     Finish(reference);
     ASSERT_EQ(reference.status, 0);
-    for (const nlohmann::json& answer : reference.answers)
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+    std::vector<std::string> commands;
+    std::istringstream session(kSession);
+    for (std::string line; std::getline(session, line);)
+        commands.push_back(line);
+    ASSERT_EQ(reference.answers.size(), commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        ASSERT_TRUE(reference.answers[i].value("ok", false))
+            << commands[i] << ": " << reference.answers[i].dump();
     ASSERT_GE(reference.answers.size(), 2u);
     ASSERT_EQ(reference.answers[reference.answers.size() - 2].value("state", ""), "Menu");
     const Saved full = Read(reference.dir);
@@ -200,7 +206,8 @@ TEST(KillSweep, EveryActionIsWhollyStoredOrNotAtAllAfterAKillAtAnyWrite) {
             if (wasKilled)
                 ++killed;
             else
-                ASSERT_LT(CountLines(run.dir / "writes.log"), k) << "not killed (status " << run.status << ")";
+                ASSERT_LT(CountLines(run.dir / "writes.log"), k)
+                    << "not killed (status " << run.status << ")";
             const Saved saved = Read(run.dir);
             double expected = 0.0;
             bool later = false;  // an earlier action is missing
