@@ -56,8 +56,8 @@ double TimedShopItem::Period() const {
     if (hours <= 0) {
         if (!_loggedBadCooldown)
             Engine::Log::Warning("TimedShopItem '", gameObject->Path(), "': a cooldown of ", hours,
-                                 " h would let the item be claimed every second; using ", DefaultCooldownHours,
-                                 " h");
+                                 " h would let the item be claimed every second; using ",
+                                 DefaultCooldownHours, " h");
         _loggedBadCooldown = true;
         hours = DefaultCooldownHours;
     }
@@ -74,8 +74,9 @@ void TimedShopItem::CheckCooldown() {
         RaiseUpdated();
         return;
     }
+    // Claimable once more whole seconds than the period have passed: one second after the period.
     if (Engine::UI::Text* t = timeLeftText.Get())
-        t->text = Tools::TimeFormatter::FormatTime(period - elapsed, false);
+        t->text = Tools::TimeFormatter::FormatTime(period - elapsed + 1.0, false);
 }
 
 void TimedShopItem::Draw() {

@@ -16,7 +16,13 @@ void WinLevel(GameplayController& gameplay, double reward, float delay) {
     StoreTransaction sale;
     gameplay.levelReward = reward;
     gameplay.FinishGameplay(true, delay, {});
-    if (reward > 0.0) PayGold(reward);
+    if (reward > 0.0) {
+        // Stored now; the counter takes it when coins flown to it at the sale land.
+        if (Casual::Scripts::CurrencyController* gold = gameplay.mainCurrency.Get())
+            gold->EarnShownLater(reward, 0.0f, glm::vec2(0.0f), 0);
+        else
+            PayGold(reward);
+    }
     sale.Commit();
 }
 

@@ -12,7 +12,8 @@ class PlayerMask;
 namespace FinishReward {
 
 /// Wins the level (`FinishGameplay(true, delay)`) with `reward` gold: the counter and the gold are
-/// stored together and `gameplay.levelReward` holds the reward for the success panel.
+/// stored together and `gameplay.levelReward` holds the reward for the success panel. The gold display
+/// shows the gold a coin flight later (the sale's coins land then).
 void WinLevel(GameplayController& gameplay, double reward, float delay);
 /// Adds `amount` gold at once through the main gold display (which stores it), or straight into the
 /// store when the scene has none. Open a Game::StoreTransaction around it to store it with an action.
