@@ -1,9 +1,9 @@
 // Kills the game at every store write of one session and checks that every player action of the
 // session is either wholly stored or not at all.
 //
-// The session (the real executable, driven through its console) claims a login reward, buys a runner
-// upgrade, claims a daily mission, spins the wheel, wins a level and claims its reward multiplier, and
-// takes a renovation look. A reference run enumerates its store writes (MM_STORE_WRITE_LOG); then for each
+// The session (the real executable, driven through its console) claims a login reward, claims a daily
+// mission, spins the wheel, wins a level and claims its reward multiplier, takes a renovation look and
+// buys a runner upgrade. A reference run enumerates its store writes (MM_STORE_WRITE_LOG); then for each
 // write k a fresh run is killed with SIGKILL just before write k (MM_STORE_KILL_AT_WRITE=k), its store is
 // opened as the next launch opens it, and:
 //   - each action is stored or not as a whole: what marks it claimed or bought, and its gold;
@@ -35,26 +35,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One restoration visit after the first won level, so that one session reaches the renovation step.
-constexpr const char* kRemoteConfig = R"({"restorationRepeatLevel": 2})";
+// Each run starts from a saved game at level counter 2: the upgrades show, and the level won takes the
+// counter to 3, a renovation level (every third one by default), so one session reaches the renovation.
+constexpr int kStartLevel = 2;
 
 constexpr const char* kSession =
     "step 25\n"
-    "click UICanvas/MenuPanel/MainMenu/LoginRewardsButton\nstep 1\n"
+    "click UICanvas/MenuPanel/MainMenu/FeatureColumn/LoginRewardsButton\nstep 1\n"
     "click UICanvas/MenuPanel/LoginRewardsPanel/Card/ClaimButton\nstep 3\n"
     "click UICanvas/MenuPanel/LoginRewardsPanel/Card/CloseButton\nstep 1\n"
-    "click UICanvas/MenuPanel/UpgradeArea/UpgradeButton0\nstep 1\n"
     "missions progress CompleteLevels 3\n"
-    "click UICanvas/MenuPanel/MainMenu/DailyMissionsButton\nstep 1\n"
+    "click UICanvas/MenuPanel/MainMenu/FeatureColumn/DailyMissionsButton\nstep 1\n"
     "click UICanvas/MenuPanel/DailyMissionsPanel/Card/List/Content/Mission0/ClaimButton\nstep 3\n"
     "click UICanvas/MenuPanel/DailyMissionsPanel/Card/CloseButton\nstep 1\n"
-    "click UICanvas/MenuPanel/MainMenu/SpinWheelButton\nstep 1\n"
+    "click UICanvas/MenuPanel/MainMenu/FeatureColumn/SpinWheelButton\nstep 1\n"
     "click UICanvas/MenuPanel/SpinWheelPanel/Card/SpinButton\nstep 8\n"
     "click UICanvas/MenuPanel/SpinWheelPanel/Card/CloseButton\nstep 1\n"
     "click UICanvas/MenuPanel/MainMenu/StartButton\nstep 40\n"
     "click UICanvas/FinishPanel/AcceptButton\nstep 7\n"
     "click UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton\nstep 3\n"
     "click UICanvas/ShopRenovationPanel/Content/Option0/GetButton\nstep 12\n"
+    "click UICanvas/MenuPanel/MainMenu/UpgradeArea/UpgradeButton0\nstep 1\n"
     "state\n"
     "quit\n";
 
@@ -67,12 +68,12 @@ struct Action {
 const std::vector<Action>& Actions() {
     static const std::vector<Action> actions = {
         {"login reward", [](const auto& p) { return p.GetInt("LoginRewardsDay", 0) == 1; }},
-        {"runner upgrade", [](const auto& p) { return p.GetInt("GateValue", 0) == 1; }},
         {"daily mission", [](const auto& p) { return p.GetInt("CompleteLevels3Completed", 0) == 1; }},
         {"wheel spin", [](const auto& p) { return p.HasKey("LastWheelRewardDate"); }},
-        {"won level", [](const auto& p) { return p.GetInt("Level", 1) == 2; }},
+        {"won level", [](const auto& p) { return p.GetInt("Level", 1) == kStartLevel + 1; }},
         {"reward multiplier", [](const auto& p) { return p.GetInt("DidClaimRewardMultiplier", 0) == 1; }},
         {"renovation", [](const auto& p) { return p.GetInt("ShopRenovationIndex", 0) == 1; }},
+        {"runner upgrade", [](const auto& p) { return p.GetInt("GateValue", 0) == 1; }},
     };
     return actions;
 }
@@ -81,7 +82,10 @@ fs::path FreshDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("mm-killsweep-" + std::to_string(::getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "remote-config.json") << kRemoteConfig;
+    {
+        Engine::Store seed((dir / "store.db").string());
+        seed.Preferences().SetInt("Level", kStartLevel);
+    }
     std::ofstream(dir / "session.txt") << kSession;
     return dir;
 }
@@ -220,7 +224,7 @@ TEST(KillSweep, EveryActionIsWhollyStoredOrNotAtAllAfterAKillAtAnyWrite) {
                 expected += delta[a];
             }
             EXPECT_EQ(saved.gold, expected) << "gold does not match the actions stored";
-            const bool renovated = saved.stored.back();
+            const bool renovated = saved.stored[5];
             EXPECT_EQ(saved.look, renovated ? "1_0" : "0_0") << "the renovation index and look disagree";
             fs::remove_all(run.dir);
         }
