@@ -173,10 +173,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    auto found = _values.find(key);
-    if (found == _values.end()) return defaultValue;
-    const double* value = std::get_if<double>(&found->second);
-    return value ? static_cast<float>(*value) : defaultValue;
+    return static_cast<float>(GetDouble(key, static_cast<double>(defaultValue)));
 }
 
 void PreferenceStore::SetDouble(std::string_view key, double value) {
