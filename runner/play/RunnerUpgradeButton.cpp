@@ -96,7 +96,7 @@ void RunnerUpgradeButton::SetState(ButtonState state) {
     if (RWIcon) RWIcon->gameObject->SetActive(badge);
     if (priceText) {
         priceText->gameObject->SetActive(!badge);
-        // A price the player cannot pay reads red; a tap then offers free gold instead.
+        // A price the player cannot pay is drawn faded; a tap then offers free gold instead.
         if (state == ButtonState::Short) {
             if (!_priceColorKept) _priceColor = priceText->color;
             _priceColorKept = true;

@@ -74,7 +74,7 @@ public:
                                      RunnerUpgradeController& controller);
 
 private:
-    static constexpr glm::vec4 kShortPriceColor{0.95f, 0.32f, 0.28f, 1.0f};
+    static constexpr glm::vec4 kShortPriceColor{1.0f, 1.0f, 1.0f, 0.45f};  // faded on every button colour
     glm::vec4 _priceColor{1.0f};
     bool _priceColorKept = false;
     void SetState(ButtonState state);
