@@ -2,6 +2,7 @@
 
 #include "ads/AdObjects.h"
 #include "ads/AdSkipBadge.h"
+#include "app/NavMeshDebugView.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -113,6 +114,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
     // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
     ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);
+    CreateNavMeshDebugView(world);
     Meta::RenovationCameras renovationCameras;
     renovationCameras.setRenovationCameraTarget = [cameraController](Engine::Transform* t) {
         if (Game::CameraController* c = cameraController.Get()) c->SetRenovationCameraTarget(t);

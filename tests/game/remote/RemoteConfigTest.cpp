@@ -48,6 +48,7 @@ const std::vector<std::pair<std::string, json>> BuiltInDefaults = {
     {"hoursBetweenFreeChestResets", 4},
     {"hoursBetweenFreeGoldResets", 4},
     {"adBreakTime", 2},
+    {"autoplayArcadeSeconds", 60.0},
 };
 
 // The tunables as the registry enumerates them.
