@@ -188,13 +188,19 @@ TEST_F(FreeGoldTest, OfferShowsInTheArcadeAndPaysItsRewardForAnAd) {
     EXPECT_EQ(Offer().reward, 2000);
     EXPECT_EQ(Offer().rewardText.Get()->text, Tools::BigNumberConverter::ConvertBigNumber(2000.0f, "+", ""));
 
+    // In the menu (a runner upgrade the player cannot afford) the offer pays gold; any change of state
+    // takes it away.
+    ASSERT_EQ(Manager().CurrentGameState(), GameState::Menu);
     Offer().RequestOffer();
-    EXPECT_FALSE(Offer().IsShown()) << "outside the arcade nothing opens";
+    ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::Gold);
     EnterArcade();
+    EXPECT_FALSE(Offer().IsShown());
     Advance(Daily::FreeGoldPanel::RequestCooldown);
     Game::EventManager::OnPlayerNeedGold();
     Advance(0.6);
     ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::ArcadeMoney);
     EXPECT_TRUE(Shown(Offer().freeGoldButton));
 
     ASSERT_TRUE(Tap(*Offer().freeGoldButton.Get()));
@@ -304,14 +310,20 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(item.button.Get()->interactable);
 
-    // With a period of 0 hours it cools down for the rest of the claim's second only (the stored date
-    // is moved back by that second, as the checks run on the wall clock).
-    Values::hoursBetweenFreeGoldResets = 0;
-    ASSERT_TRUE(Tap(*item.button.Get()));
-    EXPECT_FALSE(item.isClaimable);
-    PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
-    Advance(1.1);
-    EXPECT_TRUE(item.isClaimable);
+    // A remote period of 0 hours (or less) would pay on every check: it reads as the default 4 hours.
+    for (int hours : {0, -3}) {
+        SCOPED_TRACE(hours);
+        Values::hoursBetweenFreeGoldResets = hours;
+        EXPECT_EQ(item.Period(), Daily::TimedShopItem::DefaultCooldownHours * 3600.0);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now() - 5h);
+        Advance(1.1);
+        ASSERT_TRUE(item.isClaimable);
+        ASSERT_TRUE(Tap(*item.button.Get()));
+        EXPECT_FALSE(item.isClaimable);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
+        Advance(1.1);
+        EXPECT_FALSE(item.isClaimable) << "no free gold every second";
+    }
 
     // Another tab closes the shop and the banner comes back.
     ASSERT_TRUE(Tap(Tab(menus.bottomMenu->menuButton)));
