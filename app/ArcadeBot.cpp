@@ -60,8 +60,9 @@ float Balance() {
 UnlockItem* OpenUnlock(const Engine::GameObject& factory) {
     const auto* order = factory.GetComponent<UnlockManager>();
     UnlockItem* item = order ? order->OpenItem() : nullptr;
-    return item && item->gameObject->ActiveInHierarchy() && !item->isUnlocked && item->activationArea ? item
-                                                                                                      : nullptr;
+    return item && item->gameObject->ActiveInHierarchy() && !item->isUnlocked && item->activationArea
+               ? item
+               : nullptr;
 }
 
 /// True when `get` is the pad of a money pile.

@@ -235,7 +235,8 @@ void RegisterJoystickCommand(Engine::World& world) {
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
         "arcade",
-        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its earning "
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
+        "earning "
         "(sales, arcade money, the unlock order and the open unlock's remaining price)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();

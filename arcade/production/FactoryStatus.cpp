@@ -17,10 +17,10 @@
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
-#include "meta/CurrencySaveController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "meta/CurrencySaveController.h"
 
 namespace ArcadeIdle {
 
@@ -72,7 +72,8 @@ nlohmann::json EarningStatus(const Engine::GameObject& factory) {
     const auto* order = factory.GetComponent<UnlockSystem::UnlockManager>();
     const UnlockSystem::UnlockItem* open = order ? order->OpenItem() : nullptr;
     int sold = 0;
-    for (const auto* area : factory.GetComponentsInChildren<Stack::SellArea>(true)) sold += area->SoldCount();
+    for (const auto* area : factory.GetComponentsInChildren<Stack::SellArea>(true))
+        sold += area->SoldCount();
     const auto* money = factory.GetComponent<Money::ArcadeMoneyController>();
     return {{"unlockIndex", order ? order->UnlockIndex() : 0},
             {"unlockCount", order ? static_cast<int>(order->unlockItems.size()) : 0},
@@ -81,8 +82,9 @@ nlohmann::json EarningStatus(const Engine::GameObject& factory) {
             {"sold", sold},
             {"earned", money ? money->Earned() : 0},
             {"spent", money ? money->Spent() : 0},
-            {"arcadeMoney", std::round(static_cast<double>(Casual::Scripts::CurrencySaveController::GetCurrentAmount(
-                                Game::CurrencyType::ArcadeMoney)))}};
+            {"arcadeMoney",
+             std::round(static_cast<double>(Casual::Scripts::CurrencySaveController::GetCurrentAmount(
+                 Game::CurrencyType::ArcadeMoney)))}};
 }
 
 nlohmann::json FactoryStatus(const Engine::GameObject& factory) {

@@ -43,7 +43,8 @@ int SellArea::Price(CollectableType type) const {
 int SellArea::MaxPrice() const {
     int best = 5;
     if (sellPriceData)
-        for (const auto& [type, price] : sellPriceData->sellPriceDictionary) best = std::max(best, Price(type));
+        for (const auto& [type, price] : sellPriceData->sellPriceDictionary)
+            best = std::max(best, Price(type));
     return best;
 }
 

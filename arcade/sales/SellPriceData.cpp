@@ -25,8 +25,8 @@ std::shared_ptr<const SellPriceData> SellPriceData::Load(std::string_view resour
     const std::string file = assets.DisplayName(resourcePath);
     for (const SellPriceEntry& row : assets.LoadDataList<SellPriceEntry>(resourcePath, "prices")) {
         if (row.price < 0) {
-            Engine::Log::Error(file, ": the price of ", Game::ToString(row.collectableType), " is ", row.price,
-                               "; a price cannot be negative, the row is left out");
+            Engine::Log::Error(file, ": the price of ", Game::ToString(row.collectableType), " is ",
+                               row.price, "; a price cannot be negative, the row is left out");
             continue;
         }
         if (data->Has(row.collectableType))

@@ -183,7 +183,8 @@ bool UnlockItem::SendBulkMoney(float playerMoney, Engine::Transform*) {
     }
     if (!Spend(pay)) return false;
     unlockPrice -= pay;
-    for (int i = 0; i < notes; ++i) Throw(1.0f);
+    for (int i = 0; i < notes; ++i)
+        Throw(1.0f);
     return true;
 }
 
@@ -219,7 +220,8 @@ void UnlockItem::GetMoney() {
     if (!paid) return;
     Throw(1.0f);
     if (_startPrice > 0)
-        unlockPercentChanged.Raise(static_cast<float>(_startPrice - unlockPrice) / static_cast<float>(_startPrice));
+        unlockPercentChanged.Raise(static_cast<float>(_startPrice - unlockPrice) /
+                                   static_cast<float>(_startPrice));
     SetText();
     if (unlockPrice == 0) Unlock(true);
 }
@@ -312,7 +314,8 @@ void UnlockAnimation::Awake() {
 
 void UnlockAnimation::AddAllTransforms() {
     unlockOrder.clear();
-    for (int i = 0; i < transform->ChildCount(); ++i) unlockOrder.emplace_back(transform->GetChild(i));
+    for (int i = 0; i < transform->ChildCount(); ++i)
+        unlockOrder.emplace_back(transform->GetChild(i));
 }
 
 void UnlockAnimation::PlayUnlockAnimation() {
@@ -326,8 +329,10 @@ void UnlockAnimation::PlayUnlockAnimation() {
         Engine::Bounds bounds;
         bool any = false;
         for (Engine::Renderer* r : piece->gameObject->GetComponentsInChildren<Engine::Renderer>()) {
-            if (!any) bounds = r->GetBounds();
-            else bounds.Encapsulate(r->GetBounds());
+            if (!any)
+                bounds = r->GetBounds();
+            else
+                bounds.Encapsulate(r->GetBounds());
             any = true;
         }
         const float size = std::clamp(std::pow(glm::length(bounds.extents), 0.25f), 0.5f, 1.5f);
@@ -339,7 +344,9 @@ void UnlockAnimation::PlayUnlockAnimation() {
         Engine::DOLocalMoveY(piece, height, 0.5f).SetDelay(delay + 0.1f).SetEase(Engine::Ease::OutBounce);
         Engine::DOVirtual::DelayedCall(
             delay + 0.225f,
-            [position, size] { Game::EventManager::OnUnlockParticleNeed(position + glm::vec3(0, 0.6f * size, 0), size); },
+            [position, size] {
+                Game::EventManager::OnUnlockParticleNeed(position + glm::vec3(0, 0.6f * size, 0), size);
+            },
             this);
         delay += 0.12f;
     }

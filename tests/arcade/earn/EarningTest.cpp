@@ -81,7 +81,8 @@ protected:
         const int prices[] = {first, 40};
         for (int i = 0; i < 2; ++i) {
             Engine::GameObject* pad = world->CreateGameObject("Unlock" + std::to_string(i), hall->transform);
-            Engine::GameObject* guarded = world->CreateGameObject("Machine" + std::to_string(i), hall->transform);
+            Engine::GameObject* guarded =
+                world->CreateGameObject("Machine" + std::to_string(i), hall->transform);
             auto* item = pad->AddComponent<UnlockSystem::UnlockItem>();
             item->activationArea = pad->AddComponent<ActivationArea>();
             item->unlockPrice = prices[i];
@@ -94,7 +95,9 @@ protected:
         Advance(0.1);
     }
 
-    void SetBalance(float amount) { CurrencySaveController::SetCurrencyAmount(CurrencyType::ArcadeMoney, amount); }
+    void SetBalance(float amount) {
+        CurrencySaveController::SetCurrencyAmount(CurrencyType::ArcadeMoney, amount);
+    }
     void Advance(double seconds) { world->Advance(seconds, 1.0f / 60.0f); }
     /// One pad tick on the open pad, the player standing still.
     void Tick(UnlockSystem::UnlockItem* item) {
@@ -124,7 +127,8 @@ TEST_F(EarningTest, PaymentTicksFollowTheNoteRulesAndTheUnlockOpensTheNext) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         world.reset();
-        for (const auto& file : std::filesystem::directory_iterator(dir.Root())) std::filesystem::remove_all(file);
+        for (const auto& file : std::filesystem::directory_iterator(dir.Root()))
+            std::filesystem::remove_all(file);
         Build(c.price);
         SetBalance(c.balance);
         EXPECT_FALSE(machines[0]->ActiveSelf());
@@ -163,7 +167,8 @@ TEST_F(EarningTest, NothingIsPaidWhenTheBalanceDoesNotFall) {
 TEST_F(EarningTest, ARestartMidPaymentKeepsWhatWasPaidAndNeverUnlocksTwice) {
     Build(250);
     SetBalance(1000.0f);
-    for (int i = 0; i < 3; ++i) Tick(items[0]);
+    for (int i = 0; i < 3; ++i)
+        Tick(items[0]);
     ASSERT_EQ(items[0]->unlockPrice, 10);
     // Killed on the pad: the player never stepped off, so only the ticks themselves stored anything.
     Build(250);
@@ -172,7 +177,8 @@ TEST_F(EarningTest, ARestartMidPaymentKeepsWhatWasPaidAndNeverUnlocksTwice) {
     EXPECT_FLOAT_EQ(Balance(), 760.0f);
     EXPECT_EQ(order->UnlockIndex(), 0);
     // The last payment stores the new index with it; the next start restores the unlock, once.
-    for (int i = 0; i < 5; ++i) Tick(items[0]);
+    for (int i = 0; i < 5; ++i)
+        Tick(items[0]);
     ASSERT_EQ(items[0]->unlockPrice, 0);
     EXPECT_EQ(Game::PlayerPrefKeys::Store().GetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 0), 1);
     Build(250);
@@ -219,7 +225,8 @@ TEST_F(EarningTest, SalesPayNotesOntoTheMoneyPileAndCollectedNotesAreIncome) {
     EXPECT_EQ(area->MaxPrice(), 5);
 
     // The notes the player takes become arcade money.
-    while (pile->HasCollectable()) carried->AddCollectable(pile->RemoveCollectable());
+    while (pile->HasCollectable())
+        carried->AddCollectable(pile->RemoveCollectable());
     Advance(2.0);
     EXPECT_FLOAT_EQ(Balance(), 35.0f);
 }
