@@ -281,9 +281,9 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     const Placement topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -330.0f}, {190.0f, 150.0f}};
     panel->zoomButton =
         UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
-    // The arcade money held, top right under the currency bar.
-    const Placement topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-170.0f, -330.0f}, {300.0f, 110.0f}};
-    Engine::UI::Text* money = UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topRight, "x0");
+    // The arcade money held, at the top between the zoom button and the free-gold offer.
+    const Placement topCentre{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -330.0f}, {300.0f, 110.0f}};
+    Engine::UI::Text* money = UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0");
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {

@@ -13,6 +13,7 @@
 #include "arcade/production/Carrier.h"
 #include "arcade/production/ProductionLineBase.h"
 #include "arcade/sales/SellArea.h"
+#include "arcade/sales/Shop.h"
 #include "arcade/stacks/StackBase.h"
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "arcade/unlocks/UnlockItem.h"
@@ -87,6 +88,27 @@ nlohmann::json EarningStatus(const Engine::GameObject& factory) {
                  Game::CurrencyType::ArcadeMoney)))}};
 }
 
+nlohmann::json ShopStatus(const Engine::GameObject& factory) {
+    using namespace Scripts;
+    int queued = 0, customers = 0;
+    for (const auto* queue : factory.GetComponentsInChildren<CustomerStack>())
+        queued += static_cast<int>(queue->customers.size());
+    customers = static_cast<int>(factory.GetComponentsInChildren<Customer>().size());
+    nlohmann::json counters = nlohmann::json::object();
+    for (const auto* counter : factory.GetComponentsInChildren<CollectStackInputController>()) {
+        const auto* pile = counter->sendStack.Get();
+        counters[RelativePath(factory, *counter->gameObject)] = {{"count", pile ? pile->GetCount() : 0},
+                                                                 {"price", counter->currentPrice}};
+    }
+    const auto* salesman = factory.GetComponentInChildren<SalesmanController>();
+    return {{"open", salesman != nullptr},
+            {"queue", queued},
+            {"customers", customers},
+            {"salesman", salesman ? ToString(salesman->_salesmanState) : "None"},
+            {"salesmanSold", salesman ? salesman->Sold() : 0},
+            {"counters", counters}};
+}
+
 nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
     nlohmann::json status;
     const auto* controller = factory.GetComponentInParent<Scripts::ArcadeSceneController>();
@@ -140,6 +162,7 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
     }
     status["player"] = player;
     status["earning"] = EarningStatus(factory);
+    status["shop"] = ShopStatus(factory);
     return status;
 }
 

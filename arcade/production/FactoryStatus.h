@@ -24,7 +24,12 @@ nlohmann::json PileStatus(const Engine::GameObject& factory);
 /// balance.
 nlohmann::json EarningStatus(const Engine::GameObject& factory);
 
-/// {"visit", "piles", "machines", "carriers", "player", "earning"}: the whole status.
+/// {"open", "queue", "customers", "salesman", "salesmanSold", "counters"}: whether the shop stands,
+/// customers waiting in the queues and walking about, the salesman's state and sales, and each
+/// counter's stock and price.
+nlohmann::json ShopStatus(const Engine::GameObject& factory);
+
+/// {"visit", "piles", "machines", "carriers", "player", "earning", "shop"}: the whole status.
 nlohmann::json FactoryStatus(const Engine::GameObject& factory);
 
 /// Products made by every machine of the factory since the scene was created.
