@@ -49,6 +49,8 @@ constexpr float kOnPad = 0.35f;
 constexpr float kStuckSeconds = 1.2f;
 /// A machine is left once this many products wait on its output pile.
 constexpr int kFullLoad = 6;
+/// Game seconds before the end of a visit from which what is carried goes to the sale first.
+constexpr double kSellAtEndSeconds = 20.0;
 /// An unlock is paid into once this much arcade money is held (or its whole rest).
 constexpr float kPayFrom = 30.0f;
 
@@ -171,7 +173,10 @@ struct ArcadeBot::State {
         jobSince = Now();
         // What is carried goes where it is taken first (the bin for what nothing takes).
         if (carried.GetCount() > 0) {
-            // A machine that takes it before the sale, the sale before the bin.
+            // A machine that takes it before the sale, the sale before the bin; near the end of the visit
+            // the sale first, so that what was made is paid for before the player leaves.
+            const bool late =
+                Now() - startedAt > TavlinSDK::RemoteConfigValues::autoplayArcadeSeconds - kSellAtEndSeconds;
             StackCollectArea* best = nullptr;
             int bestRank = -1;
             for (auto* drop : factory.GetComponentsInChildren<StackCollectArea>()) {
@@ -182,7 +187,7 @@ struct ArcadeBot::State {
                 bool takes = false;
                 for (Kind k : pile->acceptableTypes)
                     takes = takes || (Carries(carried, k) && (!bin || !Wanted(factory, k, false)));
-                const int rank = bin ? 0 : sale ? 1 : 2;
+                const int rank = bin ? 0 : sale ? (late ? 3 : 1) : 2;
                 if (takes && rank > bestRank) {
                     best = drop;
                     bestRank = rank;
