@@ -283,7 +283,13 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
         UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
     // The arcade money held, at the top between the zoom button and the free-gold offer.
     const Placement topCentre{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -330.0f}, {300.0f, 110.0f}};
-    Engine::UI::Text* money = UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0");
+    UI::Factory::TextLook moneyLook;
+    moneyLook.fontSize = UI::Style::HeadingSize;
+    moneyLook.bold = true;
+    moneyLook.color = {0.247f, 0.682f, 0.416f, 1.0f};
+    moneyLook.outlineWidth = 0.12f;
+    Engine::UI::Text* money =
+        UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
