@@ -16,14 +16,14 @@
 #include "arcade/ArcadePlayerCamera.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "arcade/BonusItemDataContainer.h"
-#include "arcade/CharacterAnimator.h"
+#include "engine/anim/Animator.h"
 #include "arcade/Collectable.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/PlayerAnimationController.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerSkinController.h"
-#include "arcade/PlayerSkinsData.h"
+#include "meta/skins/PlayerSkinsData.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/VirtualJoystick.h"
 #include "engine/camera/VirtualCamera.h"
@@ -183,9 +183,10 @@ TEST_F(ArcadePlayerTest, SkinChangeKeepsWhatFitsInTheNewPile) {
     auto* skins = player->GetComponent<ArcadeIdle::Scripts::Player::PlayerSkinController>();
     ASSERT_NE(skins, nullptr);
     auto catalogue = std::make_shared<ArcadeIdle::Data::PlayerSkinsData>(*skins->skinsData);
-    ASSERT_EQ(catalogue->data.size(), 1u);
+    ASSERT_GE(catalogue->data.size(), 1u);
+    catalogue->data.resize(1);
     catalogue->data.push_back(catalogue->data.front());
-    catalogue->data.back().name = "Fast";
+    catalogue->data.back().displayName = "Fast";
     catalogue->data.back().extraStackSize = 0;
     catalogue->data.back().moveSpeedMultiplier = 1.25f;
     catalogue->data.front().extraStackSize = 2;
