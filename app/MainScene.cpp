@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include <algorithm>
+
 #include "ads/AdObjects.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
@@ -43,6 +45,7 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
+#include "meta/skins/SkinSelectionObjects.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -144,9 +147,15 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
     Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
-    // Drawn under the menu's own panels (the settings panel opens over them).
-    if (menus.settingsPanel)
-        upgradeArea->transform->SetSiblingIndex(menus.settingsPanel->transform->GetSiblingIndex());
+    // Drawn under the menu's own panels (the settings panel and the side panels of the bottom menu open
+    // over them).
+    int under = menus.settingsPanel ? menus.settingsPanel->transform->GetSiblingIndex() : -1;
+    if (menus.bottomMenu)
+        for (UI::UIPanel* side : {menus.bottomMenu->inventoryPanel.Get(), menus.bottomMenu->upgradePanel.Get()})
+            if (side && side->transform->Parent() == upgradeArea->transform->Parent())
+                under = under < 0 ? side->transform->GetSiblingIndex()
+                                  : std::min(under, side->transform->GetSiblingIndex());
+    if (under >= 0) upgradeArea->transform->SetSiblingIndex(under);
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
@@ -170,6 +179,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     UI::Leaderboard::BuildLeaderboardObjects(world, ui, menus, *settingsHandler);
+    Meta::BuildSkinSelectionObjects(world, ui, menus);
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
     Daily::BuildFreeGoldObjects(world, ui, menus);
     Daily::BuildRateUsObjects(world, ui, *settingsHandler);

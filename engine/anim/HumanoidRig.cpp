@@ -144,7 +144,10 @@ void BuildHead(const CharacterLook& k, PartBuilder& p) {
             // The cap of hair over the crown and the back of the head, with a fringe.
             p.Sphere(k.hair, c + glm::vec3(0.0f, 0.045f, -0.02f) * h, glm::vec3(0.27f, 0.235f, 0.28f) * h, 12, 7);
             p.Sphere(k.hair, c + glm::vec3(0.0f, 0.0f, -0.04f) * h, glm::vec3(0.262f, 0.24f, 0.22f) * h, 10, 6);
-            p.Box(k.hair, c + glm::vec3(0.03f, 0.11f, 0.1f) * h, glm::vec3(0.17f, 0.05f, 0.05f) * h, {25.0f, 0.0f, -12.0f});
+            // A side-swept fringe, hidden under a hat's brim.
+            if (k.hat == "none" || k.hat == "bow" || k.hat == "crown")
+                p.Sphere(k.hair, c + glm::vec3(0.035f, 0.105f, 0.085f) * h, glm::vec3(0.17f, 0.06f, 0.08f) * h, 8, 5,
+                         {20.0f, 0.0f, -14.0f});
         }
         if (s == "long") {
             p.Box(k.hair, c + glm::vec3(0.0f, -0.12f, -0.085f) * h, glm::vec3(0.25f, 0.3f, 0.09f) * h);
@@ -257,7 +260,7 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
         case HumanBone::LeftFoot:
         case HumanBone::RightFoot:
             p.Add(Primitives::Capsule(0.5f, 2.0f, 8, 3, {.color = k.shoes}), {0.0f, -0.035f * h, 0.05f * h},
-                  glm::vec3(0.1f * limb, 0.065f, 0.14f) * h, {90.0f, 0.0f, 0.0f});
+                  glm::vec3(0.1f * limb, 0.13f, 0.065f) * h, {90.0f, 0.0f, 0.0f});
             p.Box(Shade(k.shoes, 0.6f), {0.0f, -0.07f * h, 0.05f * h}, glm::vec3(0.1f * limb, 0.02f, 0.26f) * h);
             break;
         case HumanBone::Count:
