@@ -65,7 +65,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
         }
     }
     for (auto& track : clip->_tracks)
-        std::stable_sort(track.begin(), track.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+        std::stable_sort(track.begin(), track.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
     std::stable_sort(clip->_hips.begin(), clip->_hips.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     return clip;

@@ -14,7 +14,9 @@ AnimationSystem::AnimationSystem(World& world) : _world(world) {
     _system = world.AddSystem(Phase::Animation, [this] { Run(_world.time.deltaTime); });
 }
 
-AnimationSystem::~AnimationSystem() { _world.RemoveSystem(_system); }
+AnimationSystem::~AnimationSystem() {
+    _world.RemoveSystem(_system);
+}
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(std::string_view resourcePath) {
     const std::string key(resourcePath);

@@ -36,12 +36,18 @@ constexpr Limb kLimbs[4] = {
     {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand, {0.4f, -0.2f, -1.0f}},
 };
 
-size_t Index(HumanBone b) { return static_cast<size_t>(b); }
+size_t Index(HumanBone b) {
+    return static_cast<size_t>(b);
+}
 }  // namespace
 
-void Animator::Awake() { EnsureController(); }
+void Animator::Awake() {
+    EnsureController();
+}
 
-void Animator::OnEnable() { GetWorld().Get<AnimationSystem>().Register(this); }
+void Animator::OnEnable() {
+    GetWorld().Get<AnimationSystem>().Register(this);
+}
 
 void Animator::OnDisable() {
     if (auto* system = GetWorld().Find<AnimationSystem>()) system->Unregister(this);
@@ -99,13 +105,19 @@ float Animator::GetFloat(int id) const {
     return p ? p->value : 0.0f;
 }
 
-void Animator::SetBool(int id, bool value) { SetFloat(id, value ? 1.0f : 0.0f); }
+void Animator::SetBool(int id, bool value) {
+    SetFloat(id, value ? 1.0f : 0.0f);
+}
 
-bool Animator::GetBool(int id) const { return GetFloat(id) != 0.0f; }
+bool Animator::GetBool(int id) const {
+    return GetFloat(id) != 0.0f;
+}
 
 // ---------------------------------------------------------------- layers and states
 
-int Animator::LayerCount() const { return static_cast<int>(_layers.size()); }
+int Animator::LayerCount() const {
+    return static_cast<int>(_layers.size());
+}
 
 void Animator::SetLayerWeight(int layer, float weight) {
     EnsureController();
@@ -189,7 +201,8 @@ float Animator::StateDuration(const AnimatorState& state) const {
                 if (v > clips[i].second) continue;
                 const float span = clips[i].second - clips[i - 1].second;
                 const float u = span > 0.0f ? (v - clips[i - 1].second) / span : 1.0f;
-                length = clips[i - 1].first->length + (clips[i].first->length - clips[i - 1].first->length) * u;
+                length =
+                    clips[i - 1].first->length + (clips[i].first->length - clips[i - 1].first->length) * u;
                 break;
             }
         }
@@ -288,18 +301,30 @@ void Animator::SampleLayer(size_t layer, HumanBoneMask bones, HumanPose& out) co
 
 // ---------------------------------------------------------------- IK
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& p) { _goals[static_cast<size_t>(goal)].position = p; }
-void Animator::SetIKRotation(AvatarIKGoal goal, const glm::quat& q) { _goals[static_cast<size_t>(goal)].rotation = q; }
+void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& p) {
+    _goals[static_cast<size_t>(goal)].position = p;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const glm::quat& q) {
+    _goals[static_cast<size_t>(goal)].rotation = q;
+}
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float w) {
     _goals[static_cast<size_t>(goal)].positionWeight = std::clamp(w, 0.0f, 1.0f);
 }
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float w) {
     _goals[static_cast<size_t>(goal)].rotationWeight = std::clamp(w, 0.0f, 1.0f);
 }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goals[static_cast<size_t>(goal)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goals[static_cast<size_t>(goal)].rotationWeight; }
-void Animator::SetLookAtPosition(const glm::vec3& p) { _lookPosition = p; }
-void Animator::SetLookAtWeight(float w) { _lookWeight = std::clamp(w, 0.0f, 1.0f); }
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return _goals[static_cast<size_t>(goal)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return _goals[static_cast<size_t>(goal)].rotationWeight;
+}
+void Animator::SetLookAtPosition(const glm::vec3& p) {
+    _lookPosition = p;
+}
+void Animator::SetLookAtWeight(float w) {
+    _lookWeight = std::clamp(w, 0.0f, 1.0f);
+}
 
 void Animator::ApplyIK() {
     bool any = _lookWeight > 0.0f;
@@ -339,7 +364,8 @@ void Animator::ApplyIK() {
             SolveTwoBoneIK(chain, chain.end + (target - chain.end) * goal.positionWeight, limb.pole);
         }
         if (goal.rotationWeight > 0.0f)
-            chain.endRotation = glm::slerp(chain.endRotation, rootInverse * goal.rotation, goal.rotationWeight);
+            chain.endRotation =
+                glm::slerp(chain.endRotation, rootInverse * goal.rotation, goal.rotationWeight);
         const glm::quat parentGlobal = global[Index(HumanBoneParent(limb.root))];
         _pose.rotations[Index(limb.root)] = glm::inverse(parentGlobal) * chain.rootRotation;
         _pose.rotations[Index(limb.mid)] = glm::inverse(chain.rootRotation) * chain.midRotation;
@@ -385,10 +411,11 @@ void Animator::Evaluate(float deltaSeconds) {
         SampleLayer(l, bones, layerPose);
         for (int i = 0; i < kHumanBoneCount; ++i) {
             if (!(bones & BoneBit(static_cast<HumanBone>(i)))) continue;
-            _pose.rotations[static_cast<size_t>(i)] =
-                glm::slerp(_pose.rotations[static_cast<size_t>(i)], layerPose.rotations[static_cast<size_t>(i)], w);
+            _pose.rotations[static_cast<size_t>(i)] = glm::slerp(
+                _pose.rotations[static_cast<size_t>(i)], layerPose.rotations[static_cast<size_t>(i)], w);
         }
-        if (bones & BoneBit(HumanBone::Hips)) _pose.hipsOffset += (layerPose.hipsOffset - _pose.hipsOffset) * w;
+        if (bones & BoneBit(HumanBone::Hips))
+            _pose.hipsOffset += (layerPose.hipsOffset - _pose.hipsOffset) * w;
     }
 
     for (Goal& g : _goals)

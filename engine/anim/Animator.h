@@ -123,7 +123,8 @@ private:
     void StartFade(size_t layer, int state, float seconds);
     void Advance(size_t layer, float dt);
     float StateDuration(const AnimatorState& state) const;
-    void SampleState(const AnimatorState& state, float normalizedTime, HumanBoneMask bones, HumanPose& out) const;
+    void SampleState(const AnimatorState& state, float normalizedTime, HumanBoneMask bones,
+                     HumanPose& out) const;
     void SampleLayer(size_t layer, HumanBoneMask bones, HumanPose& out) const;
     void ApplyIK();
 

@@ -98,8 +98,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     state.clips.emplace_back(std::move(clip), 0.0f);
             } else if (auto cs = sj.find("clips"); cs != sj.end() && cs->is_array()) {
                 for (const auto& entry : *cs) {
-                    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_number()) {
-                        errors.push_back(swhere + ": a blended clip is [\"name\", threshold], got " + entry.dump());
+                    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() ||
+                        !entry[1].is_number()) {
+                        errors.push_back(swhere + ": a blended clip is [\"name\", threshold], got " +
+                                         entry.dump());
                         continue;
                     }
                     if (auto clip = LoadClip(assets, entry[0].get<std::string>(), errors))

@@ -4,14 +4,14 @@ namespace Engine {
 
 namespace {
 constexpr std::array<std::string_view, kHumanBoneCount> kNames = {
-    "Hips",          "Spine",         "Chest",        "Neck",          "Head",          "LeftUpperArm",
-    "LeftLowerArm",  "LeftHand",      "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg",
-    "LeftLowerLeg",  "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+    "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+    "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+    "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
 constexpr std::array<HumanBone, kHumanBoneCount> kParents = {
-    HumanBone::Count,        HumanBone::Hips,          HumanBone::Spine,        HumanBone::Chest,
-    HumanBone::Neck,         HumanBone::Chest,         HumanBone::LeftUpperArm, HumanBone::LeftLowerArm,
+    HumanBone::Count,        HumanBone::Hips,          HumanBone::Spine,         HumanBone::Chest,
+    HumanBone::Neck,         HumanBone::Chest,         HumanBone::LeftUpperArm,  HumanBone::LeftLowerArm,
     HumanBone::Chest,        HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::Hips,
-    HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg,  HumanBone::Hips,         HumanBone::RightUpperLeg,
+    HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg,  HumanBone::Hips,          HumanBone::RightUpperLeg,
     HumanBone::RightLowerLeg};
 }  // namespace
 

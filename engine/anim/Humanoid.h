@@ -47,7 +47,9 @@ HumanBone HumanBoneParent(HumanBone bone);
 /// A set of bones, one bit per bone.
 using HumanBoneMask = uint32_t;
 inline constexpr HumanBoneMask kAllHumanBones = (1u << kHumanBoneCount) - 1u;
-inline constexpr HumanBoneMask BoneBit(HumanBone bone) { return 1u << static_cast<int>(bone); }
+inline constexpr HumanBoneMask BoneBit(HumanBone bone) {
+    return 1u << static_cast<int>(bone);
+}
 
 struct HumanPose {
     /// Local rotation of each bone relative to its rest orientation.

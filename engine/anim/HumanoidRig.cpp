@@ -55,7 +55,9 @@ public:
     std::unordered_map<std::string, std::pair<CharacterLook, Bones>> looks;
 };
 
-glm::vec4 Shade(const glm::vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+glm::vec4 Shade(const glm::vec4& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // Appends primitives to one bone's mesh; every part is placed by position, scale and Euler rotation.
 class PartBuilder {
@@ -68,7 +70,8 @@ public:
         m = glm::scale(m, scale);
         MeshUtil::Append(_mesh, part, m);
     }
-    void Sphere(const glm::vec4& c, glm::vec3 at, glm::vec3 size, int seg = 10, int rings = 7, glm::vec3 euler = {}) {
+    void Sphere(const glm::vec4& c, glm::vec3 at, glm::vec3 size, int seg = 10, int rings = 7,
+                glm::vec3 euler = {}) {
         Add(Primitives::Sphere(0.5f, seg, rings, {.color = c}), at, size, euler);
     }
     void Box(const glm::vec4& c, glm::vec3 at, glm::vec3 size, glm::vec3 euler = {}) {
@@ -93,7 +96,9 @@ private:
     MeshData& _mesh;
 };
 
-bool Has(const glm::vec4& c) { return c.a > 0.0f; }
+bool Has(const glm::vec4& c) {
+    return c.a > 0.0f;
+}
 
 void BuildHead(const CharacterLook& k, PartBuilder& p) {
     const float h = k.height;
@@ -101,30 +106,38 @@ void BuildHead(const CharacterLook& k, PartBuilder& p) {
     const glm::vec3 c{0.0f, 0.14f * h, 0.0f};  // head centre above the head joint
     p.Sphere(k.skin, c, glm::vec3(0.25f, 0.29f, 0.26f) * h, 14, 10);
     // Ears.
-    p.Sphere(Shade(k.skin, 0.92f), c + glm::vec3(-0.125f, -0.01f, -0.005f) * h, glm::vec3(0.04f, 0.07f, 0.05f) * h, 6, 4);
-    p.Sphere(Shade(k.skin, 0.92f), c + glm::vec3(0.125f, -0.01f, -0.005f) * h, glm::vec3(0.04f, 0.07f, 0.05f) * h, 6, 4);
+    p.Sphere(Shade(k.skin, 0.92f), c + glm::vec3(-0.125f, -0.01f, -0.005f) * h,
+             glm::vec3(0.04f, 0.07f, 0.05f) * h, 6, 4);
+    p.Sphere(Shade(k.skin, 0.92f), c + glm::vec3(0.125f, -0.01f, -0.005f) * h,
+             glm::vec3(0.04f, 0.07f, 0.05f) * h, 6, 4);
     // Eyes: whites, pupils looking forward, brows above.
     for (const float side : {-1.0f, 1.0f}) {
         const glm::vec3 eye = c + glm::vec3(0.052f * side, 0.02f, 0.112f) * h;
         p.Sphere(white, eye, glm::vec3(0.055f, 0.06f, 0.03f) * h, 8, 5);
-        p.Sphere(k.eyes, eye + glm::vec3(0.0f, -0.004f, 0.013f) * h, glm::vec3(0.032f, 0.038f, 0.02f) * h, 8, 5);
+        p.Sphere(k.eyes, eye + glm::vec3(0.0f, -0.004f, 0.013f) * h, glm::vec3(0.032f, 0.038f, 0.02f) * h, 8,
+                 5);
         p.Box(k.feminine ? k.eyes : Shade(k.hair, 0.9f), eye + glm::vec3(0.0f, 0.048f, 0.004f) * h,
-              glm::vec3(0.055f, k.feminine ? 0.008f : 0.014f, 0.012f) * h, {0.0f, 0.0f, side * (k.feminine ? -8.0f : 6.0f)});
+              glm::vec3(0.055f, k.feminine ? 0.008f : 0.014f, 0.012f) * h,
+              {0.0f, 0.0f, side * (k.feminine ? -8.0f : 6.0f)});
         if (k.feminine)  // lashes
-            p.Box(k.eyes, eye + glm::vec3(0.022f * side, 0.026f, 0.012f) * h, glm::vec3(0.024f, 0.008f, 0.008f) * h,
-                  {0.0f, 0.0f, side * 25.0f});
+            p.Box(k.eyes, eye + glm::vec3(0.022f * side, 0.026f, 0.012f) * h,
+                  glm::vec3(0.024f, 0.008f, 0.008f) * h, {0.0f, 0.0f, side * 25.0f});
         if (k.glasses) {
-            p.Add(Primitives::Torus(0.5f, 0.09f, 12, 4, {.color = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)}), eye + glm::vec3(0, 0, 0.012f) * h,
-                  glm::vec3(0.07f, 0.07f, 0.07f) * h, {90.0f, 0.0f, 0.0f});
+            p.Add(Primitives::Torus(0.5f, 0.09f, 12, 4, {.color = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f)}),
+                  eye + glm::vec3(0, 0, 0.012f) * h, glm::vec3(0.07f, 0.07f, 0.07f) * h, {90.0f, 0.0f, 0.0f});
         }
     }
-    if (k.glasses) p.Box({0.1f, 0.1f, 0.12f, 1.0f}, c + glm::vec3(0.0f, 0.025f, 0.128f) * h, glm::vec3(0.035f, 0.008f, 0.008f) * h);
+    if (k.glasses)
+        p.Box({0.1f, 0.1f, 0.12f, 1.0f}, c + glm::vec3(0.0f, 0.025f, 0.128f) * h,
+              glm::vec3(0.035f, 0.008f, 0.008f) * h);
     // Nose, cheeks and mouth.
-    p.Sphere(Shade(k.skin, 0.93f), c + glm::vec3(0.0f, -0.025f, 0.127f) * h, glm::vec3(0.035f, 0.045f, 0.035f) * h, 6, 4);
+    p.Sphere(Shade(k.skin, 0.93f), c + glm::vec3(0.0f, -0.025f, 0.127f) * h,
+             glm::vec3(0.035f, 0.045f, 0.035f) * h, 6, 4);
     const glm::vec4 blush{k.skin.r * 1.0f, k.skin.g * 0.78f, k.skin.b * 0.76f, 1.0f};
     p.Sphere(blush, c + glm::vec3(-0.075f, -0.04f, 0.096f) * h, glm::vec3(0.04f, 0.025f, 0.02f) * h, 6, 4);
     p.Sphere(blush, c + glm::vec3(0.075f, -0.04f, 0.096f) * h, glm::vec3(0.04f, 0.025f, 0.02f) * h, 6, 4);
-    p.Box(k.mouth, c + glm::vec3(0.0f, -0.075f, 0.115f) * h, glm::vec3(k.feminine ? 0.06f : 0.065f, k.feminine ? 0.02f : 0.013f, 0.02f) * h);
+    p.Box(k.mouth, c + glm::vec3(0.0f, -0.075f, 0.115f) * h,
+          glm::vec3(k.feminine ? 0.06f : 0.065f, k.feminine ? 0.02f : 0.013f, 0.02f) * h);
     if (k.beard) {
         p.Sphere(k.hair, c + glm::vec3(0.0f, -0.1f, 0.05f) * h, glm::vec3(0.2f, 0.14f, 0.17f) * h, 10, 6);
         p.Box(k.mouth, c + glm::vec3(0.0f, -0.07f, 0.128f) * h, glm::vec3(0.05f, 0.012f, 0.01f) * h);
@@ -134,58 +147,74 @@ void BuildHead(const CharacterLook& k, PartBuilder& p) {
     const std::string& s = k.hairStyle;
     if (s != "bald") {
         if (s == "spiky") {
-            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.06f, -0.015f) * h, glm::vec3(0.262f, 0.2f, 0.27f) * h, 12, 6);
+            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.06f, -0.015f) * h, glm::vec3(0.262f, 0.2f, 0.27f) * h, 12,
+                     6);
             for (int i = 0; i < 5; ++i) {
                 const float x = (i - 2) * 0.045f;
-                p.Cone(k.hair, c + glm::vec3(x, 0.1f + (i % 2) * 0.01f, 0.03f - std::abs(x) * 0.3f) * h, 0.05f * h,
-                       0.11f * h, {-20.0f, 0.0f, -x * 220.0f});
+                p.Cone(k.hair, c + glm::vec3(x, 0.1f + (i % 2) * 0.01f, 0.03f - std::abs(x) * 0.3f) * h,
+                       0.05f * h, 0.11f * h, {-20.0f, 0.0f, -x * 220.0f});
             }
         } else {
             // The cap of hair over the crown and the back of the head, with a fringe.
-            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.045f, -0.02f) * h, glm::vec3(0.27f, 0.235f, 0.28f) * h, 12, 7);
-            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.0f, -0.04f) * h, glm::vec3(0.262f, 0.24f, 0.22f) * h, 10, 6);
+            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.045f, -0.02f) * h, glm::vec3(0.27f, 0.235f, 0.28f) * h, 12,
+                     7);
+            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.0f, -0.04f) * h, glm::vec3(0.262f, 0.24f, 0.22f) * h, 10,
+                     6);
             // A side-swept fringe, hidden under a hat's brim.
             if (k.hat == "none" || k.hat == "bow" || k.hat == "crown")
-                p.Sphere(k.hair, c + glm::vec3(0.035f, 0.105f, 0.085f) * h, glm::vec3(0.17f, 0.06f, 0.08f) * h, 8, 5,
-                         {20.0f, 0.0f, -14.0f});
+                p.Sphere(k.hair, c + glm::vec3(0.035f, 0.105f, 0.085f) * h,
+                         glm::vec3(0.17f, 0.06f, 0.08f) * h, 8, 5, {20.0f, 0.0f, -14.0f});
         }
         if (s == "long") {
             p.Box(k.hair, c + glm::vec3(0.0f, -0.12f, -0.085f) * h, glm::vec3(0.25f, 0.3f, 0.09f) * h);
             p.Box(k.hair, c + glm::vec3(-0.118f, -0.08f, -0.01f) * h, glm::vec3(0.04f, 0.22f, 0.13f) * h);
             p.Box(k.hair, c + glm::vec3(0.118f, -0.08f, -0.01f) * h, glm::vec3(0.04f, 0.22f, 0.13f) * h);
         } else if (s == "ponytail") {
-            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.06f, -0.15f) * h, glm::vec3(0.09f, 0.09f, 0.09f) * h, 8, 5);
-            p.Add(Primitives::Capsule(0.5f, 2.0f, 8, 3, {.color = k.hair}), c + glm::vec3(0.0f, -0.06f, -0.18f) * h,
-                  glm::vec3(0.08f, 0.1f, 0.08f) * h, {-15.0f, 0.0f, 0.0f});
+            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.06f, -0.15f) * h, glm::vec3(0.09f, 0.09f, 0.09f) * h, 8,
+                     5);
+            p.Add(Primitives::Capsule(0.5f, 2.0f, 8, 3, {.color = k.hair}),
+                  c + glm::vec3(0.0f, -0.06f, -0.18f) * h, glm::vec3(0.08f, 0.1f, 0.08f) * h,
+                  {-15.0f, 0.0f, 0.0f});
         } else if (s == "bun") {
-            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.17f, -0.06f) * h, glm::vec3(0.13f, 0.12f, 0.13f) * h, 10, 6);
+            p.Sphere(k.hair, c + glm::vec3(0.0f, 0.17f, -0.06f) * h, glm::vec3(0.13f, 0.12f, 0.13f) * h, 10,
+                     6);
         }
     }
 
     // Hats.
     const std::string& hat = k.hat;
     if (hat == "cap") {
-        p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.075f, -0.005f) * h, glm::vec3(0.275f, 0.2f, 0.285f) * h, 12, 6);
-        p.Box(k.hatColor, c + glm::vec3(0.0f, 0.085f, 0.16f) * h, glm::vec3(0.2f, 0.02f, 0.14f) * h, {-8.0f, 0.0f, 0.0f});
+        p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.075f, -0.005f) * h, glm::vec3(0.275f, 0.2f, 0.285f) * h,
+                 12, 6);
+        p.Box(k.hatColor, c + glm::vec3(0.0f, 0.085f, 0.16f) * h, glm::vec3(0.2f, 0.02f, 0.14f) * h,
+              {-8.0f, 0.0f, 0.0f});
     } else if (hat == "beanie") {
-        p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.08f, -0.01f) * h, glm::vec3(0.28f, 0.23f, 0.285f) * h, 12, 6);
+        p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.08f, -0.01f) * h, glm::vec3(0.28f, 0.23f, 0.285f) * h, 12,
+                 6);
         p.Sphere(Shade(k.hatColor, 1.15f), c + glm::vec3(0.0f, 0.2f, -0.01f) * h, glm::vec3(0.07f) * h, 6, 4);
     } else if (hat == "hardhat") {
         p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.085f, 0.0f) * h, glm::vec3(0.29f, 0.23f, 0.3f) * h, 12, 6);
-        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.07f, 0.015f) * h, 0.5f, 1.0f, {}, glm::vec3(0.36f, 0.014f, 0.37f) * h);
+        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.07f, 0.015f) * h, 0.5f, 1.0f, {},
+                   glm::vec3(0.36f, 0.014f, 0.37f) * h);
     } else if (hat == "chef") {
-        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.15f, 0.0f) * h, 0.5f, 1.0f, {}, glm::vec3(0.25f, 0.1f, 0.25f) * h);
+        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.15f, 0.0f) * h, 0.5f, 1.0f, {},
+                   glm::vec3(0.25f, 0.1f, 0.25f) * h);
         p.Sphere(k.hatColor, c + glm::vec3(0.0f, 0.25f, 0.0f) * h, glm::vec3(0.32f, 0.16f, 0.32f) * h, 12, 6);
     } else if (hat == "crown") {
-        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.15f, 0.0f) * h, 0.5f, 1.0f, {}, glm::vec3(0.2f, 0.06f, 0.2f) * h);
+        p.Cylinder(k.hatColor, c + glm::vec3(0.0f, 0.15f, 0.0f) * h, 0.5f, 1.0f, {},
+                   glm::vec3(0.2f, 0.06f, 0.2f) * h);
         for (int i = 0; i < 5; ++i) {
             const float a = glm::radians(72.0f * i);
-            p.Cone(k.hatColor, c + glm::vec3(std::sin(a) * 0.085f, 0.17f, std::cos(a) * 0.085f) * h, 0.025f * h, 0.07f * h);
+            p.Cone(k.hatColor, c + glm::vec3(std::sin(a) * 0.085f, 0.17f, std::cos(a) * 0.085f) * h,
+                   0.025f * h, 0.07f * h);
         }
     } else if (hat == "bow") {
-        p.Sphere(k.hatColor, c + glm::vec3(-0.06f, 0.15f, 0.03f) * h, glm::vec3(0.08f, 0.06f, 0.04f) * h, 6, 4, {0, 0, 20});
-        p.Sphere(k.hatColor, c + glm::vec3(0.06f, 0.15f, 0.03f) * h, glm::vec3(0.08f, 0.06f, 0.04f) * h, 6, 4, {0, 0, -20});
-        p.Sphere(Shade(k.hatColor, 0.85f), c + glm::vec3(0.0f, 0.15f, 0.035f) * h, glm::vec3(0.035f) * h, 6, 4);
+        p.Sphere(k.hatColor, c + glm::vec3(-0.06f, 0.15f, 0.03f) * h, glm::vec3(0.08f, 0.06f, 0.04f) * h, 6,
+                 4, {0, 0, 20});
+        p.Sphere(k.hatColor, c + glm::vec3(0.06f, 0.15f, 0.03f) * h, glm::vec3(0.08f, 0.06f, 0.04f) * h, 6, 4,
+                 {0, 0, -20});
+        p.Sphere(Shade(k.hatColor, 0.85f), c + glm::vec3(0.0f, 0.15f, 0.035f) * h, glm::vec3(0.035f) * h, 6,
+                 4);
     }
 }
 
@@ -200,15 +229,19 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
     const float limb = k.feminine ? 0.86f : 1.0f;
     switch (bone) {
         case HumanBone::Hips:
-            p.Sphere(skirt ? lower : k.pants, {0.0f, -0.02f * h, 0.0f}, glm::vec3(0.33f * w, 0.2f, 0.22f) * h, 12, 6);
+            p.Sphere(skirt ? lower : k.pants, {0.0f, -0.02f * h, 0.0f}, glm::vec3(0.33f * w, 0.2f, 0.22f) * h,
+                     12, 6);
             if (skirt)
                 p.Cone(lower, {0.0f, 0.08f * h, 0.0f}, 0.5f, 1.0f, {180.0f, 0.0f, 0.0f},
                        glm::vec3(0.52f * w, 0.38f, 0.44f) * h);
-            if (Has(k.belt)) p.Cylinder(k.belt, {0.0f, 0.07f * h, 0.0f}, 0.5f, 1.0f, {}, glm::vec3(0.33f * w, 0.04f, 0.23f) * h);
+            if (Has(k.belt))
+                p.Cylinder(k.belt, {0.0f, 0.07f * h, 0.0f}, 0.5f, 1.0f, {},
+                           glm::vec3(0.33f * w, 0.04f, 0.23f) * h);
             break;
         case HumanBone::Spine:
             p.Limb(k.shirt, 0.15f * w * h * (k.feminine ? 0.85f : 1.0f), 0.2f * h, true, 0.72f);
-            if (Has(k.apron)) p.Box(k.apron, {0.0f, 0.02f * h, 0.12f * h}, glm::vec3(0.26f * w, 0.36f, 0.02f) * h);
+            if (Has(k.apron))
+                p.Box(k.apron, {0.0f, 0.02f * h, 0.12f * h}, glm::vec3(0.26f * w, 0.36f, 0.02f) * h);
             break;
         case HumanBone::Chest:
             p.Add(Primitives::Capsule(0.5f, 2.0f, 12, 4, {.color = k.shirt}), {0.0f, 0.13f * h, 0.0f},
@@ -217,12 +250,15 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
             p.Sphere(k.shirt, {0.16f * w * h, 0.19f * h, 0.0f}, glm::vec3(0.14f) * h, 8, 5);
             if (Has(k.apron)) {
                 p.Box(k.apron, {0.0f, 0.1f * h, 0.115f * h}, glm::vec3(0.22f * w, 0.24f, 0.02f) * h);
-                p.Box(k.apron, {-0.08f * w * h, 0.24f * h, 0.07f * h}, glm::vec3(0.025f, 0.12f, 0.09f) * h, {-40.0f, 0, 0});
-                p.Box(k.apron, {0.08f * w * h, 0.24f * h, 0.07f * h}, glm::vec3(0.025f, 0.12f, 0.09f) * h, {-40.0f, 0, 0});
+                p.Box(k.apron, {-0.08f * w * h, 0.24f * h, 0.07f * h}, glm::vec3(0.025f, 0.12f, 0.09f) * h,
+                      {-40.0f, 0, 0});
+                p.Box(k.apron, {0.08f * w * h, 0.24f * h, 0.07f * h}, glm::vec3(0.025f, 0.12f, 0.09f) * h,
+                      {-40.0f, 0, 0});
             }
             if (Has(k.tie)) p.Box(k.tie, {0.0f, 0.12f * h, 0.123f * h}, glm::vec3(0.045f, 0.22f, 0.02f) * h);
             // Collar.
-            p.Cylinder(Shade(k.shirt, 0.88f), {0.0f, 0.25f * h, 0.0f}, 0.5f, 1.0f, {}, glm::vec3(0.15f, 0.04f, 0.14f) * h);
+            p.Cylinder(Shade(k.shirt, 0.88f), {0.0f, 0.25f * h, 0.0f}, 0.5f, 1.0f, {},
+                       glm::vec3(0.15f, 0.04f, 0.14f) * h);
             break;
         case HumanBone::Neck:
             p.Cylinder(k.skin, {0.0f, 0.05f * h, 0.0f}, 0.055f * h * limb, 0.12f * h);
@@ -238,14 +274,16 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
         case HumanBone::LeftLowerArm:
         case HumanBone::RightLowerArm:
             p.Limb(k.sleeves == "long" ? k.shirt : k.skin, 0.052f * h * limb, 0.23f * h);
-            if (k.sleeves == "long") p.Cylinder(Shade(k.shirt, 0.85f), {0.0f, -0.21f * h, 0.0f}, 0.058f * h * limb, 0.04f * h);
+            if (k.sleeves == "long")
+                p.Cylinder(Shade(k.shirt, 0.85f), {0.0f, -0.21f * h, 0.0f}, 0.058f * h * limb, 0.04f * h);
             break;
         case HumanBone::LeftHand:
         case HumanBone::RightHand: {
             const float side = bone == HumanBone::LeftHand ? -1.0f : 1.0f;
-            p.Sphere(k.skin, {0.0f, -0.055f * h, 0.005f * h}, glm::vec3(0.075f, 0.11f, 0.05f) * h * limb, 8, 5);
-            p.Sphere(k.skin, {-0.03f * side * h, -0.04f * h, 0.03f * h}, glm::vec3(0.03f, 0.06f, 0.03f) * h * limb, 6, 4,
-                     {-20.0f, 0.0f, 0.0f});  // thumb
+            p.Sphere(k.skin, {0.0f, -0.055f * h, 0.005f * h}, glm::vec3(0.075f, 0.11f, 0.05f) * h * limb, 8,
+                     5);
+            p.Sphere(k.skin, {-0.03f * side * h, -0.04f * h, 0.03f * h},
+                     glm::vec3(0.03f, 0.06f, 0.03f) * h * limb, 6, 4, {-20.0f, 0.0f, 0.0f});  // thumb
             break;
         }
         case HumanBone::LeftUpperLeg:
@@ -254,14 +292,17 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
             break;
         case HumanBone::LeftLowerLeg:
         case HumanBone::RightLowerLeg:
-            p.Limb(k.legwear == "pants" ? k.pants : k.skin, (k.legwear == "pants" ? 0.072f : 0.06f) * h * limb, 0.38f * h);
-            if (k.legwear == "pants") p.Cylinder(Shade(k.pants, 0.85f), {0.0f, -0.36f * h, 0.0f}, 0.075f * h * limb, 0.04f * h);
+            p.Limb(k.legwear == "pants" ? k.pants : k.skin,
+                   (k.legwear == "pants" ? 0.072f : 0.06f) * h * limb, 0.38f * h);
+            if (k.legwear == "pants")
+                p.Cylinder(Shade(k.pants, 0.85f), {0.0f, -0.36f * h, 0.0f}, 0.075f * h * limb, 0.04f * h);
             break;
         case HumanBone::LeftFoot:
         case HumanBone::RightFoot:
             p.Add(Primitives::Capsule(0.5f, 2.0f, 8, 3, {.color = k.shoes}), {0.0f, -0.035f * h, 0.05f * h},
                   glm::vec3(0.1f * limb, 0.13f, 0.065f) * h, {90.0f, 0.0f, 0.0f});
-            p.Box(Shade(k.shoes, 0.6f), {0.0f, -0.07f * h, 0.05f * h}, glm::vec3(0.1f * limb, 0.02f, 0.26f) * h);
+            p.Box(Shade(k.shoes, 0.6f), {0.0f, -0.07f * h, 0.05f * h},
+                  glm::vec3(0.1f * limb, 0.02f, 0.26f) * h);
             break;
         case HumanBone::Count:
             break;
@@ -272,7 +313,8 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
 Bones BuildAll(const CharacterLook& look) {
     Bones bones;
     for (int i = 0; i < kHumanBoneCount; ++i)
-        bones[static_cast<size_t>(i)] = std::make_shared<const MeshData>(BuildBone(look, static_cast<HumanBone>(i)));
+        bones[static_cast<size_t>(i)] =
+            std::make_shared<const MeshData>(BuildBone(look, static_cast<HumanBone>(i)));
     return bones;
 }
 
@@ -303,7 +345,8 @@ void HumanoidRig::Awake() {
     if (it == cache.looks.end()) {
         CharacterLook parsed;
         if (look.empty()) {
-            Log::Error("HumanoidRig on '", gameObject->Path(), "': no look is named; the default look is used");
+            Log::Error("HumanoidRig on '", gameObject->Path(),
+                       "': no look is named; the default look is used");
         } else if (!GetWorld().Get<Assets>().LoadData(look, parsed)) {
             Log::Error("HumanoidRig on '", gameObject->Path(), "': look '", look,
                        "' could not be read; the default look is used");
@@ -330,7 +373,8 @@ void HumanoidRig::CreateBones(const std::array<std::shared_ptr<const MeshData>, 
     for (int i = 0; i < kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
         const HumanBone parent = HumanBoneParent(bone);
-        Transform* parentTransform = parent == HumanBone::Count ? transform : _bones[static_cast<size_t>(parent)].Get();
+        Transform* parentTransform =
+            parent == HumanBone::Count ? transform : _bones[static_cast<size_t>(parent)].Get();
         GameObject* go = GetWorld().CreateGameObject(std::string(HumanBoneName(bone)), parentTransform);
         go->SetLayer(gameObject->Layer());
         go->transform->SetLocalPosition(_rest[static_cast<size_t>(i)]);
@@ -346,7 +390,8 @@ void HumanoidRig::CreateBones(const std::array<std::shared_ptr<const MeshData>, 
 void HumanoidRig::PlaceAttachments() {
     for (const std::string& entry : attachments) {
         const size_t split = entry.find('>');
-        const auto bone = split == std::string::npos ? std::nullopt : HumanBoneFromName(entry.substr(split + 1));
+        const auto bone =
+            split == std::string::npos ? std::nullopt : HumanBoneFromName(entry.substr(split + 1));
         if (!bone) {
             Log::Error("HumanoidRig on '", gameObject->Path(), "': attachment '", entry,
                        "' is not \"Path>Bone\" with a bone name");

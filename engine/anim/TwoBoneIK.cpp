@@ -34,15 +34,15 @@ void SolveTwoBoneIK(TwoBoneChain& c, const glm::vec3& target, const glm::vec3& p
     const float upper = glm::length(c.mid - c.root);
     const float lower = glm::length(c.end - c.mid);
     if (upper < 1e-5f || lower < 1e-5f) return;
-    const float reach = std::clamp(glm::length(target - c.root), std::abs(upper - lower) + 1e-3f,
-                                   upper + lower - 1e-3f);
+    const float reach =
+        std::clamp(glm::length(target - c.root), std::abs(upper - lower) + 1e-3f, upper + lower - 1e-3f);
 
     // 1. The middle joint: its interior angle makes the root-to-end distance `reach`.
     const glm::vec3 toRoot = c.root - c.mid;
     const glm::vec3 toEnd = c.end - c.mid;
     const float current = Angle(toRoot, toEnd);
-    const float wanted =
-        std::acos(std::clamp((upper * upper + lower * lower - reach * reach) / (2.0f * upper * lower), -1.0f, 1.0f));
+    const float wanted = std::acos(
+        std::clamp((upper * upper + lower * lower - reach * reach) / (2.0f * upper * lower), -1.0f, 1.0f));
     glm::vec3 axis = glm::cross(toRoot, toEnd);
     if (glm::dot(axis, axis) < 1e-8f) {
         // Straight limb: bend in the plane of the limb and the pole, the middle joint towards the pole.

@@ -18,9 +18,13 @@ MM_REFLECT(ArcadeIdle::Data::PlayerSkinData, "PlayerSkinData") {
 
 namespace ArcadeIdle::Data {
 
-bool PlayerSkinData::IsUnlocked() const { return Game::PlayerPrefKeys::GetSkinUnlocked(displayName); }
+bool PlayerSkinData::IsUnlocked() const {
+    return Game::PlayerPrefKeys::GetSkinUnlocked(displayName);
+}
 
-int PlayerSkinData::RewardedWatched() const { return Game::PlayerPrefKeys::GetSkinRewardedCount(displayName); }
+int PlayerSkinData::RewardedWatched() const {
+    return Game::PlayerPrefKeys::GetSkinRewardedCount(displayName);
+}
 
 std::shared_ptr<PlayerSkinsData> PlayerSkinsData::Load(std::string_view resourcePath) {
     auto skins = std::make_shared<PlayerSkinsData>();

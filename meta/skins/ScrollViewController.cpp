@@ -97,7 +97,8 @@ void ScrollViewController::MoveToItem(int index, float seconds) {
     Engine::Ref<Engine::UI::RectTransform> target(content);
     _moveTween = Engine::DOTween::To([target] { return target ? target->anchoredPosition.x : 0.0f; },
                                      [target](float v) {
-                                         if (Engine::UI::RectTransform* r = target.Get()) r->anchoredPosition.x = v;
+                                         if (Engine::UI::RectTransform* r = target.Get())
+                                             r->anchoredPosition.x = v;
                                      },
                                      x, seconds)
                      .SetEase(Engine::Ease::OutBack)
@@ -138,6 +139,8 @@ void ScrollViewController::OnEndDrag(Engine::UI::PointerEventData&) {
     isDragging = false;
 }
 
-void ScrollViewController::OnDestroy() { isDragging = false; }
+void ScrollViewController::OnDestroy() {
+    isDragging = false;
+}
 
 }  // namespace Meta

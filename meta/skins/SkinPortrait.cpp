@@ -45,7 +45,8 @@ std::shared_ptr<Engine::Texture> MakeSkinPortrait(const Engine::CharacterLook& k
             const float y = (static_cast<float>(py) + 0.5f) / s;
             glm::vec4 c(0.0f);
             // Hair behind the head (long styles and ponytails).
-            if (hair == "long") c = Over(c, k.hair, Box(x, y, 36, 50, 92, 100) * Ellipse(x, y, 64, 70, 30, 48));
+            if (hair == "long")
+                c = Over(c, k.hair, Box(x, y, 36, 50, 92, 100) * Ellipse(x, y, 64, 70, 30, 48));
             if (hair == "ponytail") c = Over(c, k.hair, Ellipse(x, y, 92, 66, 10, 20));
             // Shoulders and shirt, the collar and a tie or apron.
             c = Over(c, k.shirt, Ellipse(x, y, 64, 132, 52 * k.build, 34));
@@ -73,7 +74,8 @@ std::shared_ptr<Engine::Texture> MakeSkinPortrait(const Engine::CharacterLook& k
             for (const float ex : {52.0f, 76.0f}) {
                 c = Over(c, glm::vec4(0.97f, 0.97f, 0.97f, 1.0f), Ellipse(x, y, ex, 62, 6, 6.5f));
                 c = Over(c, k.eyes, Ellipse(x, y, ex, 63, 3.6f, 4.2f));
-                c = Over(c, k.feminine ? k.eyes : k.hair, Box(x, y, ex - 6, 52, ex + 6, k.feminine ? 53.5f : 55));
+                c = Over(c, k.feminine ? k.eyes : k.hair,
+                         Box(x, y, ex - 6, 52, ex + 6, k.feminine ? 53.5f : 55));
                 if (k.glasses)
                     c = Over(c, glm::vec4(0.1f, 0.1f, 0.12f, 1.0f),
                              Ellipse(x, y, ex, 62, 9, 9) * (1.0f - Ellipse(x, y, ex, 62, 7.5f, 7.5f)));
@@ -87,13 +89,15 @@ std::shared_ptr<Engine::Texture> MakeSkinPortrait(const Engine::CharacterLook& k
             // Hats.
             if (k.hat == "cap" || k.hat == "hardhat" || k.hat == "beanie") {
                 c = Over(c, k.hatColor, Ellipse(x, y, 64, 40, 33, 20) * Box(x, y, 0, 0, 128, 44));
-                if (k.hat != "beanie") c = Over(c, k.hatColor, Box(x, y, k.hat == "cap" ? 56 : 26, 40, 102, 46));
+                if (k.hat != "beanie")
+                    c = Over(c, k.hatColor, Box(x, y, k.hat == "cap" ? 56 : 26, 40, 102, 46));
             } else if (k.hat == "chef") {
                 c = Over(c, k.hatColor, Box(x, y, 42, 18, 86, 38));
                 c = Over(c, k.hatColor, Ellipse(x, y, 64, 16, 28, 14));
             } else if (k.hat == "crown") {
                 c = Over(c, k.hatColor, Box(x, y, 44, 20, 84, 32));
-                for (const float cx : {46.0f, 64.0f, 82.0f}) c = Over(c, k.hatColor, Ellipse(x, y, cx, 18, 4, 8));
+                for (const float cx : {46.0f, 64.0f, 82.0f})
+                    c = Over(c, k.hatColor, Ellipse(x, y, cx, 18, 4, 8));
             } else if (k.hat == "bow") {
                 c = Over(c, k.hatColor, Ellipse(x, y, 52, 28, 9, 6));
                 c = Over(c, k.hatColor, Ellipse(x, y, 76, 28, 9, 6));

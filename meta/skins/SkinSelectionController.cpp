@@ -50,7 +50,8 @@ void SkinSelectionController::Awake() {
     if (!skinsData) skinsData = ArcadeIdle::Data::PlayerSkinsData::Load();
     Engine::UI::RectTransform* strip = content.Get();
     if (!strip) {
-        Engine::Log::Error("SkinSelectionController '", gameObject->Path(), "': no content strip; no cards are made");
+        Engine::Log::Error("SkinSelectionController '", gameObject->Path(),
+                           "': no content strip; no cards are made");
     } else {
         const int worn = PlayerPrefKeys::GetSelectedSkinIndex();
         for (size_t i = 0; i < skinsData->data.size(); ++i) {
@@ -58,7 +59,8 @@ void SkinSelectionController::Awake() {
             if (i == 0) PlayerPrefKeys::SetSkinUnlocked(skin.displayName, true);
             SkinSelectionItem* item = nullptr;
             if (itemPrefab) {
-                if (Engine::GameObject* card = itemPrefab.Instantiate(GetWorld(), {.parent = strip->transform}))
+                if (Engine::GameObject* card =
+                        itemPrefab.Instantiate(GetWorld(), {.parent = strip->transform}))
                     item = card->GetComponent<SkinSelectionItem>();
             } else {
                 item = MakeSkinCard(GetWorld(), *strip, skin);
@@ -89,7 +91,8 @@ void SkinSelectionController::Start() {
     if (!strip) return;
     std::vector<Engine::Ref<Engine::UI::RectTransform>> rects;
     for (const auto& item : items)
-        if (SkinSelectionItem* i = item.Get()) rects.emplace_back(Engine::UI::RectTransform::Of(*i->gameObject));
+        if (SkinSelectionItem* i = item.Get())
+            rects.emplace_back(Engine::UI::RectTransform::Of(*i->gameObject));
     strip->Initialize(rects);
     const int worn = PlayerPrefKeys::GetSelectedSkinIndex();
     const int start = worn >= 0 && worn < static_cast<int>(items.size()) ? worn : 0;
@@ -142,10 +145,21 @@ void SkinSelectionController::Wear(SkinSelectionItem& item) {
     selectedItem = &item;
 }
 
+namespace {
+
+// Stores a skin as unlocked and announces it.
+void StoreUnlocked(const ArcadeIdle::Data::PlayerSkinData& skin, const std::string& cardName) {
+    PlayerPrefKeys::SetSkinUnlocked(skin.displayName, true);
+    EventManager::OnPlayerSkinDataUpdated(skin.displayName);
+    if (Engine::World* world = Engine::World::Current())
+        world->Get<Engine::Analytics>().DesignEvent(std::string(SkinSelectionController::UnlockEvent) +
+                                                    cardName);
+}
+
+}  // namespace
+
 void SkinSelectionController::Unlock(SkinSelectionItem& item) {
-    PlayerPrefKeys::SetSkinUnlocked(item.skinData.displayName, true);
-    EventManager::OnPlayerSkinDataUpdated(item.skinData.displayName);
-    GetWorld().Get<Engine::Analytics>().DesignEvent(std::string(UnlockEvent) + item.gameObject->Name());
+    StoreUnlocked(item.skinData, item.gameObject->Name());
     const int index = IndexOf(item);
     if (ScrollViewController* strip = scrollViewController.Get()) {
         strip->HighlightItem(index);
@@ -173,17 +187,25 @@ void SkinSelectionController::UnlockWithAd(SkinSelectionItem& item) {
                            "' cannot be unlocked by ads");
         return;
     }
+    // The reward is kept even when the selection has closed before the ad reported it: the count and the
+    // unlock are stored, and the strip follows only while it still exists.
     Engine::Ref<SkinSelectionItem> card(&item);
     Engine::Ref<SkinSelectionController> self(this);
-    ads->ShowRewarded({}, [card, self] {
-        SkinSelectionItem* i = card.Get();
-        SkinSelectionController* c = self.Get();
-        if (!i || !c) return;
-        const std::string& name = i->skinData.displayName;
-        PlayerPrefKeys::IncrementSkinRewardedCount(name);
-        EventManager::OnPlayerSkinDataUpdated(name);
-        if (PlayerPrefKeys::GetSkinRewardedCount(name) >= i->skinData.rewardedPrice) c->Unlock(*i);
-        c->GetWorld().Get<Engine::Analytics>().DesignEvent(std::string(RewardEvent) + i->gameObject->Name());
+    const ArcadeIdle::Data::PlayerSkinData skin = item.skinData;
+    const std::string cardName = item.gameObject->Name();
+    ads->ShowRewarded({}, [card, self, skin, cardName] {
+        PlayerPrefKeys::IncrementSkinRewardedCount(skin.displayName);
+        EventManager::OnPlayerSkinDataUpdated(skin.displayName);
+        if (PlayerPrefKeys::GetSkinRewardedCount(skin.displayName) >= skin.rewardedPrice) {
+            SkinSelectionItem* i = card.Get();
+            SkinSelectionController* c = self.Get();
+            if (i && c)
+                c->Unlock(*i);
+            else
+                StoreUnlocked(skin, cardName);
+        }
+        if (Engine::World* world = Engine::World::Current())
+            world->Get<Engine::Analytics>().DesignEvent(std::string(RewardEvent) + cardName);
     });
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/Prefab.h"
 #include "game/GameTypes.h"
 
 namespace Engine::UI {

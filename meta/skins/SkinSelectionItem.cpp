@@ -75,10 +75,12 @@ void SkinSelectionItem::Draw() {
             t->text = Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(skinData.price), "", "");
         RefreshUnlockButton();
         if (Engine::UI::Text* t = rewardedButtonText.Get())
-            t->text = std::to_string(skinData.RewardedWatched()) + "/" + std::to_string(skinData.rewardedPrice);
+            t->text =
+                std::to_string(skinData.RewardedWatched()) + "/" + std::to_string(skinData.rewardedPrice);
     }
     if (Engine::GameObject* g = lockImage.Get()) g->SetActive(!unlocked);
-    if (Engine::UI::Image* bg = backgroundImage.Get()) bg->sprite = unlocked ? unlockedBackground : lockedBackground;
+    if (Engine::UI::Image* bg = backgroundImage.Get())
+        bg->sprite = unlocked ? unlockedBackground : lockedBackground;
 }
 
 void SkinSelectionItem::RefreshUnlockButton() {
@@ -95,9 +97,13 @@ void SkinSelectionItem::OnSkinDataUpdated(const std::string& name) {
     if (name == skinData.displayName) Draw();
 }
 
-void SkinSelectionItem::OnCurrencyChanged(Game::CurrencyType, float) { RefreshUnlockButton(); }
+void SkinSelectionItem::OnCurrencyChanged(Game::CurrencyType, float) {
+    RefreshUnlockButton();
+}
 
-void SkinSelectionItem::OnCurrencyEarned(Game::CurrencyType, glm::vec2, int, int) { RefreshUnlockButton(); }
+void SkinSelectionItem::OnCurrencyEarned(Game::CurrencyType, glm::vec2, int, int) {
+    RefreshUnlockButton();
+}
 
 void SkinSelectionItem::OnGameStateChanged(Game::GameState, Game::GameState newState) {
     if (newState == Game::GameState::SkinSelection) RefreshUnlockButton();

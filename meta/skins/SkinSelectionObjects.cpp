@@ -54,7 +54,9 @@ constexpr float kCardSpacing = 36.0f;
 constexpr glm::vec4 kCardFace{0.97f, 0.95f, 0.9f, 1.0f};
 constexpr glm::vec4 kMoneyGreen{0.31f, 0.7f, 0.36f, 1.0f};
 
-Engine::UI::RectTransform& Rect(GameObject& go) { return *Engine::UI::RectTransform::Of(go); }
+Engine::UI::RectTransform& Rect(GameObject& go) {
+    return *Engine::UI::RectTransform::Of(go);
+}
 
 // The cards' art, made once per World: portraits of the looks the skin models wear and the backgrounds.
 class PortraitCache : public Engine::Service {
@@ -64,7 +66,8 @@ public:
 };
 
 // The card icon of `skin`: its sprite from the material library, or a portrait of its model's look.
-std::shared_ptr<Engine::Texture> SkinIcon(Engine::World& world, const ArcadeIdle::Data::PlayerSkinData& skin) {
+std::shared_ptr<Engine::Texture> SkinIcon(Engine::World& world,
+                                          const ArcadeIdle::Data::PlayerSkinData& skin) {
     if (!skin.sprite.empty()) return world.Get<Engine::MaterialLibrary>().GetTexture(skin.sprite);
     PortraitCache& cache = world.Get<PortraitCache>();
     if (auto it = cache.byModel.find(skin.model.Path()); it != cache.byModel.end()) return it->second;
@@ -78,49 +81,54 @@ std::shared_ptr<Engine::Texture> SkinIcon(Engine::World& world, const ArcadeIdle
                     lookPath = c["fields"].value("look", std::string());
     }
     if (lookPath.empty() || !world.Get<Engine::Assets>().LoadData(lookPath, look))
-        Engine::Log::Error("Skin '", skin.displayName, "': its model names no readable look; the card shows the default look");
+        Engine::Log::Error("Skin '", skin.displayName,
+                           "': its model names no readable look; the card shows the default look");
     auto texture = MakeSkinPortrait(look);
     cache.byModel.emplace(skin.model.Path(), texture);
     return texture;
 }
 
-Engine::UI::Text* Label(Engine::World& world, const char* name, Engine::Transform* parent, const Placement& at,
-                        std::string text, float size, glm::vec4 color = Style::White, bool bold = true) {
-    return UI::Factory::MakeText(world, name, parent, at, std::move(text),
-                                 {.fontSize = size, .color = color, .bold = bold, .outlineWidth = bold ? 3.0f : 0.0f});
+Engine::UI::Text* Label(Engine::World& world, const char* name, Engine::Transform* parent,
+                        const Placement& at, std::string text, float size, glm::vec4 color = Style::White,
+                        bool bold = true) {
+    return UI::Factory::MakeText(
+        world, name, parent, at, std::move(text),
+        {.fontSize = size, .color = color, .bold = bold, .outlineWidth = bold ? 3.0f : 0.0f});
 }
 
 // A small bonus badge: a rounded pill with a caption and a value.
 GameObject* MakeBadge(Engine::World& world, Engine::Transform* parent, const char* name, const char* caption,
                       glm::vec4 color, Engine::UI::Text*& value) {
-    Engine::UI::Image* pill = UI::Factory::MakeImage(world, name, parent, Placement::Centered({0, 0}, {340.0f, 110.0f}),
-                                                     color, 55.0f);
+    Engine::UI::Image* pill = UI::Factory::MakeImage(
+        world, name, parent, Placement::Centered({0, 0}, {340.0f, 110.0f}), color, 55.0f);
     auto* element = pill->gameObject->AddComponent<Engine::UI::LayoutElement>();
     element->preferredWidth = 340.0f;
     element->preferredHeight = 110.0f;
-    Label(world, "Caption", pill->transform, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {12.0f, 0}, {-10.0f, -20.0f}}, caption,
-          38.0f);
-    value = Label(world, "Value", pill->transform, {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-14.0f, 0}, {-8.0f, -20.0f}}, "",
-                  52.0f, Style::White);
+    Label(world, "Caption", pill->transform, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {12.0f, 0}, {-10.0f, -20.0f}},
+          caption, 38.0f);
+    value = Label(world, "Value", pill->transform,
+                  {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-14.0f, 0}, {-8.0f, -20.0f}}, "", 52.0f, Style::White);
     return pill->gameObject;
 }
 
 // A padlock drawn from rounded shapes.
 GameObject* MakeLock(Engine::World& world, Engine::Transform* parent) {
-    GameObject* lock = UI::Factory::MakeRect(world, "Lock", parent, Placement::Centered({0.0f, 60.0f}, {120.0f, 140.0f}));
-    UI::Factory::MakeCircle(world, "Shackle", lock->transform, Placement::Centered({0.0f, 30.0f}, {84.0f, 84.0f}),
-                            Style::Ink);
-    UI::Factory::MakeCircle(world, "ShackleHole", lock->transform, Placement::Centered({0.0f, 30.0f}, {52.0f, 52.0f}),
-                            {0.55f, 0.55f, 0.58f, 1.0f});
-    UI::Factory::MakeImage(world, "Body", lock->transform, Placement::Centered({0.0f, -22.0f}, {110.0f, 86.0f}),
-                           Style::Ink, 18.0f);
-    UI::Factory::MakeCircle(world, "Keyhole", lock->transform, Placement::Centered({0.0f, -18.0f}, {22.0f, 22.0f}),
-                            Style::Gold);
+    GameObject* lock =
+        UI::Factory::MakeRect(world, "Lock", parent, Placement::Centered({0.0f, 60.0f}, {120.0f, 140.0f}));
+    UI::Factory::MakeCircle(world, "Shackle", lock->transform,
+                            Placement::Centered({0.0f, 30.0f}, {84.0f, 84.0f}), Style::Ink);
+    UI::Factory::MakeCircle(world, "ShackleHole", lock->transform,
+                            Placement::Centered({0.0f, 30.0f}, {52.0f, 52.0f}), {0.55f, 0.55f, 0.58f, 1.0f});
+    UI::Factory::MakeImage(world, "Body", lock->transform,
+                           Placement::Centered({0.0f, -22.0f}, {110.0f, 86.0f}), Style::Ink, 18.0f);
+    UI::Factory::MakeCircle(world, "Keyhole", lock->transform,
+                            Placement::Centered({0.0f, -18.0f}, {22.0f, 22.0f}), Style::Gold);
     return lock;
 }
 
 // A card background: a vertical gradient, made once per World.
-std::shared_ptr<Engine::Texture> Background(Engine::World& world, const char* name, glm::vec4 top, glm::vec4 bottom) {
+std::shared_ptr<Engine::Texture> Background(Engine::World& world, const char* name, glm::vec4 top,
+                                            glm::vec4 bottom) {
     auto& made = world.Get<PortraitCache>().backgrounds;
     if (auto it = made.find(name); it != made.end()) return it->second;
     auto texture = Engine::Texture::Gradient(top, bottom, 64);
@@ -132,33 +140,36 @@ std::shared_ptr<Engine::Texture> Background(Engine::World& world, const char* na
 
 SkinSelectionItem* MakeSkinCard(Engine::World& world, Engine::UI::RectTransform& strip,
                                 const ArcadeIdle::Data::PlayerSkinData& skin) {
-    Engine::UI::Image* face = UI::Factory::MakeImage(world, "Skin" + skin.displayName, strip.transform,
-                                                     Placement::Centered({0, 0}, kCardSize), kCardFace, 36.0f, true);
+    Engine::UI::Image* face =
+        UI::Factory::MakeImage(world, "Skin" + skin.displayName, strip.transform,
+                               Placement::Centered({0, 0}, kCardSize), kCardFace, 36.0f, true);
     GameObject* card = face->gameObject;
     Engine::Transform* t = card->transform;
     auto* item = card->AddComponent<SkinSelectionItem>();
     item->backgroundImage = face;
     item->button = card->AddComponent<Engine::UI::Button>();
     item->button->targetGraphic = face;
-    item->lockedBackground = Background(world, "Locked", {0.62f, 0.64f, 0.68f, 1.0f}, {0.42f, 0.44f, 0.5f, 1.0f});
-    item->unlockedBackground = Background(world, "Unlocked", {1.0f, 0.93f, 0.7f, 1.0f}, {0.98f, 0.78f, 0.36f, 1.0f});
+    item->lockedBackground =
+        Background(world, "Locked", {0.62f, 0.64f, 0.68f, 1.0f}, {0.42f, 0.44f, 0.5f, 1.0f});
+    item->unlockedBackground =
+        Background(world, "Unlocked", {1.0f, 0.93f, 0.7f, 1.0f}, {0.98f, 0.78f, 0.36f, 1.0f});
 
     // The inner light panel of an owned skin.
-    Engine::UI::Image* owned = UI::Factory::MakeImage(world, "SelectionBackground", t,
-                                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24.0f, -24.0f}},
-                                                      {1.0f, 1.0f, 1.0f, 0.35f}, 28.0f);
+    Engine::UI::Image* owned = UI::Factory::MakeImage(
+        world, "SelectionBackground", t, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24.0f, -24.0f}},
+        {1.0f, 1.0f, 1.0f, 0.35f}, 28.0f);
     item->selectionBackground = owned->gameObject;
     // The icon: a circle behind the portrait, in the upper part of the card.
     const Placement icon{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -22.0f}, {200.0f, 200.0f}};
     item->iconBackgroundImage = UI::Factory::MakeCircle(world, "IconBackground", t, icon, Style::LightTeal);
-    Engine::UI::Image* portrait = UI::Factory::MakeImage(world, "Icon", item->iconBackgroundImage->transform,
-                                                         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10.0f, -10.0f}},
-                                                         Style::White);
+    Engine::UI::Image* portrait =
+        UI::Factory::MakeImage(world, "Icon", item->iconBackgroundImage->transform,
+                               {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10.0f, -10.0f}}, Style::White);
     portrait->sprite = SkinIcon(world, skin);
     portrait->shape = Engine::UI::Image::Shape::Circle;
     item->iconImage = portrait;
-    Label(world, "Name", t, {{0, 1}, {1, 1}, {0.5f, 1.0f}, {0.0f, -226.0f}, {-20.0f, 54.0f}}, skin.displayName, 44.0f,
-          Style::Ink, true)
+    Label(world, "Name", t, {{0, 1}, {1, 1}, {0.5f, 1.0f}, {0.0f, -226.0f}, {-20.0f, 54.0f}},
+          skin.displayName, 44.0f, Style::Ink, true)
         ->outlineWidth = 0.0f;
     item->lockImage = MakeLock(world, item->iconBackgroundImage->transform);
     Engine::UI::RectTransform::Of(*item->lockImage.Get())->anchoredPosition = {70.0f, -70.0f};
@@ -166,29 +177,32 @@ SkinSelectionItem* MakeSkinCard(Engine::World& world, Engine::UI::RectTransform&
 
     // The worn mark in the corner.
     Engine::UI::Image* worn = UI::Factory::MakeCircle(
-        world, "SelectionIndicator", t, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30.0f, -30.0f}, {96.0f, 96.0f}}, kMoneyGreen);
+        world, "SelectionIndicator", t, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30.0f, -30.0f}, {96.0f, 96.0f}},
+        kMoneyGreen);
     Label(world, "Text", worn->transform, Placement::Stretch(), "ON", 36.0f);
     worn->gameObject->SetActive(false);  // shown on the worn skin's card only
     item->selectionIndicator = worn->gameObject;
 
     // The two unlock buttons, stacked at the bottom of the card.
-    GameObject* buttons = UI::Factory::MakeRect(world, "UnlockButtons", t,
-                                                {{0, 0}, {1, 0}, {0.5f, 0.0f}, {0.0f, 14.0f}, {-28.0f, 148.0f}});
+    GameObject* buttons = UI::Factory::MakeRect(
+        world, "UnlockButtons", t, {{0, 0}, {1, 0}, {0.5f, 0.0f}, {0.0f, 14.0f}, {-28.0f, 148.0f}});
     auto* column = buttons->AddComponent<Engine::UI::VerticalLayoutGroup>();
     column->spacing = 8.0f;
     column->childControlWidth = true;
     column->childControlHeight = true;
     column->childForceExpandWidth = true;
     column->childForceExpandHeight = true;
-    item->unlockButton = UI::Factory::MakeButton(world, "UnlockButton", buttons->transform,
-                                                 Placement::Centered({0, 0}, {260.0f, 70.0f}), "", kMoneyGreen);
+    item->unlockButton =
+        UI::Factory::MakeButton(world, "UnlockButton", buttons->transform,
+                                Placement::Centered({0, 0}, {260.0f, 70.0f}), "", kMoneyGreen);
     item->unlockButtonText = Label(world, "Price", item->unlockButton->transform,
                                    {{0.3f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10.0f, -8.0f}}, "", 44.0f);
     UI::Factory::MakeImage(world, "Note", item->unlockButton->transform,
                            {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {46.0f, 0.0f}, {58.0f, 34.0f}},
                            {0.2f, 0.5f, 0.25f, 1.0f}, 6.0f);
-    item->rewardedUnlockButton = UI::Factory::MakeButton(world, "RewardedUnlockButton", buttons->transform,
-                                                         Placement::Centered({0, 0}, {260.0f, 70.0f}), "", Style::Teal);
+    item->rewardedUnlockButton =
+        UI::Factory::MakeButton(world, "RewardedUnlockButton", buttons->transform,
+                                Placement::Centered({0, 0}, {260.0f, 70.0f}), "", Style::Teal);
     Label(world, "Ad", item->rewardedUnlockButton->transform,
           {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {80.0f, 50.0f}}, "AD", 36.0f, Style::Gold);
     item->rewardedButtonText = Label(world, "Count", item->rewardedUnlockButton->transform,
@@ -243,8 +257,10 @@ bool BuildSkinSelectionScene(Engine::World& world, Engine::Scene& scene) {
     canvas->referenceResolution = {1080.0f, 1920.0f};
     Engine::Transform* root = canvasObject->transform;
 
-    Engine::UI::Text* title = Label(world, "Title", root, Placement::Top(330.0f, {600.0f, 140.0f}), "", 100.0f);
-    GameObject* badges = UI::Factory::MakeRect(world, "Badges", root, Placement::Top(460.0f, {900.0f, 110.0f}));
+    Engine::UI::Text* title =
+        Label(world, "Title", root, Placement::Top(330.0f, {600.0f, 140.0f}), "", 100.0f);
+    GameObject* badges =
+        UI::Factory::MakeRect(world, "Badges", root, Placement::Top(460.0f, {900.0f, 110.0f}));
     auto* row = badges->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     row->spacing = 30.0f;
     row->childAlignment = Engine::UI::TextAnchor::MiddleCenter;
@@ -258,12 +274,12 @@ bool BuildSkinSelectionScene(Engine::World& world, Engine::Scene& scene) {
         MakeBadge(world, badges->transform, "StackSizeBoost", "CARRY", {0.9f, 0.45f, 0.2f, 1.0f}, stackValue);
 
     // The strip: a scroll view across the bottom of the screen, the cards in a row in its content.
-    Engine::UI::Image* stripImage =
-        UI::Factory::MakeImage(world, "Strip", root, {{0, 0}, {1, 0}, {0.5f, 0.0f}, {0.0f, 130.0f}, {0.0f, 600.0f}},
-                               {0.0f, 0.0f, 0.0f, 0.18f}, 0.0f, true);
+    Engine::UI::Image* stripImage = UI::Factory::MakeImage(
+        world, "Strip", root, {{0, 0}, {1, 0}, {0.5f, 0.0f}, {0.0f, 130.0f}, {0.0f, 600.0f}},
+        {0.0f, 0.0f, 0.0f, 0.18f}, 0.0f, true);
     GameObject* strip = stripImage->gameObject;
-    GameObject* contentObject =
-        UI::Factory::MakeRect(world, "Content", strip->transform, {{0, 0}, {0, 1}, {0.0f, 0.5f}, {0, 0}, {0.0f, 0.0f}});
+    GameObject* contentObject = UI::Factory::MakeRect(world, "Content", strip->transform,
+                                                      {{0, 0}, {0, 1}, {0.0f, 0.5f}, {0, 0}, {0.0f, 0.0f}});
     auto* layout = contentObject->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout->spacing = kCardSpacing;
     layout->childAlignment = Engine::UI::TextAnchor::MiddleLeft;
@@ -315,7 +331,8 @@ P* MakeSkinPanel(Engine::World& world, const char* name, Engine::Transform* canv
 
 }  // namespace
 
-SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjects& ui, UI::MenuObjects& menus) {
+SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjects& ui,
+                                               UI::MenuObjects& menus) {
     world.RegisterScene(Game::GameManager::SkinSelectionSceneName, BuildSkinSelectionScene);
     SkinSelectionObjects objects;
     UI::UIManager* manager = ui.uiManager;
@@ -328,14 +345,15 @@ SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjec
     // The selection panel: the close button in the top-left corner.
     auto* panel = MakeSkinPanel<SkinSelectionPanel>(world, "SkinSelectionPanel", canvas);
     panel->closeButton = UI::Factory::MakeButton(
-        world, "CloseButton", panel->transform, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-130.0f, -330.0f}, {200.0f, 150.0f}},
-        "BACK", Style::Teal);
+        world, "CloseButton", panel->transform,
+        {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-130.0f, -330.0f}, {200.0f, 150.0f}}, "BACK", Style::Teal);
 
     // The loading panel: a backdrop, the heading, the bar and its percentage.
     auto* loading = MakeSkinPanel<SkinSelectionLoadingPanel>(world, "SkinSelectionLoadingPanel", canvas);
-    UI::Factory::MakeImage(world, "Backdrop", loading->transform, Placement::Stretch(), Style::DeepTeal, 0.0f, true);
-    Label(world, "Title", loading->transform, Placement::Centered({0.0f, 160.0f}, {900.0f, 160.0f}), "SKINS", 110.0f,
-          Style::Gold);
+    UI::Factory::MakeImage(world, "Backdrop", loading->transform, Placement::Stretch(), Style::DeepTeal, 0.0f,
+                           true);
+    Label(world, "Title", loading->transform, Placement::Centered({0.0f, 160.0f}, {900.0f, 160.0f}), "SKINS",
+          110.0f, Style::Gold);
     Engine::UI::Image* track = UI::Factory::MakeImage(world, "ProgressBar", loading->transform,
                                                       Placement::Centered({0.0f, -40.0f}, {780.0f, 64.0f}),
                                                       {0.0f, 0.0f, 0.0f, 0.35f}, 32.0f);
@@ -349,8 +367,8 @@ SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjec
     slider->transition = Engine::UI::Selectable::Transition::None;
     slider->SetValueWithoutNotify(0.0f);
     loading->slider = slider;
-    loading->loadingText =
-        Label(world, "Percent", loading->transform, Placement::Centered({0.0f, -140.0f}, {400.0f, 80.0f}), "0%", 56.0f);
+    loading->loadingText = Label(world, "Percent", loading->transform,
+                                 Placement::Centered({0.0f, -140.0f}, {400.0f, 80.0f}), "0%", 56.0f);
 
     for (UI::UIPanel* p : {static_cast<UI::UIPanel*>(panel), static_cast<UI::UIPanel*>(loading)})
         p->gameObject->SetActive(true);

@@ -29,7 +29,8 @@ struct SkinSelectionObjects {
 };
 
 /// Registers the scene builder, builds the panels and wires the menu's skins button.
-SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjects& ui, UI::MenuObjects& menus);
+SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjects& ui,
+                                               UI::MenuObjects& menus);
 /// Builds the selection scene's content into `scene`.
 bool BuildSkinSelectionScene(Engine::World& world, Engine::Scene& scene);
 /// One card for `skin` at the end of `strip` (its fields wired; drawn by the controller).

@@ -28,12 +28,14 @@ namespace Meta {
 
 void SkinSelectionLoadingPanel::Awake() {
     Game::EventManager::GameStateChanged.Subscribe(this, &SkinSelectionLoadingPanel::OnGameStateChanged);
-    Game::EventManager::SkinSelectionLoaded.Subscribe(this, &SkinSelectionLoadingPanel::OnSkinSelectionLoaded);
+    Game::EventManager::SkinSelectionLoaded.Subscribe(this,
+                                                      &SkinSelectionLoadingPanel::OnSkinSelectionLoaded);
 }
 
 void SkinSelectionLoadingPanel::OnDestroy() {
     Game::EventManager::GameStateChanged.Unsubscribe(this, &SkinSelectionLoadingPanel::OnGameStateChanged);
-    Game::EventManager::SkinSelectionLoaded.Unsubscribe(this, &SkinSelectionLoadingPanel::OnSkinSelectionLoaded);
+    Game::EventManager::SkinSelectionLoaded.Unsubscribe(this,
+                                                        &SkinSelectionLoadingPanel::OnSkinSelectionLoaded);
     customLoadTween.Kill();
 }
 
@@ -69,7 +71,9 @@ void SkinSelectionLoadingPanel::OnGameStateChanged(Game::GameState, Game::GameSt
     FillTo(FirstValue, FirstSeconds);
 }
 
-void SkinSelectionLoadingPanel::OnSkinSelectionLoaded() { FillTo(1.0f, LastSeconds); }
+void SkinSelectionLoadingPanel::OnSkinSelectionLoaded() {
+    FillTo(1.0f, LastSeconds);
+}
 
 void SkinSelectionPanel::Awake() {
     if (Engine::UI::Button* close = closeButton.Get())

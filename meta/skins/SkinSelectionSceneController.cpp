@@ -33,7 +33,8 @@ void SkinSelectionSceneController::Awake() {
             model->transform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             model->SetActive(false);
         } else {
-            Engine::Log::Error("SkinSelectionSceneController: skin '", skin.displayName, "' has no model to show");
+            Engine::Log::Error("SkinSelectionSceneController: skin '", skin.displayName,
+                               "' has no model to show");
         }
         skinPreviews.emplace_back(model);
     }
@@ -42,7 +43,8 @@ void SkinSelectionSceneController::Awake() {
 void SkinSelectionSceneController::OnDestroy() {
     if (Game::GameManager* manager = Game::GameManager::Instance)
         if (Game::GameplayController* gameplay = manager->gameplayController.Get())
-            if (gameplay->skinSelectionSceneController.Get() == this) gameplay->skinSelectionSceneController = nullptr;
+            if (gameplay->skinSelectionSceneController.Get() == this)
+                gameplay->skinSelectionSceneController = nullptr;
 }
 
 void SkinSelectionSceneController::ShowSkin(int index) {

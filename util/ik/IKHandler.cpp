@@ -44,7 +44,8 @@ void IKHandler::Start() {
     if (!a) a = gameObject->GetComponent<Engine::Animator>();
     if (!a) a = gameObject->GetComponentInChildren<Engine::Animator>(true);
     if (!a) {
-        Engine::Log::Error("IKHandler on '", gameObject->Path(), "': no Animator to drive; the limbs stay unbent");
+        Engine::Log::Error("IKHandler on '", gameObject->Path(),
+                           "': no Animator to drive; the limbs stay unbent");
         return;
     }
     animator = Engine::Ref<Engine::Animator>(a);
@@ -74,7 +75,8 @@ void IKHandler::SetActive(bool on) {
     _weightTween = Engine::DOVirtual::Float(
                        from, to, 0.75f,
                        [self](float w) {
-                           if (IKHandler* h = self.Get()) h->leftHandPositionWeight = h->rightHandPositionWeight = w;
+                           if (IKHandler* h = self.Get())
+                               h->leftHandPositionWeight = h->rightHandPositionWeight = w;
                        },
                        this)
                        .SetDelay(0.15f);
