@@ -31,6 +31,7 @@
 #include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
+#include "meta/skins/SkinSelectionObjects.h"
 #include "runner/finish/BossUIBuilder.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/PointsFinishUi.h"
@@ -45,7 +46,6 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
-#include "meta/skins/SkinSelectionObjects.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -151,7 +151,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // over them).
     int under = menus.settingsPanel ? menus.settingsPanel->transform->GetSiblingIndex() : -1;
     if (menus.bottomMenu)
-        for (UI::UIPanel* side : {menus.bottomMenu->inventoryPanel.Get(), menus.bottomMenu->upgradePanel.Get()})
+        for (UI::UIPanel* side :
+             {menus.bottomMenu->inventoryPanel.Get(), menus.bottomMenu->upgradePanel.Get()})
             if (side && side->transform->Parent() == upgradeArea->transform->Parent())
                 under = under < 0 ? side->transform->GetSiblingIndex()
                                   : std::min(under, side->transform->GetSiblingIndex());

@@ -288,9 +288,9 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     const Placement topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -330.0f}, {190.0f, 150.0f}};
     panel->zoomButton =
         UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
-    const Placement topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-125.0f, -330.0f}, {190.0f, 150.0f}};
+    const Placement skinsPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -500.0f}, {190.0f, 150.0f}};
     panel->skinSelectionButton =
-        UI::Factory::MakeButton(world, "SkinsButton", go->transform, topRight, "SKINS", UI::Style::Gold);
+        UI::Factory::MakeButton(world, "SkinsButton", go->transform, skinsPlace, "SKINS", UI::Style::Gold);
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerStack.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/ReflectionBuilder.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerAnimationController, "ArcadePlayerAnimationController") {

@@ -52,8 +52,10 @@ void PlayerHandSetter::PlaceHands() {
     if (const auto* manager = Stack::CollectableManager::Instance)
         extent += manager->GetPredefinedBounds(bottom->collectableType).bounds.extents.x;
     const glm::vec3 at = offset + bottom->transform->LocalPosition();
-    if (Engine::Transform* left = ik->leftHandTarget.Get()) left->SetLocalPosition(at + glm::vec3(-extent, 0.0f, 0.0f));
-    if (Engine::Transform* right = ik->rightHandTarget.Get()) right->SetLocalPosition(at + glm::vec3(extent, 0.0f, 0.0f));
+    if (Engine::Transform* left = ik->leftHandTarget.Get())
+        left->SetLocalPosition(at + glm::vec3(-extent, 0.0f, 0.0f));
+    if (Engine::Transform* right = ik->rightHandTarget.Get())
+        right->SetLocalPosition(at + glm::vec3(extent, 0.0f, 0.0f));
 }
 
 }  // namespace ArcadeIdle::Scripts::Player

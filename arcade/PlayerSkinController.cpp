@@ -1,17 +1,17 @@
 #include "arcade/PlayerSkinController.h"
 
-#include "engine/anim/Animator.h"
 #include "arcade/PlayerAnimationController.h"
 #include "arcade/PlayerCollisionHandler.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
-#include "meta/skins/PlayerSkinsData.h"
 #include "arcade/PlayerStack.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "meta/skins/PlayerSkinsData.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerSkinController, "ArcadePlayerSkinController") {
     using T = ArcadeIdle::Scripts::Player::PlayerSkinController;

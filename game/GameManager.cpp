@@ -266,8 +266,10 @@ void GameManager::UnloadArcadeIdle() {
 // ---------------------------------------------------------------- skin selection
 
 void GameManager::LoadSkinSelection() {
-    if (_currentGameState == GameState::SkinSelection || _currentGameState == GameState::SkinSelectionLoading) return;
-    _skinSelectionReturnState = _currentGameState == GameState::Menu ? GameState::Menu : GameState::ArcadeIdle;
+    if (_currentGameState == GameState::SkinSelection || _currentGameState == GameState::SkinSelectionLoading)
+        return;
+    _skinSelectionReturnState =
+        _currentGameState == GameState::Menu ? GameState::Menu : GameState::ArcadeIdle;
     if (TavlinSDKManagerBase* ads = tavlinSDKManager.Get()) ads->HideBanner();
     SetArcadeObjectActive(false);
     // The selection scene brings its own camera; the runner's stands down while it is open.

@@ -339,6 +339,10 @@ Transform* HumanoidRig::Bone(HumanBone bone) const {
 }
 
 void HumanoidRig::Awake() {
+    if (_built) {  // built from code before it woke
+        PlaceAttachments();
+        return;
+    }
     RigMeshCache& cache = GetWorld().Get<RigMeshCache>();
     const std::string key = look.empty() ? std::string("<default>") : look;
     auto it = cache.looks.find(key);

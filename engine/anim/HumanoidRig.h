@@ -72,7 +72,7 @@ public:
     /// The look the rig was built with.
     const CharacterLook& Look() const { return _look; }
 
-    /// Builds the rig from `look` (replacing one built before).
+    /// Builds the rig from `look` (replacing one built before); a rig built before it wakes keeps it.
     void Build(const CharacterLook& characterLook);
 
     /// Builds the rig from the look file and places the attachments.

@@ -28,17 +28,26 @@ void CustomerAnimationController::Fire(std::string_view trigger, std::string_vie
     Engine::Animator* a = animator.Get();
     if (!a) return;
     if (!blend.empty())
-        a->SetFloat(blend, static_cast<float>(Engine::Random::Range(0, variants)) / static_cast<float>(variants - 1));
+        a->SetFloat(
+            blend, static_cast<float>(Engine::Random::Range(0, variants)) / static_cast<float>(variants - 1));
     a->SetTrigger(trigger);
 }
 
-void CustomerAnimationController::AnimateIdle() { Fire(Idle, IdleBlend, 4); }
+void CustomerAnimationController::AnimateIdle() {
+    Fire(Idle, IdleBlend, 4);
+}
 void CustomerAnimationController::AnimateWalk() {
     if (Engine::Animator* a = animator.Get()) a->SetTrigger(kWalk);
 }
-void CustomerAnimationController::AnimateHappy() { Fire(Happy, HappyBlend, 4); }
-void CustomerAnimationController::AnimateSad() { Fire(Sad, SadBlend, 4); }
-void CustomerAnimationController::AnimateTalk() { Fire(Talk, TalkBlend, 2); }
+void CustomerAnimationController::AnimateHappy() {
+    Fire(Happy, HappyBlend, 4);
+}
+void CustomerAnimationController::AnimateSad() {
+    Fire(Sad, SadBlend, 4);
+}
+void CustomerAnimationController::AnimateTalk() {
+    Fire(Talk, TalkBlend, 2);
+}
 void CustomerAnimationController::ResetIdle() {
     if (Engine::Animator* a = animator.Get()) a->ResetTrigger(kIdle);
 }

@@ -19,7 +19,7 @@
 namespace Engine {
 class Animator;
 class SplineFollower;
-}
+}  // namespace Engine
 
 namespace Game {
 

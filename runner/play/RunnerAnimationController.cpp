@@ -25,7 +25,9 @@ namespace {
 const int kMoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
 }
 
-void RunnerAnimationController::Start() { _lastPosition = transform->Position(); }
+void RunnerAnimationController::Start() {
+    _lastPosition = transform->Position();
+}
 
 void RunnerAnimationController::LateUpdate() {
     const float dt = Engine::Time::DeltaTime();

@@ -1,6 +1,7 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,6 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "runner/finish/DressSelectionPanel.h"
-#include "engine/anim/Animator.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/EndGirlDress.h"
 #include "runner/finish/PointBoardController.h"
