@@ -259,9 +259,10 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
             // Collar.
             p.Cylinder(Shade(k.shirt, 0.88f), {0.0f, 0.25f * h, 0.0f}, 0.5f, 1.0f, {},
                        glm::vec3(0.15f, 0.04f, 0.14f) * h);
+            // The neck rides on the chest (it barely turns, and one draw fewer per character).
+            p.Cylinder(k.skin, {0.0f, 0.3f * h, 0.0f}, 0.055f * h * limb, 0.12f * h);
             break;
         case HumanBone::Neck:
-            p.Cylinder(k.skin, {0.0f, 0.05f * h, 0.0f}, 0.055f * h * limb, 0.12f * h);
             break;
         case HumanBone::Head:
             BuildHead(k, p);
@@ -278,14 +279,13 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
                 p.Cylinder(Shade(k.shirt, 0.85f), {0.0f, -0.21f * h, 0.0f}, 0.058f * h * limb, 0.04f * h);
             break;
         case HumanBone::LeftHand:
-        case HumanBone::RightHand: {
-            const float side = bone == HumanBone::LeftHand ? -1.0f : 1.0f;
+        case HumanBone::RightHand:
+            // A mitten with the thumb in front, the same for both hands (so both draw as one mesh).
             p.Sphere(k.skin, {0.0f, -0.055f * h, 0.005f * h}, glm::vec3(0.075f, 0.11f, 0.05f) * h * limb, 8,
                      5);
-            p.Sphere(k.skin, {-0.03f * side * h, -0.04f * h, 0.03f * h},
-                     glm::vec3(0.03f, 0.06f, 0.03f) * h * limb, 6, 4, {-20.0f, 0.0f, 0.0f});  // thumb
+            p.Sphere(k.skin, {0.0f, -0.04f * h, 0.03f * h}, glm::vec3(0.03f, 0.06f, 0.03f) * h * limb, 6, 4,
+                     {-20.0f, 0.0f, 0.0f});
             break;
-        }
         case HumanBone::LeftUpperLeg:
         case HumanBone::RightUpperLeg:
             p.Limb(skirt ? k.skin : k.pants, (skirt ? 0.07f : 0.085f) * h * limb * w, 0.4f * h);
@@ -311,10 +311,21 @@ MeshData BuildBone(const CharacterLook& k, HumanBone bone) {
 }
 
 Bones BuildAll(const CharacterLook& look) {
+    // The limbs are symmetric: each right bone shares its left twin's mesh, so the renderer draws the
+    // pair as instances of one mesh.
     Bones bones;
-    for (int i = 0; i < kHumanBoneCount; ++i)
-        bones[static_cast<size_t>(i)] =
-            std::make_shared<const MeshData>(BuildBone(look, static_cast<HumanBone>(i)));
+    for (int i = 0; i < kHumanBoneCount; ++i) {
+        const auto bone = static_cast<HumanBone>(i);
+        const std::string_view name = HumanBoneName(bone);
+        if (name.rfind("Right", 0) == 0) {
+            const auto twin = HumanBoneFromName("Left" + std::string(name.substr(5)));
+            if (twin && bones[static_cast<size_t>(*twin)]) {
+                bones[static_cast<size_t>(i)] = bones[static_cast<size_t>(*twin)];
+                continue;
+            }
+        }
+        bones[static_cast<size_t>(i)] = std::make_shared<const MeshData>(BuildBone(look, bone));
+    }
     return bones;
 }
 
