@@ -111,7 +111,7 @@ public:
     void CloseSkinSelection();
 
     /// True while the scene fog is on (the arcade turns it off).
-    bool SceneFogEnabled() const { return _sceneFog; }
+    bool SceneFogEnabled() const;
 
     void Awake() override;
     void Start() override;
@@ -128,7 +128,6 @@ private:
     GameState _currentGameState = GameState::None;
     Engine::Tween _connectionTween;
     bool _arcadeLoaded = false;
-    bool _sceneFog = true;
     /// The state the skin selection was opened from and returns to (ArcadeIdle or Menu).
     GameState _skinSelectionReturnState = GameState::ArcadeIdle;
 };
