@@ -7,12 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadePlayerCamera.h"
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/CollectablePool.h"
 #include "arcade/PlayerController.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/PlayerStack.h"
 #include "arcade/VirtualJoystick.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
@@ -253,11 +256,37 @@ void RegisterJoystickCommand(Engine::World& world) {
         });
 }
 
+// `carry N`: N items of the first kind into the player's pile at once, as if picked up.
+void RegisterCarryCommand(Engine::World& world) {
+    world.Get<Engine::Console>().Register(
+        "carry", "carry N: put N masks into the arcade player's pile at once (as far as it has room)",
+        [](const Engine::Console::Args& a) {
+            int count = 0;
+            try {
+                if (a.size() != 1) throw std::invalid_argument("count");
+                count = std::stoi(a[0]);
+            } catch (const std::exception&) {
+                return Engine::CommandResult::Fail("usage: carry N");
+            }
+            auto* manager = Scripts::Stack::CollectableManager::Instance;
+            auto* references = Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+            Scripts::Stack::PlayerStack* stack = references ? references->playerStack.Get() : nullptr;
+            if (!manager || !stack) return Engine::CommandResult::Fail("the arcade is not loaded");
+            int added = 0;
+            for (int i = 0; i < count && stack->HasSpace(); ++i)
+                if (auto* item = manager->GetCollectable(Game::CollectableType::Mask1);
+                    item && stack->AddCollectable(item))
+                    ++added;
+            return Engine::CommandResult::Ok({{"added", added}, {"count", stack->GetCount()}});
+        });
+}
+
 }  // namespace
 
 ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager, UI::UIPanel* placeholder) {
     world.RegisterScene(Game::GameManager::ArcadeSceneName, BuildArcadeScene);
     RegisterJoystickCommand(world);
+    RegisterCarryCommand(world);
 
     ArcadeFrameObjects objects;
     if (!manager || !placeholder) return objects;

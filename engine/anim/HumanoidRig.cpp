@@ -395,7 +395,12 @@ void HumanoidRig::CreateBones(const std::array<std::shared_ptr<const MeshData>, 
         go->transform->SetLocalPosition(_rest[static_cast<size_t>(i)]);
         if (!meshes[static_cast<size_t>(i)]->Empty()) {
             go->AddComponent<MeshFilter>()->SetSharedMesh(meshes[static_cast<size_t>(i)]);
-            go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+            auto* renderer = go->AddComponent<MeshRenderer>();
+            renderer->SetSharedMaterial(material);
+            // Hands, forearms and feet add little to a shadow but a draw each to the shadow pass.
+            renderer->castShadows = bone != HumanBone::LeftHand && bone != HumanBone::RightHand &&
+                                    bone != HumanBone::LeftLowerArm && bone != HumanBone::RightLowerArm &&
+                                    bone != HumanBone::LeftFoot && bone != HumanBone::RightFoot;
         }
         _bones[static_cast<size_t>(i)] = Ref<Transform>(go->transform);
     }

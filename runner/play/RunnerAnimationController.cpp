@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
+#include "game/EventManager.h"
 #include "runner/play/PlayerMask.h"
 #include "util/ik/IKHandler.h"
 
@@ -23,6 +24,24 @@ namespace Game {
 
 namespace {
 const int kMoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
+}
+
+void RunnerAnimationController::Awake() {
+    EventManager::GameplayFinished.Subscribe(this, &RunnerAnimationController::OnGameplayFinished);
+    EventManager::GameplayStarted.Subscribe(this, &RunnerAnimationController::OnGameplayStarted);
+}
+
+void RunnerAnimationController::OnDestroy() {
+    EventManager::GameplayFinished.Unsubscribe(this, &RunnerAnimationController::OnGameplayFinished);
+    EventManager::GameplayStarted.Unsubscribe(this, &RunnerAnimationController::OnGameplayStarted);
+}
+
+void RunnerAnimationController::OnGameplayFinished(bool success) {
+    if (Engine::Animator* a = animator.Get(); a && success) a->SetTrigger("Happy");
+}
+
+void RunnerAnimationController::OnGameplayStarted() {
+    if (Engine::Animator* a = animator.Get()) a->SetTrigger("Idle");
 }
 
 void RunnerAnimationController::Start() {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the runner hero's animations: the hero's ground speed blends standing into the run ("MoveSpeed",
 // 1 at `runSpeed`), and while a mask sits at `maskPoint` the hold layer raises both hands in front of the
-// chest and the hand IK grips the mask's sides; once the mask has left, the arms drop and swing.
+// chest and the hand IK grips the mask's sides; once the mask has left, the arms drop and swing. A won
+// level makes the hero jump for joy; the next run starts from the run cycle again.
 
 #include <glm/vec3.hpp>
 
@@ -29,6 +30,8 @@ public:
     float runSpeed = 3.0f;
 
     void Start() override;
+    void Awake() override;
+    void OnDestroy() override;
     /// Measures the speed and follows the mask.
     void LateUpdate() override;
 
@@ -36,6 +39,9 @@ public:
     bool IsHolding() const { return _holding; }
 
 private:
+    void OnGameplayFinished(bool success);
+    void OnGameplayStarted();
+
     glm::vec3 _lastPosition{0.0f};
     float _speed = 0.0f;
     float _hold = 0.0f;
