@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 
 #include "ads/TavlinSDKManager.h"
+#include "app/ArcadeBot.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/core/Console.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
+#include "game/RemoteConfigValues.h"
 #include "meta/CurrencySaveController.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationPanel.h"
@@ -110,6 +112,7 @@ std::string LevelReport::ToJsonLine() const {
 struct Autoplay::State {
     Engine::World* world = nullptr;
     Engine::Console* console = nullptr;
+    std::unique_ptr<ArcadeBot> arcade;
 
     // The level being played.
     bool inLevel = false;
@@ -236,19 +239,16 @@ struct Autoplay::State {
     }
 
     /// In the arcade: opens the skin selection once a visit when a skin can be bought or earned by an
-    /// ad, else leaves.
-    void Arcade() {
-        if (!CanTap()) return;
+    /// ad; true when it did (the factory is played on after it closes).
+    bool OpenSkins() {
+        if (skinsVisited || !CanTap()) return false;
         auto* panel = world->FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>();
-        if (!panel) return;
-        if (!skinsVisited) {
-            skinsVisited = true;
-            skinTaps = skinAds = 0;
-            SkinMove how = SkinMove::Buy;
-            const auto skins = ArcadeIdle::Data::PlayerSkinsData::Load();
-            if (SkinTarget(*skins, how) >= 0 && ClickButton(panel->skinSelectionButton)) return;
-        }
-        ClickButton(panel->nextLevel);
+        if (!panel) return false;
+        skinsVisited = true;
+        skinTaps = skinAds = 0;
+        SkinMove how = SkinMove::Buy;
+        const auto skins = ArcadeIdle::Data::PlayerSkinsData::Load();
+        return SkinTarget(*skins, how) >= 0 && ClickButton(panel->skinSelectionButton);
     }
 
     /// In the skin selection: highlights the target skin, buys it or watches an ad for it (an unlocked
@@ -584,6 +584,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     State& s = *_state;
     s.world = &_runtime.GetWorld();
     s.console = &s.world->Get<Engine::Console>();
+    s.arcade = std::make_unique<ArcadeBot>(*s.world, *s.console);
     Engine::World& world = *s.world;
     int reported = 0;
     bool wonPending = false;  // the level was won; its line waits for the rewards
@@ -608,6 +609,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
         if (const Game::FinishController* f = s.Finish())
             signature += "/" + std::to_string(f->CustomerIndex());
+        if (s.arcade->InVisit()) signature += "/" + s.arcade->Progress();
         if (signature != s.progress) {
             s.progress = signature;
             s.progressAt = world.time.unscaledTime;
@@ -630,6 +632,14 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
+        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+            out << s.arcade->Finish().ToJsonLine() << '\n';
+            out.flush();
+            // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
+            // in the menu instead of starting a run under it.
+            s.nextTapAt = std::max(
+                s.nextTapAt, world.time.unscaledTime + TavlinSDK::RemoteConfigValues::adBreakTime + 1.5);
+        }
         if (s.AnswerPopUp()) continue;
         switch (flow) {
             case GameState::Menu:
@@ -688,8 +698,14 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 }
                 break;
             case GameState::ArcadeIdle:
+                // The factory is played through the stick until the visit's time is up, then left.
                 s.LiftFinger();
-                s.Arcade();
+                if (!s.arcade->InVisit()) s.arcade->Begin(static_cast<int>(Number(s.GameState(), "level")));
+                // Once a visit, the skin selection first when a skin can be bought or earned.
+                if (s.OpenSkins()) break;
+                if (s.arcade->Step() && s.CanTap())
+                    if (auto* panel = world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
+                        s.ClickButton(panel->nextLevel);
                 break;
             case GameState::SkinSelection:
                 s.LiftFinger();
