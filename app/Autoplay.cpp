@@ -632,7 +632,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
-        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+        // A visit goes on through the skin selection opened from the factory.
+        const bool inFactory = flow == GameState::ArcadeIdle || flow == GameState::SkinSelectionLoading ||
+                               flow == GameState::SkinSelection;
+        if (!inFactory && s.arcade->InVisit()) {
             out << s.arcade->Finish().ToJsonLine() << '\n';
             out.flush();
             // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
