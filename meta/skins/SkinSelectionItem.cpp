@@ -97,7 +97,7 @@ void SkinSelectionItem::OnSkinDataUpdated(const std::string& name) {
     if (name == skinData.displayName) Draw();
 }
 
-void SkinSelectionItem::OnCurrencyChanged(Game::CurrencyType, float) {
+void SkinSelectionItem::OnCurrencyChanged(Game::CurrencyType, double) {
     RefreshUnlockButton();
 }
 

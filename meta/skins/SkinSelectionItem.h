@@ -62,7 +62,7 @@ public:
 
 private:
     void OnSkinDataUpdated(const std::string& name);
-    void OnCurrencyChanged(Game::CurrencyType type, float amount);
+    void OnCurrencyChanged(Game::CurrencyType type, double amount);
     void OnCurrencyEarned(Game::CurrencyType type, glm::vec2 from, int icons, int amount);
     void OnGameStateChanged(Game::GameState oldState, Game::GameState newState);
 };
