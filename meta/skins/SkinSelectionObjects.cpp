@@ -347,6 +347,9 @@ SkinSelectionObjects BuildSkinSelectionObjects(Engine::World& world, UI::UiObjec
     panel->closeButton = UI::Factory::MakeButton(
         world, "CloseButton", panel->transform,
         {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-130.0f, -330.0f}, {200.0f, 150.0f}}, "BACK", Style::Teal);
+    if (Engine::Transform* label =
+            panel->closeButton->transform->Find("Label"))  // shrinks rather than breaks
+        if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
 
     // The loading panel: a backdrop, the heading, the bar and its percentage.
     auto* loading = MakeSkinPanel<SkinSelectionLoadingPanel>(world, "SkinSelectionLoadingPanel", canvas);
