@@ -2,6 +2,7 @@
 
 #include "ads/AdObjects.h"
 #include "ads/AdSkipBadge.h"
+#include "app/NavMeshDebugView.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -49,6 +50,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 #include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
+#include "ui/StoreStatusBanner.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/audio/AudioController.h"
@@ -112,6 +114,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
     // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
     ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);
+    CreateNavMeshDebugView(world);
     Meta::RenovationCameras renovationCameras;
     renovationCameras.setRenovationCameraTarget = [cameraController](Engine::Transform* t) {
         if (Game::CameraController* c = cameraController.Get()) c->SetRenovationCameraTarget(t);
@@ -189,6 +192,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+    // Says so on screen while progress cannot be saved (a full disk, a read-only data folder).
+    UI::BuildStoreStatusBanner(world);
 
     // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
     UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
