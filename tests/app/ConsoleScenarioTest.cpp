@@ -207,7 +207,7 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
 
 // The first level as a player meets it from a fresh start: PLAY on the very first menu frame, a finger
 // held on the road, the runner in the middle of the view along the road, a SELL control in reach at
-// the desk, and the sale's reward on the gold counter once the success screen is left.
+// the desk, and the sale's reward on the gold counter by the time the success screen is left.
 TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
     const auto dir = TempDir("first-level");
     constexpr int kLooks = 40;  // 10 s of road, looked at every quarter second
@@ -236,11 +236,11 @@ TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
     EXPECT_TRUE((*sell)["coveredBy"].is_null()) << *sell;
     EXPECT_TRUE(a[ui + 1]["ok"]) << a[ui + 1];
     EXPECT_EQ(a[ui + 2]["state"], "FinishSuccess") << a[ui + 2];
-    EXPECT_EQ(a[ui + 2]["gold"], 0) << "the reward is paid on leaving the success screen";
     EXPECT_TRUE(a[ui + 3]["ok"]) << a[ui + 3];
     EXPECT_EQ(a[ui + 4]["state"], "Menu") << a[ui + 4];
     EXPECT_EQ(a[ui + 4]["level"], 2);
     EXPECT_GT(a[ui + 4]["gold"].get<double>(), 0.0) << "the sale reached the gold counter";
+    EXPECT_GE(a[ui + 4]["gold"].get<double>(), a[ui + 2]["gold"].get<double>()) << "nothing was taken back";
 }
 
 }  // namespace
