@@ -126,6 +126,12 @@ void GameManager::CheckConnectionAndStartGameplay() {
     ChangeCurrentGameState(GameState::NoConnection);
 }
 
+bool GameManager::IsGameplayUnderWay() {
+    if (!Instance || Instance->_currentGameState != GameState::Gameplay) return false;
+    const GameplayController* controller = Instance->gameplayController.Get();
+    return controller && controller->IsActive();
+}
+
 void GameManager::StartGameplay() {
     if (GameplayController* controller = gameplayController.Get()) controller->StartGameplay();
     ChangeCurrentGameState(GameState::Gameplay);

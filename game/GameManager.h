@@ -62,6 +62,9 @@ public:
 
     /// The current state; None until the first frame.
     GameState CurrentGameState() const { return _currentGameState; }
+    /// True while a run is being played: the flow is in Gameplay and the run has been started. The level's
+    /// objects built after the start (on the frame the menu opened and PLAY was tapped) join the run with it.
+    static bool IsGameplayUnderWay();
 
     /// The vibration setting ("IsVibrationEnabled", default on).
     static bool IsVibrationEnabled();
