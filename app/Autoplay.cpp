@@ -180,12 +180,14 @@ struct Autoplay::State {
                 Game::RunnerUpgradeController::GetUpgradeLevel(static_cast<Game::RunnerUpgradeType>(t));
     }
 
-    /// Closes a full-screen ad as the player does once its close button shows.
+    /// Closes a full-screen ad as the player does once its close button shows (through the console's
+    /// `ad close`, so that a recorded bot session keeps it).
     void CloseAd() {
         Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
         if (!ads || !ads->IsFullscreenAdShowing()) return;
         LiftFinger();
-        if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
+        if (console->ExecuteJson("ad close").value("ok", false))
+            Engine::Log::Info("autoplay: closed a full-screen ad");
     }
 
     /// In the menu: buy one affordable upgrade per visit, then PLAY.
