@@ -1,5 +1,7 @@
 #include "engine/ui/UiCommands.h"
 
+#include "engine/ui/KeyboardNavigation.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -134,11 +136,11 @@ json DescribeUi(World& world) {
             }
         }
     }
-    return {{"canvases", canvases},
-            {"panels", panels},
-            {"buttons", buttons},
-            {"controls", controls},
-            {"texts", texts}};
+    const KeyboardNavigation* keys = world.Find<KeyboardNavigation>();
+    const GameObject* focused = keys ? keys->Focused() : nullptr;
+    return {{"canvases", canvases}, {"focused", focused ? json(focused->Path()) : json(nullptr)},
+            {"panels", panels},     {"buttons", buttons},
+            {"controls", controls}, {"texts", texts}};
 }
 
 void RegisterUiCommands(World& world) {
