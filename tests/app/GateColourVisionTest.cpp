@@ -1,7 +1,7 @@
 // Gates as players with the three common colour-vision deficiencies see them: the look table's plus and
-// minus colours must stay apart under each simulation, and a picture of a level's first gates is written
-// through each filter (build/.../colour-vision/gates.png: normal, protanopia / deuteranopia, tritanopia)
-// for a person to look at, since the kind icons carry the meaning a colour cannot.
+// minus colours must stay apart under each simulation, and pictures of a level's first gates are written
+// through each filter (build/.../colour-vision/gates.png: columns normal, protanopia, deuteranopia,
+// tritanopia) for a person to look at, since the kind icons carry the meaning a colour cannot.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
+#include "engine/store/Store.h"
 
 namespace {
 
@@ -79,34 +80,42 @@ TEST(GateColourVision, PlusAndMinusGatesStayApartUnderEachDeficiency) {
     }
 }
 
-TEST(GateColourVision, FirstGatesPictureThroughEachFilter) {
+TEST(GateColourVision, GatesPictureThroughEachFilter) {
     const std::filesystem::path dir = std::filesystem::path(MM_BINARY_DIR) / "colour-vision";
     std::filesystem::create_directories(dir);
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("mm-colour-vision-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    const std::filesystem::path shot = dir / "gates-normal.png";
+    std::filesystem::create_directories(data);
+    {
+        // Level counter 37 plays a level whose first gates are plus, times, minus, divide and a golden
+        // fire gate: every icon but the thrower's ball and the locked block is in the two pictures.
+        Engine::Store store((data / "store.db").string());
+        store.Preferences().SetInt("Level", 37);
+    }
+    const std::filesystem::path shots[2] = {dir / "gates-near.png", dir / "gates-far.png"};
     const std::string cmd =
-        "printf 'step 25\\nkey space\\nstep 0.6\\nscreenshot " + shot.string() +
+        "printf 'step 25\\nkey space\\nstep 0.6\\nscreenshot " + shots[0].string() +
+        "\\nstep 5.5\\nscreenshot " + shots[1].string() +
         "\\nquit\\n' | SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MM_BINARY_DIR) +
         "/mask-market --headless --console --seed 3 --data-dir '" + data.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::filesystem::remove_all(data);
-    const std::optional<Engine::Image> picture = Engine::Image::Load(shot.string());
-    if (!picture) GTEST_SKIP() << "no offscreen renderer here";
+    std::optional<Engine::Image> pictures[2] = {Engine::Image::Load(shots[0].string()),
+                                                Engine::Image::Load(shots[1].string())};
+    if (!pictures[0] || !pictures[1]) GTEST_SKIP() << "no offscreen renderer here";
 
-    // Normal and protanopia on top, deuteranopia and tritanopia below.
-    const int w = picture->width, h = picture->height;
-    Engine::Image sheet = Engine::Image::Filled(2 * w, 2 * h, glm::vec4(1.0f));
+    // Columns: normal vision, protanopia, deuteranopia, tritanopia; one row per picture.
+    const int w = pictures[0]->width, h = pictures[0]->height;
+    Engine::Image sheet = Engine::Image::Filled(4 * w, 2 * h, glm::vec4(1.0f));
     const Deficiency* order[4] = {nullptr, &kDeficiencies[0], &kDeficiencies[1], &kDeficiencies[2]};
-    for (int i = 0; i < 4; ++i) {
-        const Engine::Image part = Filtered(*picture, order[i]);
-        const std::string name = order[i] ? order[i]->name : "normal";
-        if (order[i]) ASSERT_TRUE(part.WritePng((dir / ("gates-" + name + ".png")).string()));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                sheet.SetPixel((i % 2) * w + x, (i / 2) * h + y, part.PixelColor(x, y));
-    }
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const Engine::Image part = Filtered(*pictures[row], order[column]);
+            for (int y = 0; y < std::min(h, part.height); ++y)
+                for (int x = 0; x < std::min(w, part.width); ++x)
+                    sheet.SetPixel(column * w + x, row * h + y, part.PixelColor(x, y));
+        }
     EXPECT_TRUE(sheet.WritePng((dir / "gates.png").string()));
 }
 
