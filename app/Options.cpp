@@ -106,7 +106,8 @@ Usage: mask-market [options]
   --assets DIR           the content folder (default: the assets/ folder of the source tree)
   --remote-config SRC    remote configuration document: a file path, file:// or http://localhost URL
                          (default remote-config.json in the data directory)
-  --window WxH           window size in pixels (default 540x960)
+  --window WxH           window size in pixels (default 540x960); headless, the screen size the game
+                         lays out and renders at
   --record FILE          record the session (input, clock, seed, starting store, remote configuration
                          answers, console commands) to FILE; the console's `record start|stop` does
                          the same from a running game
