@@ -275,6 +275,9 @@ void SessionRecorder::Attach(Engine::World& world, const std::string& contentVer
     _header.contentVersion = contentVersion;
     _header.seed = world.random.GetSeed();
     _header.store = world.Get<Engine::StoreService>().GetStore().GetDatabase().Serialize();
+    const Engine::Input& input = world.Get<Engine::Input>();
+    _header.screen = {input.ScreenWidth(), input.ScreenHeight()};
+    _header.dpi = input.Dpi();
     // The session keeps the reachability it starts with (the console's `online` still changes it, and
     // is recorded), so a replay on another machine sees the same network.
     Engine::Reachability& reach = world.Get<Engine::Reachability>();
@@ -340,6 +343,9 @@ void SessionRecorder::BeginFrame() {
         PutSigned(bytes, _header.adPolicy);
         PutSigned(bytes, _header.utcOffsetSeconds);
         PutSigned(bytes, _header.startClock);
+        PutVarint(bytes, static_cast<uint64_t>(_header.screen.x));
+        PutVarint(bytes, static_cast<uint64_t>(_header.screen.y));
+        PutRaw(bytes, _header.dpi);
         // Whatever came before the first frame (start-up input, commands) follows the header.
         _pending.insert(0, bytes);
         _headerWritten = true;
@@ -434,6 +440,9 @@ bool SessionReplayer::Load(const std::filesystem::path& path, const std::string&
     _header.adPolicy = static_cast<int>(r.Signed());
     _header.utcOffsetSeconds = r.Signed();
     _header.startClock = r.Signed();
+    _header.screen.x = static_cast<int>(r.Varint());
+    _header.screen.y = static_cast<int>(r.Varint());
+    _header.dpi = r.Raw<float>();
     if (r.failed) {
         error = where + " has a damaged header";
         return false;
@@ -516,6 +525,8 @@ void SessionReplayer::Attach(Engine::World& world) {
     setenv("TZ", tz, 1);
     tzset();
     world.Get<Engine::CalendarClock>().Latch(ClockFromTicks(_header.startClock));
+    world.Get<Engine::Input>().SetScreenSize(_header.screen.x, _header.screen.y);
+    world.Get<Engine::Input>().SetDpi(_header.dpi);
     world.Get<Engine::Reachability>().SetBackend(std::make_unique<Engine::ScriptedReachability>(
         static_cast<Engine::NetworkReachability>(_header.reachability)));
     world.Get<Engine::RemoteConfigService>().SetAnswersGiven(true);

@@ -5,9 +5,9 @@
 // step of each frame, the calendar clock latched at its start, every raw input event (finger, keys,
 // window size, dpi), every state-changing console command (the bot's taps, debug commands, `ads` and
 // `remote` settings), the remote configuration answers the fetches took, and, in its header, the
-// random seed, the store the session started from, the reachability it saw, the ad network's closing
-// mode and the local time zone offset. Played back into a fresh World, the same frames run to the
-// same state.
+// random seed, the store the session started from, the screen size, the reachability it saw, the ad
+// network's closing mode and the local time zone offset. Played back into a fresh World, the same frames run
+// to the same state.
 //
 // Check points travel with it: at every level end the level counter, gold and mask value, and every
 // second of frames the game state, level and gold. A replay compares each one as it reaches its frame
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ struct RecordingHeader {
     int adPolicy = 0;
     int64_t utcOffsetSeconds = 0;  ///< the local time zone's offset at the start
     int64_t startClock = 0;        ///< calendar clock at the start, system clock ticks since 1970
+    glm::ivec2 screen{540, 960};   ///< the screen size when the recording started (pixels)
+    float dpi = 96.0f;             ///< and its pixels per inch
 };
 
 /// Records the session of one World to a file from its first frame until Stop or destruction.
@@ -109,7 +112,8 @@ public:
     const RecordingHeader& Header() const { return _header; }
 
     /// Prepares `world` (before its main scene is built, its store made from Header().store): seed,
-    /// time zone, clock, reachability, and remote configuration fetches that wait for recorded answers.
+    /// time zone, clock, screen size, reachability, and remote configuration fetches that wait for
+    /// recorded answers.
     void Attach(Engine::World& world);
     /// Plays the next recorded frame. False once the recording is over or the replay has diverged.
     bool StepFrame();

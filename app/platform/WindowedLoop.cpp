@@ -111,6 +111,8 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         }
     });
     attach(runtime.GetWorld());
+    // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.
+    if (replay) window->SetSize(replay->Header().screen.x, replay->Header().screen.y);
     if (replay) replay->onLevelEnd = [](const CheckPoint& p) { std::cout << LevelEndLine(p) << std::endl; };
 
     using Clock = std::chrono::steady_clock;

@@ -65,8 +65,8 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 TEST(Replay, BotSessionReplaysHeadlessToTheSameLevelEndsAndEndState) {
     const auto dir = TempDir("bot");
     const auto file = dir / "bot.rec";
-    const GameRun bot = Game(dir, "--autoplay 2 --seed 11 --data-dir '" + (dir / "data").string() +
-                                      "' --record '" + file.string() + "'");
+    const GameRun bot = Game(dir, "--autoplay 2 --seed 11 --window 420x760 --data-dir '" +
+                                      (dir / "data").string() + "' --record '" + file.string() + "'");
     ASSERT_EQ(bot.exitCode, 0) << bot.errors;
     ASSERT_EQ(bot.lines.size(), 2u);
 
