@@ -32,6 +32,7 @@
 #include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
+#include "meta/skins/SkinSelectionObjects.h"
 #include "runner/finish/BossUIBuilder.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/PointsFinishUi.h"
@@ -186,6 +187,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     UI::Leaderboard::BuildLeaderboardObjects(world, ui, menus, *settingsHandler);
+    Meta::BuildSkinSelectionObjects(world, ui, menus);
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
     Daily::BuildFreeGoldObjects(world, ui, menus);
     Daily::BuildRateUsObjects(world, ui, *settingsHandler);

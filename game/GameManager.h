@@ -103,10 +103,11 @@ public:
     /// Leaves the arcade for the menu; the arcade scene stays loaded, inactive.
     void UnloadArcadeIdle();
     /// Hides the banner and the arcade, enters SkinSelectionLoading and loads the skin selection scene.
+    /// Opened from the menu, the selection returns to the menu; otherwise to the arcade.
     void LoadSkinSelection();
     /// Raises SkinSelectionLoaded; 1 s later enters SkinSelection and shows its controller's object.
     void OpenSkinSelection(const Engine::AsyncOperation* operation);
-    /// Returns to the arcade and unloads the skin selection scene.
+    /// Returns to where the selection was opened from (the arcade, or the menu) and unloads its scene.
     void CloseSkinSelection();
 
     /// True while the scene fog is on (the arcade turns it off).
@@ -127,6 +128,8 @@ private:
     GameState _currentGameState = GameState::None;
     Engine::Tween _connectionTween;
     bool _arcadeLoaded = false;
+    /// The state the skin selection was opened from and returns to (ArcadeIdle or Menu).
+    GameState _skinSelectionReturnState = GameState::ArcadeIdle;
 };
 
 }  // namespace Game
