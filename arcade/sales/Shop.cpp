@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "arcade/CharacterAnimator.h"
 #include "arcade/Collectable.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/PlayerStack.h"
@@ -15,6 +14,7 @@
 #include "arcade/sales/SellArea.h"
 #include "arcade/sales/SellPriceData.h"
 #include "arcade/stacks/StackBase.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
@@ -539,8 +539,8 @@ void SalesmanController::GetMoneyForItem(Game::CollectableType type) {
 // ---------------------------------------------------------------- SalesmanAnimationController
 
 namespace {
-const int kSalesMoveSpeed = Player::CharacterAnimator::StringToHash("MoveSpeed");
-const int kSalesCarry = Player::CharacterAnimator::StringToHash("Carry");
+const int kSalesMoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
+const int kSalesCarry = Engine::Animator::StringToHash("Carry");
 }  // namespace
 
 void SalesmanAnimationController::Awake() {
@@ -551,12 +551,12 @@ void SalesmanAnimationController::Awake() {
 }
 
 void SalesmanAnimationController::OnMoveSpeed(float speed) {
-    if (Player::CharacterAnimator* a = animator.Get())
+    if (Engine::Animator* a = animator.Get())
         a->SetFloat(kSalesMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
 }
 
 void SalesmanAnimationController::OnCount(int count) {
-    if (Player::CharacterAnimator* a = animator.Get()) {
+    if (Engine::Animator* a = animator.Get()) {
         a->SetBool(kSalesCarry, count > 0);
         a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
     }

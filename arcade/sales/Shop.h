@@ -37,8 +37,8 @@ namespace ArcadeIdle::Scripts::ProductionLine {
 class ProductionLineUpgrade;
 }
 
-namespace ArcadeIdle::Scripts::Player {
-class CharacterAnimator;
+namespace Engine {
+class Animator;
 }
 
 namespace ArcadeIdle::Scripts {
@@ -235,7 +235,7 @@ private:
 /// The salesman's character: "MoveSpeed" from its walking, "Carry" while it holds a mask.
 class SalesmanAnimationController : public Engine::Component {
 public:
-    Engine::Ref<Player::CharacterAnimator> animator;
+    Engine::Ref<Engine::Animator> animator;
     Engine::Ref<SalesmanController> playerController;
     Engine::Ref<Stack::PlayerStack> playerStack;
 
