@@ -1,7 +1,5 @@
 #include "app/platform/WindowedLoop.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -12,22 +10,13 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Window.h"
 #include "engine/services/AdNetwork.h"
 
 namespace App {
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-}  // namespace
 
 int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     const Options& options = runtime.GetOptions();
@@ -63,40 +52,7 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     Display& display = world.Get<Display>();
     display.SetDevice(renderer.get());
 
-    auto toPixel = [&](int x, int y) {
-        // SDL reports window coordinates from the top-left; the game's screen space is bottom-left pixels.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &w, &h);
-        const glm::ivec2 drawable = window->DrawableSize();
-        const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
-        const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
-        return glm::vec2(static_cast<float>(x) * sx,
-                         static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
-    };
-    window->AddEventListener([&](const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                input.PointerMove(toPixel(e.motion.x, e.motion.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                input.KeyUp(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_TEXTINPUT:
-                input.TextInput(e.text.text);
-                break;
-            default:
-                break;
-        }
-    });
+    window->AddEventListener(Engine::SdlInputListener(input));
     // In the window the player closes full-screen ads; headless runs let them close themselves.
     Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
     adSettings.closeWhenDone = false;
@@ -104,8 +60,7 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
 
     CreateDebugOverlay(world);
 
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
+    Engine::ReadSdlDisplayDpi(input);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
