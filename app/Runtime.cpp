@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/UiCommands.h"
@@ -44,7 +45,11 @@ bool Runtime::Boot() {
     audio.SetAssetRoot(world.Get<Engine::Assets>().Root());
     RegisterCoreCommands(world);
     Engine::UI::RegisterUiCommands(world);
-    return BuildMainScene(world, _options);
+    if (!BuildMainScene(world, _options)) return false;
+    // A link the game needs that the scene builders left empty is their fault: name each one.
+    for (const std::string& missing : Engine::MissingReferences(world))
+        Engine::Log::Error("Unconnected reference: ", missing);
+    return true;
 }
 
 std::string Runtime::Execute(const std::string& line) {

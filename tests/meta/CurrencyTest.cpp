@@ -21,6 +21,7 @@
 #include "meta/CurrencyTextDisplay.h"
 #include "meta/UI/CurrencyController.h"
 #include "meta/UI/CurrencyPanel.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "util/ObjectPool.h"
@@ -219,7 +220,7 @@ TEST_F(CurrencyTest, RunMoneyPanelFollowsTheMaskValue) {
 
 TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     Engine::World world;
-    Game::BuildFlowObjects(world);
+    TestSupport::BuildTestFlow(world);
     UI::UiObjects ui = UI::BuildUiObjects(world);
     Meta::CurrencyObjects objects = Meta::BuildCurrencyObjects(world, ui.uiManager);
     EXPECT_EQ(ui.uiManager->currencyPanel.Get(), objects.currencyPanel);

@@ -15,6 +15,7 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/RemoteConfigValues.h"
+#include "tests/support/LevelOrderController.h"
 #include "tests/support/TestAds.h"
 #include "ui/MainSceneUi.h"
 
@@ -27,7 +28,7 @@ protected:
         world = std::make_unique<Engine::World>();
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         ads = TavlinSDK::BuildAdObjects(*world, {.data = TestAdData()});
         ui = UI::BuildUiObjects(*world);
         frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);

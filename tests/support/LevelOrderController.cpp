@@ -1,5 +1,4 @@
-#include "game/LevelOrderController.h"
-#include "game/LevelList.h"
+#include "tests/support/LevelOrderController.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,11 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
+#include "game/GameplayController.h"
+#include "game/LevelList.h"
 #include "game/LevelSaveData.h"
 #include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
 
-namespace Game {
+namespace TestSupport {
+
+using namespace Game;
 
 MM_REFLECT(LevelOrderController, "LevelOrderController") {
     type.Base<LevelControllerBase>()
@@ -105,4 +109,11 @@ std::optional<int> LevelOrderController::ActiveLevelId() const {
     return currentLevelID;
 }
 
-}  // namespace Game
+FlowObjects BuildTestFlow(Engine::World& world, const FlowSceneOptions& options) {
+    FlowObjects flow = BuildFlowObjects(world, options);
+    flow.gameplayController->levelController =
+        world.CreateGameObject("LevelController", world.MainScene())->AddComponent<LevelOrderController>();
+    return flow;
+}
+
+}  // namespace TestSupport

@@ -20,6 +20,7 @@
 #include "runner/finish/PointsFinishUi.h"
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct PointsFinishFixture : ::testing::Test {
 
     void Build(std::vector<int> points, int minPoint, int maskID = 3) {
         world.Get<Engine::Assets>().SetRoot(std::string(MM_SOURCE_DIR) + "/assets");
-        flow = Game::BuildFlowObjects(world);
+        flow = TestSupport::BuildTestFlow(world);
         level->pointList = std::move(points);
         level->minPoint = minPoint;
 
