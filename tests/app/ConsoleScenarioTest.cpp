@@ -9,16 +9,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::filesystem::path TempDir(const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mm-scenario-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Runs the game headless with `commands` on standard input and returns the answer lines.
 std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, const std::string& commands) {
@@ -45,7 +38,8 @@ std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, con
 }
 
 TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
-    const auto dir = TempDir("basic");
+    const TestSupport::TempDir temp("scenario");
+    const std::filesystem::path& dir = temp.Root();
     const auto answers =
         RunConsole(dir, "help\nstep 0.5\nstate\nnosuch\nstep -1\nget nowhere Component x\nquit\nstep 1\n");
     ASSERT_EQ(answers.size(), 7u) << "quit ends the session; nothing after it runs";
