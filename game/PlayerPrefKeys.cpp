@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/store/StoreService.h"
@@ -252,9 +251,13 @@ void PlayerPrefKeys::SetUserId(std::string_view id) {
 
 std::string PlayerPrefKeys::GetRandomID() {
     static constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // The World's source keeps seeded runs repeatable; with no World alive the id is still random.
+    Engine::World* world = Engine::World::Current();
+    Engine::RandomSource unseeded(std::random_device{}());
+    Engine::RandomSource& random = world ? world->random : unseeded;
     std::string id = mediationCountryCode;
     for (int i = 0; i < 16; ++i)
-        id += kAlphabet[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(kAlphabet.size())))];
+        id += kAlphabet[static_cast<size_t>(random.Range(0, static_cast<int>(kAlphabet.size())))];
     return id;
 }
 

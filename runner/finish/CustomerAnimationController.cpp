@@ -1,7 +1,7 @@
 #include "runner/finish/CustomerAnimationController.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 
 MM_REFLECT(Game::CustomerAnimationController, "CustomerAnimationController") {
     type.Base<Engine::Component>().Field("body", &Game::CustomerAnimationController::body);
@@ -20,7 +20,7 @@ Engine::Transform* CustomerAnimationController::Body() const {
 }
 
 float CustomerAnimationController::DrawQuarterBlend() const {
-    return static_cast<float>(Engine::Random::Range(0, 4)) / 3.0f;
+    return static_cast<float>(GetWorld().random.Range(0, 4)) / 3.0f;
 }
 
 float CustomerAnimationController::GetFloat(std::string_view name) const {
@@ -80,7 +80,7 @@ void CustomerAnimationController::AnimateSad() {
 }
 
 void CustomerAnimationController::AnimateTalk() {
-    _floats[std::string(TalkBlend)] = static_cast<float>(Engine::Random::Range(0, 2));
+    _floats[std::string(TalkBlend)] = static_cast<float>(GetWorld().random.Range(0, 2));
     SetTrigger(Talk);
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "game/GameplayController.h"
@@ -45,7 +44,7 @@ void LevelOrderController::PrepareLevels(bool) {
 }
 
 int LevelOrderController::DrawRandomIndex() const {
-    return Engine::Random::Range(0, static_cast<int>(_repeatingLevelsID.size()));
+    return GetWorld().random.Range(0, static_cast<int>(_repeatingLevelsID.size()));
 }
 
 void LevelOrderController::CalculateCurrentLevelIndex() {
