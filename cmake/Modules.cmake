@@ -104,8 +104,20 @@ function(mm_platform_library)
     if(NOT src)
         return()
     endif()
-    add_library(mm_platform OBJECT ${src})
+    # The renderer's shaders live in engine/render/shaders/*.glsl and are compiled into the executable
+    # as string constants (engine/render/GlShaderSources.h in the build tree), so a window never
+    # depends on where the asset folder is and the GLSL is versioned with the code that feeds it.
+    file(GLOB shaders CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/render/shaders/*.glsl)
+    set(generated ${CMAKE_BINARY_DIR}/generated)
+    set(shader_header ${generated}/engine/render/GlShaderSources.h)
+    add_custom_command(OUTPUT ${shader_header}
+                       COMMAND ${CMAKE_COMMAND} -DOUTPUT=${shader_header} "-DSOURCES=${shaders}" -P
+                               ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
+                       DEPENDS ${shaders} ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
+                       COMMENT "Embedding the renderer's shaders" VERBATIM)
+    add_library(mm_platform OBJECT ${src} ${shader_header})
     target_include_directories(mm_platform PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(mm_platform PRIVATE ${generated})
     target_link_libraries(mm_platform PUBLIC mm_engine SDL2::SDL2 OpenGL::GL PkgConfig::SDL2_TTF
                                              PkgConfig::SDL2_MIXER)
     target_compile_definitions(mm_platform PUBLIC MM_HAS_PLATFORM=1)

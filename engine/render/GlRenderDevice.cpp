@@ -22,6 +22,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MeshData.h"
+#include "engine/render/GlShaderSources.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
@@ -46,291 +47,8 @@ constexpr int kTrimFrames = 600;
 //   UNLIT (no lights, shadows or ambient); TEXTURED (samples the main texture); COLORED (the mesh has
 //   vertex colours).
 
-constexpr const char* kFogFunction = R"(
-uniform vec3 uFogColor;
-uniform vec2 uFogScale;  // linear: the factor is d * x + y; exponential: exp2(-(d * x)) or exp2(-(d * x)^2)
-// Fog thickens with the depth `d` in front of the camera (exact across large triangles).
-vec3 ApplyFog(vec3 color, float d) {
-#if FOG_MODE == 1
-    return mix(uFogColor, color, clamp(d * uFogScale.x + uFogScale.y, 0.0, 1.0));
-#elif FOG_MODE == 2
-    return mix(uFogColor, color, exp2(-(d * uFogScale.x)));
-#elif FOG_MODE == 3
-    float t = d * uFogScale.x;
-    return mix(uFogColor, color, exp2(-(t * t)));
-#else
-    return color;
-#endif
-}
-)";
-
-constexpr const char* kShadowFunction = R"(
-#if SHADOW_MODE != 0
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowSize;  // texels along a side
-uniform float uShadowBias;
-uniform vec2 uShadowFade;  // the fade towards the shadow distance is clamp(d * x + y, 0, 1)
-uniform float uShadowStrength;
-// How much of the light reaches shadow map point `p` (1 outside the map), faded out towards the
-// shadow distance at depth `d`, as a factor on the direct light.
-float Shadow(vec3 p, float d) {
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    p.z -= uShadowBias;
-#if SHADOW_MODE == 1
-    float lit = texture(uShadowMap, p);
-#else
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * (1.5 / uShadowSize), p.z));
-    lit /= 9.0;
-#endif
-    return mix(1.0, lit, uShadowStrength * clamp(d * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
-}
-#endif
-)";
-
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uUvTransform;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
-#if SHADOW_MODE != 0
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    vec4 l = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-    vLight = l.xyz / l.w * 0.5 + 0.5;
-#else
-    vLight = vec3(0.0);
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Faceted materials light each pixel with the normal of the triangle under it.
-constexpr const char* kLitFragmentMain = R"(
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-out vec4 fragColor;
-
-void main() {
-    vec4 base = uColor;
-#ifdef COLORED
-    base *= vColor;
-#endif
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-    float depth = dot(vWorld - uCameraPosition, uCameraForward);
-    vec3 color = base.rgb;
-#ifndef UNLIT
-    // Faceted: the normal of the triangle under the pixel, turned towards the camera.
-    vec3 toCamera = normalize(uCameraPosition - vWorld);
-    vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    if (dot(n, toCamera) < 0.0) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
-#if SHADOW_MODE != 0
-    float shadow = diffuse > 0.0 ? Shadow(vLight, depth) : 1.0;
-#else
-    float shadow = 1.0;
-#endif
-    color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow));
-    if (uSpecular > 0.0 && diffuse > 0.0) {
-        vec3 h = normalize(uToLight + toCamera);
-        color += uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) * shadow;
-    }
-#endif
-    color += uEmission;
-    fragColor = vec4(ApplyFog(color, depth), base.a);
-}
-)";
-
-// Smooth materials light each vertex (Gouraud) and pass few interpolants: the software rasteriser's
-// triangle setup pays for every one. Only the shadow lookup stays per pixel.
-constexpr const char* kGouraudVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uUvTransform;
-uniform float uNormalOffset;
-uniform vec3 uToLight;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform int uDoubleSided;
-uniform float uSpecular;
-uniform float uShininess;
-out vec4 vColor;
-out vec4 vUvDepthDiffuse;  // uv, depth in front of the camera, diffuse term
-out vec4 vShadow;          // shadow map coordinates, specular term
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    vec3 toCamera = uCameraPosition - world.xyz;
-    float diffuse = 0.0;
-    float specular = 0.0;
-#ifndef UNLIT
-    float facing = dot(n, uToLight);
-    diffuse = uDoubleSided == 1 ? abs(facing) : max(facing, 0.0);
-    if (uSpecular > 0.0 && diffuse > 0.0) {
-        if (uDoubleSided == 1 && facing < 0.0) n = -n;
-        vec3 h = normalize(uToLight + normalize(toCamera));
-        specular = uSpecular * pow(max(dot(n, h), 0.0), uShininess);
-    }
-#endif
-#if SHADOW_MODE != 0
-    vec4 l = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-    vShadow = vec4(l.xyz / l.w * 0.5 + 0.5, specular);
-#else
-    vShadow = vec4(0.0, 0.0, 0.0, specular);
-#endif
-    vColor = aColor;
-    vUvDepthDiffuse = vec4(aUv * uUvTransform.xy + uUvTransform.zw, dot(toCamera, -uCameraForward), diffuse);
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kGouraudFragmentMain = R"(
-in vec4 vColor;
-in vec4 vUvDepthDiffuse;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-
-void main() {
-    vec4 base = uColor;
-#ifdef COLORED
-    base *= vColor;
-#endif
-#ifdef TEXTURED
-    base *= texture(uTexture, vUvDepthDiffuse.xy);
-#endif
-    float depth = vUvDepthDiffuse.z;
-    vec3 color = base.rgb;
-#ifndef UNLIT
-    float diffuse = vUvDepthDiffuse.w;
-#if SHADOW_MODE != 0
-    float shadow = diffuse > 0.0 ? Shadow(vShadow.xyz, depth) : 1.0;
-#else
-    float shadow = 1.0;
-#endif
-    color = base.rgb * (uAmbient + uLightColor * (diffuse * shadow)) + uLightColor * (vShadow.w * shadow);
-#endif
-    color += uEmission;
-    fragColor = vec4(ApplyFog(color, depth), base.a);
-}
-)";
-
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
-)";
-
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-// The sky: a full-screen triangle at the far plane. The view direction through a pixel (far point less
-// near point of a view without translation) is linear in screen space, so it is interpolated from the
-// corners without perspective and only normalised per pixel.
-constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProj;
-noperspective out vec3 vDirection;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
-    vDirection = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(#version 330 core
-noperspective in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uSharpness;
-out vec4 fragColor;
-void main() {
-    float y = vDirection.y * inversesqrt(dot(vDirection, vDirection));
-    // One power for both halves: towards the top colour above the horizon, the bottom one below.
-    float t = 1.0 - pow(1.0 - abs(y), uSharpness);
-    fragColor = vec4(mix(uHorizon, y >= 0.0 ? uTop : uBottom, t), 1.0);
-}
-)";
-
-// Sprites: world text and particles in one variant per FOG_MODE (TEXTURED); the UI (UI, FOG_MODE 0) in
-// a textured and a plain variant.
-constexpr const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-out vec3 vUvDepth;
-out vec4 vColor;
-void main() {
-    vUvDepth = vec3(aUv, dot(aPosition - uCameraPosition, uCameraForward));
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kSpriteFragmentMain = R"(
-in vec3 vUvDepth;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-#ifdef TEXTURED
-    c *= texture(uTexture, vUvDepth.xy);
-#endif
-#ifndef UI
-    // Keeps clear texels out of the depth buffer; the UI writes no depth and blends them away anyway.
-    if (c.a <= 0.002) discard;
-#endif
-    fragColor = vec4(ApplyFog(c.rgb, vUvDepth.z), c.a);
-}
-)";
+// The GLSL is in engine/render/shaders/, compiled in as Engine::Shaders::k<File> (see
+// cmake/EmbedShaders.cmake).
 
 // ------------------------------------------------------------------------------------------- helpers
 
@@ -420,31 +138,6 @@ struct LitProgram {
     GLint viewProj, lightViewProj, uvTransform, normalOffset, color, emission, texture, specular, shininess,
         toLight, lightColor, ambient, shadowMap, shadowSize, shadowBias, shadowStrength, shadowFade,
         doubleSided, fogColor, fogScale, cameraPosition, cameraForward;
-    void Find() {
-        auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
-        viewProj = u("uViewProj");
-        lightViewProj = u("uLightViewProj");
-        uvTransform = u("uUvTransform");
-        normalOffset = u("uNormalOffset");
-        color = u("uColor");
-        emission = u("uEmission");
-        texture = u("uTexture");
-        specular = u("uSpecular");
-        shininess = u("uShininess");
-        toLight = u("uToLight");
-        lightColor = u("uLightColor");
-        ambient = u("uAmbient");
-        shadowMap = u("uShadowMap");
-        shadowSize = u("uShadowSize");
-        shadowBias = u("uShadowBias");
-        shadowStrength = u("uShadowStrength");
-        shadowFade = u("uShadowFade");
-        doubleSided = u("uDoubleSided");
-        fogColor = u("uFogColor");
-        fogScale = u("uFogScale");
-        cameraPosition = u("uCameraPosition");
-        cameraForward = u("uCameraForward");
-    }
     // Uploads the frame's shared state (the program must be in use).
     void SetFrame(const FrameUniforms& f) {
         glUniformMatrix4fv(viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
@@ -469,15 +162,73 @@ struct LitProgram {
 struct SpriteProgram {
     GLuint id = 0;
     GLint viewProj = -1, texture = -1, fogColor = -1, fogScale = -1, cameraPosition = -1, cameraForward = -1;
-    void Find() {
-        viewProj = glGetUniformLocation(id, "uViewProj");
-        texture = glGetUniformLocation(id, "uTexture");
-        fogColor = glGetUniformLocation(id, "uFogColor");
-        fogScale = glGetUniformLocation(id, "uFogScale");
-        cameraPosition = glGetUniformLocation(id, "uCameraPosition");
-        cameraForward = glGetUniformLocation(id, "uCameraForward");
-    }
 };
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProj = -1, top = -1, horizon = -1, bottom = -1, sharpness = -1;
+};
+
+struct DepthProgram {
+    GLuint id = 0;
+    GLint lightViewProj = -1;
+};
+
+// The uniforms each kind of program looks up, by member.
+constexpr std::pair<GLint LitProgram::*, const char*> kLitUniforms[] = {
+    {&LitProgram::viewProj, "uViewProj"},
+    {&LitProgram::lightViewProj, "uLightViewProj"},
+    {&LitProgram::uvTransform, "uUvTransform"},
+    {&LitProgram::normalOffset, "uNormalOffset"},
+    {&LitProgram::color, "uColor"},
+    {&LitProgram::emission, "uEmission"},
+    {&LitProgram::texture, "uTexture"},
+    {&LitProgram::specular, "uSpecular"},
+    {&LitProgram::shininess, "uShininess"},
+    {&LitProgram::toLight, "uToLight"},
+    {&LitProgram::lightColor, "uLightColor"},
+    {&LitProgram::ambient, "uAmbient"},
+    {&LitProgram::shadowMap, "uShadowMap"},
+    {&LitProgram::shadowSize, "uShadowSize"},
+    {&LitProgram::shadowBias, "uShadowBias"},
+    {&LitProgram::shadowStrength, "uShadowStrength"},
+    {&LitProgram::shadowFade, "uShadowFade"},
+    {&LitProgram::doubleSided, "uDoubleSided"},
+    {&LitProgram::fogColor, "uFogColor"},
+    {&LitProgram::fogScale, "uFogScale"},
+    {&LitProgram::cameraPosition, "uCameraPosition"},
+    {&LitProgram::cameraForward, "uCameraForward"},
+};
+constexpr std::pair<GLint SpriteProgram::*, const char*> kSpriteUniforms[] = {
+    {&SpriteProgram::viewProj, "uViewProj"},
+    {&SpriteProgram::texture, "uTexture"},
+    {&SpriteProgram::fogColor, "uFogColor"},
+    {&SpriteProgram::fogScale, "uFogScale"},
+    {&SpriteProgram::cameraPosition, "uCameraPosition"},
+    {&SpriteProgram::cameraForward, "uCameraForward"},
+};
+constexpr std::pair<GLint SkyProgram::*, const char*> kSkyUniforms[] = {
+    {&SkyProgram::inverseViewProj, "uInverseViewProj"},
+    {&SkyProgram::top, "uTop"},
+    {&SkyProgram::horizon, "uHorizon"},
+    {&SkyProgram::bottom, "uBottom"},
+    {&SkyProgram::sharpness, "uSharpness"},
+};
+constexpr std::pair<GLint DepthProgram::*, const char*> kDepthUniforms[] = {
+    {&DepthProgram::lightViewProj, "uLightViewProj"},
+};
+
+// Every program is set up the same way: linked from its sources, then the locations of its uniforms
+// looked up from its table. False (logged by Link) when it does not build.
+template <class P, size_t N>
+bool BuildProgram(P& program, const std::pair<GLint P::*, const char*> (&uniforms)[N],
+                  const std::string& vertex, const std::string& fragment, const char* name) {
+    program.id = Link(vertex, fragment, name);
+    if (!program.id) return false;
+    for (const auto& [member, uniform] : uniforms)
+        program.*member = glGetUniformLocation(program.id, uniform);
+    return true;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -650,31 +401,25 @@ public:
             glDeleteProgram(program.id);
         for (const SpriteProgram& program : _spritePrograms)
             glDeleteProgram(program.id);
-        for (GLuint p : {_depth, _sky})
+        for (GLuint p : {_depthProgram.id, _skyProgram.id})
             glDeleteProgram(p);
     }
 
     bool Init() {
-        _depth = Link(kDepthVertex, kDepthFragment, "shadow depth");
-        _sky = Link(kSkyVertex, kSkyFragment, "sky");
+        if (!BuildProgram(_depthProgram, kDepthUniforms, Shaders::kDepthVert, Shaders::kDepthFrag,
+                          "shadow depth") ||
+            !BuildProgram(_skyProgram, kSkyUniforms, Shaders::kSkyVert, Shaders::kSkyFrag, "sky"))
+            return false;
         for (int i = 0; i < kSpritePrograms; ++i) {
-            SpriteProgram& sprite = _spritePrograms[i];
             std::string defines = Defines(0, i < 4 ? i : 0, true, i != kUiPlain, false);
             if (i >= 4) defines += "#define UI\n";
-            sprite.id = Link(defines + kSpriteVertex, defines + kFogFunction + kSpriteFragmentMain, "sprite");
-            if (!sprite.id) return false;
-            sprite.Find();
+            if (!BuildProgram(_spritePrograms[i], kSpriteUniforms, defines + Shaders::kSpriteVert,
+                              defines + Shaders::kFog + Shaders::kSpriteFrag, "sprite"))
+                return false;
         }
         // The fullest variants of both lit shaders: a shader that does not build fails here, not mid-game.
         for (bool faceted : {false, true})
             if (!Program(LitKey{faceted, 2, 3, false, true, true})) return false;
-        if (!_depth || !_sky) return false;
-        _depthLightViewProj = glGetUniformLocation(_depth, "uLightViewProj");
-        _skyInverse = glGetUniformLocation(_sky, "uInverseViewProj");
-        _skyTop = glGetUniformLocation(_sky, "uTop");
-        _skyHorizon = glGetUniformLocation(_sky, "uHorizon");
-        _skyBottom = glGetUniformLocation(_sky, "uBottom");
-        _skySharpness = glGetUniformLocation(_sky, "uSharpness");
 
         _white =
             UploadImage(Image::Filled(1, 1, glm::vec4(1.0f)), TextureFilter::Nearest, TextureWrap::Repeat);
@@ -716,17 +461,19 @@ public:
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glFrontFace(GL_CW);
-        if (frame.hasCamera)
-            RenderWorld(frame, size);
-        else
+        // The passes, in order. The shadow map is drawn before the target is begun, so the software
+        // rasteriser finishes the target's work in one go.
+        if (frame.hasCamera) {
+            const WorldView view = PrepareWorld(frame, size);
+            ShadowPass(view);
             BeginTarget(frame, size);
-        RenderUi(frame, size);
-
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        _rendered = true;
+            OpaquePass(frame, view, size);
+            TransparentPass(frame, view);
+        } else {
+            BeginTarget(frame, size);
+        }
+        UiPass(frame, size);
+        PresentPass(size);
 
         _stats.cachedMeshes = _meshes.size();
         _stats.cachedTextures = _textures.size();
@@ -1034,7 +781,7 @@ private:
 
     // ---------------------------------------------------------------- world
 
-    // The fog shader's uFogScale for `fog` (see kFogFunction).
+    // The fog shader's uFogScale for `fog` (see Shaders::kFog).
     static glm::vec2 FogScale(const FogSettings& fog) {
         constexpr float kLog2e = 1.4426950408889634f;
         if (fog.mode == FogMode::Linear) {
@@ -1057,11 +804,13 @@ private:
         if (added) {
             const std::string defines =
                 Defines(key.shadowMode, key.fogMode, key.unlit, key.textured, key.colored);
-            const std::string common = defines + kFogFunction + kShadowFunction;
-            program.id = key.faceted
-                             ? Link(defines + kLitVertex, common + kLitFragmentMain, "lit")
-                             : Link(defines + kGouraudVertex, common + kGouraudFragmentMain, "gouraud");
-            if (program.id) program.Find();
+            const std::string common = defines + Shaders::kFog + Shaders::kShadow;
+            if (key.faceted)
+                BuildProgram(program, kLitUniforms, defines + Shaders::kLitVert, common + Shaders::kLitFrag,
+                             "lit");
+            else
+                BuildProgram(program, kLitUniforms, defines + Shaders::kGouraudVert,
+                             common + Shaders::kGouraudFrag, "gouraud");
         }
         return program.id ? &program : nullptr;
     }
@@ -1132,7 +881,21 @@ private:
                          [](const DrawGroup& a, const DrawGroup& b) { return a.depth < b.depth; });
     }
 
-    void RenderWorld(const RenderFrame& frame, glm::ivec2 size) {
+    // What the world passes share: the view, the light and the shadow projection.
+    struct WorldView {
+        CameraView camera;
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 forward{0, 0, 1};
+        bool lightOn = false, shadows = false;
+        float shadowFar = 0.0f;
+        glm::mat4 lightViewProj{1.0f};
+        float depthRange = 1.0f, texelWorld = 0.0f;
+        glm::vec3 toLight{0, 1, 0};
+    };
+
+    // Culls and sorts the frame's draw items into the opaque groups, the shadow casters' groups and the
+    // transparent queue, and uploads their instances.
+    WorldView PrepareWorld(const RenderFrame& frame, glm::ivec2 size) {
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const CameraView& camera = frame.camera;
         const glm::mat4 view = camera.ViewMatrix();
@@ -1255,27 +1018,46 @@ private:
         _stats.shadowCasters = static_cast<int>(_casters.size());
         Stream(_instanceVbo, _instanceCapacity, _instances.data(), _instances.size() * sizeof(InstanceData));
 
-        // Shadow map, then the target.
-        if (shadows) DrawShadowMap(lightViewProj);
-        BeginTarget(frame, size);
+        WorldView out;
+        out.camera = camera;
+        out.viewProj = viewProj;
+        out.forward = forward;
+        out.lightOn = lightOn;
+        out.shadows = shadows;
+        out.shadowFar = shadowFar;
+        out.lightViewProj = lightViewProj;
+        out.depthRange = depthRange;
+        out.texelWorld = texelWorld;
+        out.toLight = toLight;
+        return out;
+    }
 
-        // Opaque pass.
+    // Shadow pass: the casters into the shadow map.
+    void ShadowPass(const WorldView& view) {
+        if (view.shadows) DrawShadowMap(view.lightViewProj);
+    }
+
+    // Opaque pass: the opaque groups near to far, then the sky behind them when it was not copied in.
+    void OpaquePass(const RenderFrame& frame, const WorldView& view, glm::ivec2 size) {
+        const DirectionalLightView& light = frame.light;
+        const bool shadows = view.shadows;
+        const float shadowFar = view.shadowFar;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         FrameUniforms& u = _frameUniforms;
-        u.viewProj = viewProj;
-        u.lightViewProj = lightViewProj;
-        u.toLight = toLight;
-        u.lightColor = lightOn ? light.color * light.intensity : glm::vec3(0.0f);
+        u.viewProj = view.viewProj;
+        u.lightViewProj = view.lightViewProj;
+        u.toLight = view.toLight;
+        u.lightColor = view.lightOn ? light.color * light.intensity : glm::vec3(0.0f);
         u.ambient = frame.ambient;
-        u.cameraPosition = camera.position;
-        u.cameraForward = forward;
+        u.cameraPosition = view.camera.position;
+        u.cameraForward = view.forward;
         u.fogColor = frame.fog.color;
         u.fogScale = FogScale(frame.fog);
-        u.normalOffset = shadows ? light.shadowNormalBias + texelWorld : 0.0f;
-        u.shadowBias = shadows ? light.shadowBias / depthRange : 0.0f;
+        u.normalOffset = shadows ? light.shadowNormalBias + view.texelWorld : 0.0f;
+        u.shadowBias = shadows ? light.shadowBias / view.depthRange : 0.0f;
         u.shadowStrength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
         // Shadows fade out over the last tenth of the shadow distance.
         const float fadeSpan = std::max(shadowFar * 0.1f, 1e-3f);
@@ -1301,9 +1083,13 @@ private:
             DrawSky(frame, size, true);
             glEnable(GL_DEPTH_TEST);
         }
+    }
 
-        // Transparent queue: meshes, texts and particles together, far to near.
-        BuildSprites(frame, forward);
+    // Transparent pass: meshes, texts and particles together, far to near.
+    void TransparentPass(const RenderFrame& frame, const WorldView& view) {
+        const glm::mat4& viewProj = view.viewProj;
+        const CameraView& camera = view.camera;
+        BuildSprites(frame, view.forward);
         std::stable_sort(_queue.begin(), _queue.end(),
                          [](const QueueEntry& a, const QueueEntry& b) { return a.depth > b.depth; });
         _stats.transparentItems = static_cast<int>(_queue.size());
@@ -1400,6 +1186,15 @@ private:
                                 group.instances);
         ++_stats.drawCalls;
         _stats.triangles += group.mesh->indexCount / 3 * group.instances;
+    }
+
+    // Present pass: the finished target onto the window.
+    void PresentPass(glm::ivec2 size) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _rendered = true;
     }
 
     // Binds the render target and starts it with the background (the sky's picture or the clear colour)
@@ -1503,17 +1298,17 @@ private:
         }
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(_sky);
-        glUniformMatrix4fv(_skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(_skyTop, 1, glm::value_ptr(sky.top));
-        glUniform3fv(_skyHorizon, 1, glm::value_ptr(sky.horizon));
-        glUniform3fv(_skyBottom, 1, glm::value_ptr(sky.bottom));
-        glUniform1f(_skySharpness, std::max(sky.horizonSharpness, 0.05f));
+        glUseProgram(_skyProgram.id);
+        glUniformMatrix4fv(_skyProgram.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(_skyProgram.top, 1, glm::value_ptr(sky.top));
+        glUniform3fv(_skyProgram.horizon, 1, glm::value_ptr(sky.horizon));
+        glUniform3fv(_skyProgram.bottom, 1, glm::value_ptr(sky.bottom));
+        glUniform1f(_skyProgram.sharpness, std::max(sky.horizonSharpness, 0.05f));
         glBindVertexArray(_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         ++_stats.drawCalls;
-        _boundProgram = _sky;
+        _boundProgram = _skyProgram.id;
         _boundMaterial = nullptr;
     }
 
@@ -1601,8 +1396,8 @@ private:
         glDisable(GL_BLEND);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(_depth);
-        glUniformMatrix4fv(_depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUseProgram(_depthProgram.id);
+        glUniformMatrix4fv(_depthProgram.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (const DrawGroup& group : _casterGroups) {
             if (group.material->doubleSided)
                 glDisable(GL_CULL_FACE);
@@ -1709,7 +1504,8 @@ private:
 
     // ---------------------------------------------------------------- UI
 
-    void RenderUi(const RenderFrame& frame, glm::ivec2 size) {
+    // UI pass: the 2D layer over everything, in the frame's order.
+    void UiPass(const RenderFrame& frame, glm::ivec2 size) {
         if (frame.ui.empty()) return;
         _uiVertices.clear();
         _uiBatches.clear();
@@ -1850,9 +1646,8 @@ private:
     static constexpr int kUiTextured = 4, kUiPlain = 5, kSpritePrograms = 6;
     std::array<SpriteProgram, kSpritePrograms> _spritePrograms;
     GLuint _boundProgram = 0;
-    GLuint _depth = 0, _sky = 0;
-    GLint _depthLightViewProj = -1;
-    GLint _skyInverse = -1, _skyTop = -1, _skyHorizon = -1, _skyBottom = -1, _skySharpness = -1;
+    DepthProgram _depthProgram;
+    SkyProgram _skyProgram;
 
     GLuint _white = 0, _dot = 0;
     GLuint _emptyVao = 0, _spriteVao = 0, _spriteVbo = 0, _uiVao = 0, _uiVbo = 0;
