@@ -384,4 +384,39 @@ size_t Assets::ReadDataList(std::string_view resourcePath, std::string_view memb
     return count;
 }
 
+size_t Assets::ReadDataTable(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                             const char* typeName,
+                             const std::function<void*(const std::string& key)>& append) {
+    if (!info) {
+        Log::Error("Assets: cannot read '", resourcePath, "': type ", typeName,
+                   " is not registered for reflection");
+        return 0;
+    }
+    std::shared_ptr<const json> document = LoadJson(resourcePath);
+    if (!document) return 0;
+    const std::string source = DisplayName(resourcePath);
+    const json* table = document.get();
+    if (!member.empty()) {
+        const auto it = document->is_object() ? document->find(member) : document->end();
+        table = it == document->end() ? nullptr : &*it;
+    }
+    if (!table || !table->is_object()) {
+        Log::Error(source, ": expected a table of ", info->name,
+                   member.empty() ? std::string() : " in member '" + std::string(member) + "'");
+        return 0;
+    }
+    size_t count = 0;
+    for (auto it = table->begin(); it != table->end(); ++it) {
+        const std::string where =
+            source + ": " + (member.empty() ? std::string() : std::string(member) + ".") + it.key();
+        if (!it->is_object()) {
+            Log::Error(where, ": expected an object of ", info->name, " fields, got ", it->type_name());
+            continue;
+        }
+        ReadDataFields(*info, append(it.key()), *it, where);
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace Engine

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -86,6 +87,12 @@ public:
     /// that are not objects are logged and left out; bad fields are logged and skipped.
     template <class T>
     std::vector<T> LoadDataList(std::string_view resourcePath, std::string_view member = {});
+    /// Reads a keyed table of T: the document's member `member` (the document itself when empty) is an
+    /// object whose values are objects of T fields; the entries come in key order, with their keys.
+    /// Values that are not objects are logged and left out; bad fields are logged and skipped.
+    template <class T>
+    std::vector<std::pair<std::string, T>> LoadDataTable(std::string_view resourcePath,
+                                                         std::string_view member = {});
 
     /// The resource's file name relative to the asset folder ("Stages/Gate.json"), as error lines name
     /// it; the resource path itself when it does not resolve.
@@ -108,6 +115,8 @@ private:
                         const char* typeName);
     size_t ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
                         const char* typeName, const std::function<void*()>& append);
+    size_t ReadDataTable(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                         const char* typeName, const std::function<void*(const std::string& key)>& append);
 
     std::filesystem::path _root;
     std::unordered_map<std::string, Entry> _entries;  // by resource path as asked for
@@ -133,6 +142,18 @@ std::vector<T> Assets::LoadDataList(std::string_view resourcePath, std::string_v
         out.emplace_back();
         return &out.back();
     });
+    return out;
+}
+
+template <class T>
+std::vector<std::pair<std::string, T>> Assets::LoadDataTable(std::string_view resourcePath,
+                                                             std::string_view member) {
+    std::vector<std::pair<std::string, T>> out;
+    ReadDataTable(resourcePath, member, TypeRegistry::Instance().Of<T>(), typeid(T).name(),
+                  [&out](const std::string& key) -> void* {
+                      out.emplace_back(key, T{});
+                      return &out.back().second;
+                  });
     return out;
 }
 
