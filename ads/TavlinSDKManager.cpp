@@ -326,7 +326,8 @@ void TavlinSDKManager::OnAdRevenuePaid(const std::string& adUnit, const Engine::
     if (RemoteConfig::isConfigServiceReady) {
         const std::vector<Engine::AnalyticsParameter> parameters = {
             {"ad_platform", std::string(Engine::AdNetwork::PlatformName)},
-            {"ad_source", info.networkName == "Google AdMob" ? std::string("AdMob") : info.networkName},
+            {"ad_source",
+             info.networkName == LeadNetwork ? std::string(LeadNetworkShortName) : info.networkName},
             {"ad_unit_name", adUnit},
             {"ad_format", info.adFormat},
             {"value", info.revenue},

@@ -50,7 +50,10 @@ public:
     static constexpr float InterStartDelay = 8.0f;
     static constexpr float RewardedStartDelay = 2.0f;
     /// The mediated network whose data-processing options are set at start, and the options.
-    static constexpr const char* DataProcessingNetwork = "Meta Audience Network";
+    static constexpr const char* DataProcessingNetwork = "Tidewick Network";
+    /// The lead demand network, reported as an ad source under its short name.
+    static constexpr const char* LeadNetwork = "Kestrel Ad Exchange";
+    static constexpr const char* LeadNetworkShortName = "Kestrel";
     static constexpr const char* DataProcessingOption = "LDU";
 
     /// The identifiers record.

@@ -42,7 +42,13 @@ using Game::GameState;
 using nlohmann::json;
 
 constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
-constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/UpgradeArea/UpgradeButton";
+constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/MainMenu/UpgradeArea/UpgradeButton";
+constexpr const char* kUpgradeTab = "UICanvas/MenuPanel/BottomMenu/UpgradeTab/Button";
+constexpr const char* kMenuTab = "UICanvas/MenuPanel/BottomMenu/MenuTab/Button";
+constexpr const char* kSpinButton = "UICanvas/MenuPanel/UpgradePanel/Roulette/SpinButton";
+constexpr const char* kSpinResult = "UICanvas/MenuPanel/UpgradePanel/UpgradeResult";
+constexpr const char* kSpinContinue =
+    "UICanvas/MenuPanel/UpgradePanel/UpgradeResult/Card/Buttons/ContinueButton";
 constexpr const char* kAcceptButton = "UICanvas/FinishPanel/AcceptButton";
 constexpr const char* kDeclineButton = "UICanvas/FinishPanel/DeclineButton";
 constexpr const char* kClaimButton = "UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton";
@@ -104,6 +110,10 @@ struct Autoplay::State {
     LevelReport current;
     bool upgradeTried = false;
     int upgradesBought = 0;
+    /// The upgrade tab's roulette, tried once per menu visit: tab, spin, result, back to the main menu.
+    enum class Roulette { Start, TabOpen, Spinning, Done };
+    Roulette roulette = Roulette::Start;
+    double rouletteSince = 0.0;
 
     // Pacing of taps.
     double nextTapAt = 0.0;
@@ -188,9 +198,42 @@ struct Autoplay::State {
         if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
     }
 
-    /// In the menu: buy one affordable upgrade per visit, then PLAY.
+    /// The roulette step of a menu visit; true while it still has the screen.
+    bool SpinRoulette() {
+        const double now = world->time.unscaledTime;
+        switch (roulette) {
+            case Roulette::Start:
+                roulette = Click(kUpgradeTab) ? Roulette::TabOpen : Roulette::Done;
+                return roulette != Roulette::Done;
+            case Roulette::TabOpen:
+                if (Click(kSpinButton)) {
+                    roulette = Roulette::Spinning;
+                    rouletteSince = now;
+                } else {
+                    Click(kMenuTab);
+                    roulette = Roulette::Done;
+                }
+                return true;
+            case Roulette::Spinning: {
+                const Engine::GameObject* result = world->Find(kSpinResult);
+                // The roulette takes about 4.3 s; a result that never shows ends the step.
+                if ((result && result->ActiveInHierarchy() && Click(kSpinContinue)) ||
+                    now - rouletteSince > 15.0) {
+                    Click(kMenuTab);
+                    roulette = Roulette::Done;
+                }
+                return true;
+            }
+            case Roulette::Done:
+                return false;
+        }
+        return false;
+    }
+
+    /// In the menu: spin the upgrade tab's roulette and buy one affordable upgrade per visit, then PLAY.
     void Menu() {
         if (!CanTap()) return;
+        if (SpinRoulette()) return;
         if (!upgradeTried) {
             upgradeTried = true;
             // Rotates the preferred upgrade so that every curve is bought over a run.
@@ -215,6 +258,7 @@ struct Autoplay::State {
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
         upgradeTried = false;
+        roulette = Roulette::Start;
     }
 
     // The level's own objects, found once per built level rather than by a world scan every frame.

@@ -166,6 +166,15 @@ void RegisterCoreCommands(Engine::World& world) {
             return CommandResult::Ok();
         });
 
+    console.Register("key", "key NAME: press and release a key over the next two frames (escape, space, f1)",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 1 || a[0].empty()) return CommandResult::Fail("usage: key NAME");
+                         Engine::Input& input = world.Get<Engine::Input>();
+                         input.KeyDown(a[0]);
+                         input.KeyUp(a[0]);
+                         return CommandResult::Ok({{"key", a[0]}});
+                     });
+
     console.Register("screenshot", "screenshot FILE: render the current frame to a PNG",
                      [&world](const Console::Args& a) {
                          if (a.size() != 1) return CommandResult::Fail("usage: screenshot FILE");

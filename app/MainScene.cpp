@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "ads/AdObjects.h"
+#include "ads/AdSkipBadge.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -43,6 +44,9 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
+#include "runner/play/upgrades/UpgradePanel.h"
+#include "runner/play/upgrades/UpgradeResultPanel.h"
+#include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -51,6 +55,7 @@
 #include "ui/menus/GameplayPanel.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
+#include "ui/panels/BackKeyObjects.h"
 #include "ui/panels/CasualMenuPanel.h"
 #include "ui/panels/SettingsPanel.h"
 #include "ui/quality/GraphicQuality.h"
@@ -137,16 +142,18 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     };
     menus.mainMenu->runnerUpgradeController = upgrades;
 
-    // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.
+    // The roulette upgrade panel in the bottom menu's upgrade tab.
+    UI::UpgradeScreenObjects upgradeScreens = UI::BuildUpgradeScreenObjects(world, menus.upgradePanel);
+    if (upgradeScreens.resultPanel) ui.menuPanel->upgradeResultPanel = upgradeScreens.resultPanel->gameObject;
+
+    // The runner upgrades sit in the main menu between the title and the tap hint, in two rows of
+    // three; they slide away with it when another tab is chosen.
     Engine::GameObject* upgradeArea =
-        UI::Factory::MakeRect(world, "UpgradeArea", ui.menuPanel->transform,
+        UI::Factory::MakeRect(world, "UpgradeArea", menus.mainMenu->transform,
                               UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
     upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
     Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
-    // Drawn under the menu's own panels (the settings panel opens over them).
-    if (menus.settingsPanel)
-        upgradeArea->transform->SetSiblingIndex(menus.settingsPanel->transform->GetSiblingIndex());
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
@@ -177,6 +184,11 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+
+    // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
+    UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
+    // The rewarded-ad badges say when an ad-skip ticket would stand in for the ad.
+    TavlinSDK::AttachAdSkipBadges(ui.menuPanel->transform->Parent());
 
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();

@@ -351,7 +351,8 @@ bool Assets::ReadDataObject(std::string_view resourcePath, const TypeInfo* info,
 }
 
 size_t Assets::ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
-                            const char* typeName, const std::function<void*()>& append) {
+                            const char* typeName, const std::function<void*()>& append, BadField badField,
+                            const std::function<void()>& dropLast) {
     if (!info) {
         Log::Error("Assets: cannot read '", resourcePath, "': type ", typeName,
                    " is not registered for reflection");
@@ -378,7 +379,11 @@ size_t Assets::ReadDataList(std::string_view resourcePath, std::string_view memb
             Log::Error(where, ": expected an object of ", info->name, " fields, got ", element.type_name());
             continue;
         }
-        ReadDataFields(*info, append(), element, where);
+        if (ReadDataFields(*info, append(), element, where) > 0 && badField == BadField::DropElement) {
+            dropLast();
+            Log::Error(where, ": left out");
+            continue;
+        }
         ++count;
     }
     return count;

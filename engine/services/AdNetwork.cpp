@@ -127,8 +127,8 @@ void AdNetwork::SetSettings(AdNetworkSettings settings) {
         settings.earlyCloseFraction = 0.5;
     }
     if (settings.networks.empty()) {
-        Log::Error("AdNetwork: setting networks is empty; \"AppLovin\" fills every ad");
-        settings.networks = {"AppLovin"};
+        Log::Error("AdNetwork: setting networks is empty; \"Bramblebay Media\" fills every ad");
+        settings.networks = {"Bramblebay Media"};
     }
     _settings = std::move(settings);
     _nextNetwork = 0;

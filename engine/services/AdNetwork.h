@@ -85,7 +85,7 @@ struct AdNetworkConfiguration {
 struct AdInfo {
     std::string adUnitIdentifier;
     std::string adFormat;          ///< AdFormatName of the unit's format
-    std::string networkName;       ///< the demand network that filled the ad ("Google AdMob")
+    std::string networkName;       ///< the demand network that filled the ad ("Kestrel Ad Exchange")
     std::string networkPlacement;  ///< the demand network's own placement id
     std::string placement;         ///< the placement the game passed when showing (may be empty)
     double revenue = 0.0;          ///< US dollars paid for the impression
@@ -130,7 +130,8 @@ struct AdNetworkSettings {
     double earlyCloseFraction = 0.5;
     double bannerRefreshSeconds = 30.0;
     /// Demand networks that fill ads, taken in turn, one per filled load.
-    std::vector<std::string> networks = {"Google AdMob", "AppLovin", "Unity Ads", "Meta Audience Network"};
+    std::vector<std::string> networks = {"Kestrel Ad Exchange", "Bramblebay Media", "Quillfern Ads",
+                                         "Tidewick Network"};
     double bannerRevenue = 0.0004;  ///< per banner impression
     double interstitialRevenue = 0.006;
     double rewardedRevenue = 0.015;
@@ -152,7 +153,7 @@ public:
 
     // ---------------------------------------------------------------- behaviour
     /// Replaces the settings; negative durations become 0 and an empty network list becomes
-    /// {"AppLovin"}, each with one error line.
+    /// {"Bramblebay Media"}, each with one error line.
     void SetSettings(AdNetworkSettings settings);
     const AdNetworkSettings& Settings() const { return _settings; }
     void SetPolicy(AdFillPolicy policy) { _policy = policy; }

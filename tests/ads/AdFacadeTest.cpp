@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ads/AdBreakPanelController.h"
+#include "ads/AdSkipBadge.h"
 #include "ads/AdSkipInfoPanel.h"
 #include "ads/RewardedAdListener.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCommands.h"
 #include "game/EventManager.h"
@@ -162,6 +164,33 @@ TEST_F(AdFacadeTest, AdSkipTicketsStandInForRewardedAds) {
     EXPECT_EQ(off.paid, 1);
     EXPECT_EQ(Game::PlayerPrefKeys::GetAdSkipTicketsHeld(), 1);
     EXPECT_FALSE(Network().IsFullscreenAdShowing());
+}
+
+TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
+    Engine::GameObject* root = world->CreateGameObject("Canvas");
+    Engine::GameObject* button = world->CreateGameObject("OfferButton", root->transform);
+    button->AddComponent<Engine::UI::Button>();
+    Engine::GameObject* badge = world->CreateGameObject("AdBadge", button->transform);
+    auto* label = badge->AddComponent<Engine::UI::Text>();
+    label->text = "AD";
+    world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
+    auto* ticketIcon =
+        world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
+    ticketIcon->text = "AD";
+    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(root->transform), 1) << "only the AD badge of a button";
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "no ticket held";
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(2);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "SKIP x2");
+    EXPECT_EQ(ticketIcon->text, "AD");
+    flow.gameplayController->SetIsActive(true);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "during a run a ticket does not replace the ad";
+    flow.gameplayController->SetIsActive(false);
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(0);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD");
 }
 
 TEST_F(AdFacadeTest, TheBannerStartsFromItsLevelAndFollowsRunsAndTheAdsSwitch) {

@@ -194,10 +194,11 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     Engine::GameObject* strip =
         Factory::MakeRect(world, "ProgressStrip", menuRoot, Placement::Top(330.0f, {1000.0f, 190.0f}));
     menus.progressStripParent = strip->transform;
-    mainMenu->arcadeButton = MakeOffer(world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}),
-                                       "FACTORY", Style::Teal);
+    // The factory opens without an ad: a plain button, no ad badge.
+    mainMenu->arcadeButton = Factory::MakeButton(
+        world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}), "FACTORY", Style::Teal);
     mainMenu->arcadeButton->onClick.Subscribe([m = Engine::Ref<MainMenu>(mainMenu)] {
-        if (m) m->ArcadeButtonEvent();
+        if (m) m->OpenArcade();
     });
     mainMenu->doubleFire =
         MakeOffer(world, "DoubleFireButton", menuRoot, Side(true, 1000.0f, {250.0f, 170.0f}), "2X FIRE",

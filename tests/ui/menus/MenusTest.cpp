@@ -90,6 +90,18 @@ TEST_F(MenusTest, MenuShowsWhatTheLevelCounterAllows) {
     }
 }
 
+TEST_F(MenusTest, FactoryButtonOpensTheFactoryFromTheMenuLevel) {
+    TavlinSDK::RemoteConfigValues::arcadeStartLevel = 4;
+    Manager().OpenMenu();
+    ShowMenuAt(6);
+    ASSERT_EQ(State(), Game::GameState::Menu);
+    ASSERT_TRUE(Shown(menus.mainMenu->arcadeButton));
+    Tap(*menus.mainMenu->arcadeButton);
+    EXPECT_EQ(State(), Game::GameState::ArcadeLoad);
+    EXPECT_EQ(DesignEvents("ArcadeOpenedWithButton"), 1);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 6) << "the factory opens from the level shown";
+}
+
 TEST_F(MenusTest, SettingsSwitchesWriteTheirKeysAndNotify) {
     ShowMenuAt(1);
     UI::Panels::SettingsPanel& settings = *menus.settingsPanel;

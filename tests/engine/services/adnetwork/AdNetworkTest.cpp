@@ -29,7 +29,7 @@ protected:
     AdNetworkTest() : network(world.Get<AdNetwork>()) {
         Engine::AdNetworkSettings settings;
         settings.countryCode = "TR";
-        settings.networks = {"Google AdMob", "Unity Ads"};
+        settings.networks = {"Kestrel Ad Exchange", "Quillfern Ads"};
         network.SetSettings(settings);
         Record();
     }
@@ -121,12 +121,12 @@ TEST_F(AdNetworkTest, EachPolicyDrivesARewardedAdThroughItsPath) {
     const std::string u = kRewarded;
     const std::vector<Case> cases = {
         {"fill",
-         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Google AdMob",
+         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Kestrel Ad Exchange",
           "Reward:" + u + ":1 Reward", "Hidden:" + u}},
         {"nofill", {"LoadFailed:" + u + ":204", "DisplayFailed:" + u + ":-24"}},
         {"fail", {"Loaded:" + u, "DisplayFailed:" + u + ":-4205"}},
         {"early",
-         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Google AdMob", "Hidden:" + u}},
+         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Kestrel Ad Exchange", "Hidden:" + u}},
     };
     Initialize();
     Take();
@@ -220,11 +220,11 @@ TEST_F(AdNetworkTest, BannersLoadOnceInitialisedPayWhenSeenAndRefreshOnlyWhileSh
     network.HideBanner(kBanner);
     network.ShowBanner(kBanner);  // one creative pays once, however often it is shown
     Advance(0.1);
-    EXPECT_EQ(Take(), (Strings{"Revenue:" + kBanner + ":BANNER:Google AdMob"}));
+    EXPECT_EQ(Take(), (Strings{"Revenue:" + kBanner + ":BANNER:Kestrel Ad Exchange"}));
     ASSERT_EQ(network.VisibleBanners().size(), 1u);
 
     Advance(31.0);  // refresh while shown: a new creative, paid at once
-    EXPECT_EQ(Take(), (Strings{"BannerLoaded:" + kBanner, "Revenue:" + kBanner + ":BANNER:Unity Ads"}));
+    EXPECT_EQ(Take(), (Strings{"BannerLoaded:" + kBanner, "Revenue:" + kBanner + ":BANNER:Quillfern Ads"}));
     network.HideBanner(kBanner);
     Advance(45.0);
     EXPECT_TRUE(Take().empty());  // no refresh while hidden
@@ -272,7 +272,8 @@ TEST_F(AdNetworkTest, TheOverlayDrawsTheAdTheCountdownAndTheCloseButtonOnceShown
 
     Engine::RenderFrame frame;
     Engine::AppendAdOverlay(network, 540.0f, 960.0f, frame);
-    EXPECT_EQ(texts(frame), (Strings{"Ad - Google AdMob", "Rewarded ad", "Unity Ads", "Reward in 6 s"}));
+    EXPECT_EQ(texts(frame),
+              (Strings{"Ad - Kestrel Ad Exchange", "Rewarded ad", "Quillfern Ads", "Reward in 6 s"}));
     EXPECT_EQ(frame.ui.front().rect.y, 0.0f);  // the banner strip sits at the bottom
     Advance(2.0);
     frame.ui.clear();
