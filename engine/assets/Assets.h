@@ -115,6 +115,8 @@ private:
     Entry& Load(std::string_view resourcePath);
     std::optional<std::filesystem::path> Find(std::string_view resourcePath, std::string& error,
                                               std::string* display) const;
+    std::shared_ptr<const nlohmann::json> DataDocument(std::string_view resourcePath, const TypeInfo* info,
+                                                       const char* typeName, std::string& source);
     bool ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
                         const char* typeName);
     size_t ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,

@@ -276,13 +276,14 @@ LitProgram* GlRenderDevice::Program(const LitKey& key) {
     if (added) {
         const std::string defines =
             Defines(key.shadowMode, key.fogMode, key.unlit, key.textured, key.colored);
-        const std::string common = defines + Shaders::kFog + Shaders::kShadow;
+        const std::string vertex = defines + Shaders::kMeshVert;
+        const std::string fragment = defines + Shaders::kFog + Shaders::kShadow + Shaders::kMaterial;
         if (key.faceted)
-            BuildProgram(program, kLitUniforms, defines + Shaders::kLitVert, common + Shaders::kLitFrag,
+            BuildProgram(program, kLitUniforms, vertex + Shaders::kLitVert, fragment + Shaders::kLitFrag,
                          "lit");
         else
-            BuildProgram(program, kLitUniforms, defines + Shaders::kGouraudVert,
-                         common + Shaders::kGouraudFrag, "gouraud");
+            BuildProgram(program, kLitUniforms, vertex + Shaders::kGouraudVert,
+                         fragment + Shaders::kGouraudFrag, "gouraud");
     }
     return program.id ? &program : nullptr;
 }
