@@ -17,6 +17,7 @@
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
 #include "game/GameSettingsHandler.h"
@@ -26,7 +27,6 @@
 #include "meta/BigNumberConverter.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
-#include "meta/UI/CurrencyPanel.h"
 #include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
@@ -37,6 +37,7 @@
 #include "runner/levels/EnvironmentController.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelObjects.h"
+#include "runner/levels/LevelTextSetter.h"
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
 #include "runner/play/MaskCollectionObjects.h"
@@ -132,7 +133,6 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
         };
     }
     gameplay->mainCurrency = currency.gold;
-    gameplay->currencyPanel = currency.currencyPanel;
 
     // The main menu with its bottom menu, settings and offers, the gameplay panel and the progress strip.
     UI::MenuObjects menus = UI::BuildMenuObjects(world, ui);
@@ -140,6 +140,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     menus.gameplayPanel->formatValue = [](float v) {
         return Tools::BigNumberConverter::ConvertBigNumber(v, "$", "");
     };
+    if (Engine::UI::Text* level = menus.gameplayPanel->levelText.Get())
+        level->gameObject->AddComponent<Game::LevelTextSetter>();
     menus.mainMenu->runnerUpgradeController = upgrades;
 
     // The roulette upgrade panel in the bottom menu's upgrade tab.

@@ -135,9 +135,10 @@ TEST_F(AdControllersTest, RewardedOutcomesReachTheCallerThroughOneCallback) {
         EXPECT_EQ(outcome.failed, c.failed);
         EXPECT_EQ(outcome.paid, c.paid);
         EXPECT_EQ(outcome.unpaid, c.unpaid);
-        // Only a paid ad moves the rewarded clock.
+        // Only a paid ad moves the rewarded clock (to the game time of its close, which stood still while
+        // the ad was on screen).
         if (c.paid) {
-            EXPECT_GT(Manager().lastRewardedTime, shownAt);
+            EXPECT_FLOAT_EQ(Manager().lastRewardedTime, shownAt);
         } else {
             EXPECT_EQ(Manager().lastRewardedTime, 0.0f);
         }

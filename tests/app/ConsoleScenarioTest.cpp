@@ -56,6 +56,25 @@ TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
     EXPECT_TRUE(std::filesystem::exists(dir / "store.db"));
 }
 
+TEST(ConsoleScenario, ProjectAnswersWhereAnObjectIsOnScreen) {
+    const TestSupport::TempDir temp("scenario");
+    const std::filesystem::path& dir = temp.Root();
+    const auto answers = RunConsole(dir,
+                                    "step 25\ndebug start\nstep 3\nproject Runner/Player\n"
+                                    "project Runner/Player extra\nproject nowhere\nproject\nquit\n");
+    ASSERT_EQ(answers.size(), 8u);
+    const nlohmann::json& runner = answers[3];
+    ASSERT_EQ(runner["ok"], true) << runner;
+    EXPECT_NEAR(runner["x"].get<double>(), 0.5, 0.2) << "the running character is in the middle: " << runner;
+    EXPECT_GT(runner["y"].get<double>(), 0.0);
+    EXPECT_LT(runner["y"].get<double>(), 1.0);
+    EXPECT_EQ(runner["visible"], true);
+    EXPECT_EQ(answers[4]["ok"], false);
+    EXPECT_EQ(answers[5]["ok"], false);
+    EXPECT_NE(answers[5]["error"].get<std::string>().find("nowhere"), std::string::npos);
+    EXPECT_EQ(answers[6]["ok"], false);
+}
+
 TEST(ConsoleScenario, BadCommandLineIsRefusedWithOneLine) {
     const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --seed banana 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
