@@ -50,6 +50,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 #include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
+#include "ui/StoreStatusBanner.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/audio/AudioController.h"
@@ -191,6 +192,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+    // Says so on screen while progress cannot be saved (a full disk, a read-only data folder).
+    UI::BuildStoreStatusBanner(world);
 
     // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
     UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
