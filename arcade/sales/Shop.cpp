@@ -229,8 +229,8 @@ void CustomerStack::ReOrderCustomers() {
 Customer* CustomerPool::GetObjectFromPool(Engine::Transform* parent) {
     if (IdleCount() == 0 && !poolObjects.empty()) {
         // A new customer: a copy of a random template, with that template's scale.
-        poolObject =
-            poolObjects[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(poolObjects.size())))];
+        poolObject = poolObjects[static_cast<size_t>(
+            GetWorld().random.Range(0, static_cast<int>(poolObjects.size())))];
         if (Customer* model = poolObject.Get()) scale = model->transform->LocalScale();
     }
     Customer* customer = Take(true);
@@ -252,7 +252,7 @@ void CustomerSpawner::Update() {
 }
 
 void CustomerSpawner::SetTime() {
-    _time = Engine::Random::Range(customerSpawnInterval.x, customerSpawnInterval.y);
+    _time = GetWorld().random.Range(customerSpawnInterval.x, customerSpawnInterval.y);
 }
 
 void CustomerSpawner::CheckStacks() {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -38,22 +38,6 @@ using Game::CurrencyType;
 float Balance() {
     return CurrencySaveController::GetCurrentAmount(CurrencyType::ArcadeMoney);
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-earn-XXXXXX").string();
-        _root = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-    const std::filesystem::path& Root() const { return _root; }
-
-private:
-    std::filesystem::path _root;
-};
 
 // A factory in miniature: the currency displays, the item catalogue, a player with its carried pile,
 // the arcade-money glue and an unlock order of two pads (prices `first` and 40), on a store kept in a
@@ -105,7 +89,7 @@ protected:
         item->GetMoney();
     }
 
-    TempDir dir;
+    TestSupport::TempDir dir{"earn"};
     std::unique_ptr<Engine::World> world;
     Stack::CollectableManager* manager = nullptr;
     Stack::PlayerStack* carried = nullptr;
