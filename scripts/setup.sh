@@ -9,6 +9,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  fonts-comfortaa
 )
 
 missing=()

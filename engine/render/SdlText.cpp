@@ -25,8 +25,14 @@ public:
         TTF_Quit();
     }
 
-    // Opens one font of each face to prove the files are usable.
+    // Opens one font of each face to prove the files are usable; a missing display face falls back to
+    // the body family's bold.
     bool Check() {
+        if (!Font(16, true, 0) && _paths[1] != kFallbackBoldFontPath) {
+            Log::Error("Text: cannot open the display font '", _paths[1], "': ", TTF_GetError(),
+                       " (install the Debian package fonts-comfortaa); using DejaVu Sans Bold");
+            _paths[1] = kFallbackBoldFontPath;
+        }
         for (int bold = 0; bold < 2; ++bold) {
             if (!Font(16, bold != 0, 0)) {
                 Log::Error("Text: cannot open the font '", _paths[bold], "': ", TTF_GetError(),

@@ -8,6 +8,7 @@
 #include "runner/finish/RewardMultiplier.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
+#include "ui/components/ConfettiBurst.h"
 
 namespace Runner {
 namespace {
@@ -114,14 +115,15 @@ UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transf
         UI::Factory::MakeCircle(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}), Style::Gold)
             ->gameObject;
     panel->confettiLeft =
-        UI::Factory::MakeImage(world, "ConfettiLeft", r, Placement::Top(300.0f, {90.0f, 90.0f}),
-                               Style::LightTeal, 20.0f)
+        UI::Factory::MakeImage(world, "ConfettiLeft", r, Placement::Top(300.0f, {90.0f, 90.0f}), Style::Clear)
             ->gameObject;
+    panel->confettiLeft->AddComponent<UI::ConfettiBurst>()->bias = 380.0f;
     panel->confettiLeft->transform->SetLocalPosition(
         {-420.0f, panel->confettiLeft->transform->LocalPosition().y, 0});
     panel->confettiRight = UI::Factory::MakeImage(world, "ConfettiRight", r,
-                                                  Placement::Top(300.0f, {90.0f, 90.0f}), Style::Gold, 20.0f)
+                                                  Placement::Top(300.0f, {90.0f, 90.0f}), Style::Clear)
                                ->gameObject;
+    panel->confettiRight->AddComponent<UI::ConfettiBurst>()->bias = -380.0f;
     panel->confettiRight->transform->SetLocalPosition(
         {420.0f, panel->confettiRight->transform->LocalPosition().y, 0});
     panel->goldEarned = UI::Factory::MakeText(
