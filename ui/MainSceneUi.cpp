@@ -229,7 +229,14 @@ AudioController* MakeAudioController(Engine::World& world) {
         float volume;
         float window;
     };
-    // Frequent sounds get a short window so that bursts do not stack into noise.
+    // The mix: every effect's level is its volume here times kEffectsGain. The loudest sounds that can
+    // meet (a gate, a note thrown and a note hitting, over the music at its 0.1; or the sale and its
+    // landing coins) sum to below full scale at the clips' generated peaks (0.5 to 0.9), so the mixer
+    // never clips. Frequent sounds get a short window so that bursts do not stack into noise. Each
+    // effect of the game is heard through one of these kinds: a gate pass (GatePositive/GateNegative),
+    // a pickup and the sale's landing coins (MoneyCollect), a hit (ObstacleHit), a mask level
+    // (MaskLvlUp/MaskLvlDown), the sale (MaskSold) and the win with its confetti (Success).
+    constexpr float kEffectsGain = 0.65f;
     const Sound sounds[] = {
         {AudioType::ButtonClick, "Sounds/click", 0.8f, 0.0f},
         {AudioType::PanelOpen, "Sounds/panel_open", 0.7f, 0.0f},
@@ -252,13 +259,13 @@ AudioController* MakeAudioController(Engine::World& world) {
     auto* controller = go->AddComponent<AudioController>();
     for (const Sound& s : sounds)
         controller->audioInfos[s.type] = {
-            .audioClip = Clip(world, s.path), .volume = s.volume, .window = s.window};
+            .audioClip = Clip(world, s.path), .volume = s.volume * kEffectsGain, .window = s.window};
     for (const char* step : {"Sounds/footstep_1", "Sounds/footstep_2", "Sounds/footstep_3",
                              "Sounds/footstep_4", "Sounds/footstep_5"})
         controller->footstepClips.push_back(Clip(world, step));
     Engine::GameObject* footsteps = world.CreateGameObject("Footsteps", go->transform);
     auto* footstepSource = footsteps->AddComponent<Engine::AudioSource>();
-    footstepSource->volume = 0.5f;
+    footstepSource->volume = 0.5f * kEffectsGain;
     controller->audioSourceFootstep = footstepSource;
     controller->testAudioSource =
         world.CreateGameObject("Test", go->transform)->AddComponent<Engine::AudioSource>();

@@ -42,7 +42,7 @@ constexpr int kTrimFrames = 600;
 // The lit shaders are built in variants: the software rasteriser runs both sides of every branch for
 // every pixel, so what a frame or a material switches on or off (shadow filter, fog mode, unlit,
 // texture) is compiled in with these macros instead of tested per pixel:
-//   SHADOW_MODE 0 none, 1 hard, 2 soft (3 x 3 filter); FOG_MODE 0 none, 1 linear, 2 exp, 3 exp squared;
+//   SHADOW_MODE 0 none, 1 hard (4 taps), 2 soft (3 x 3 filter); FOG_MODE 0 none, 1 linear, 2 exp, 3 exp squared;
 //   UNLIT (no lights, shadows or ambient); TEXTURED (samples the main texture); COLORED (the mesh has
 //   vertex colours).
 
@@ -77,7 +77,11 @@ float Shadow(vec3 p, float d) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     p.z -= uShadowBias;
 #if SHADOW_MODE == 1
-    float lit = texture(uShadowMap, p);
+    // Four filtered taps on a rotated grid: the edge is a short ramp instead of a stair of texels.
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.4, -1.2) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(1.2, -0.4) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.4, 1.2) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-1.2, 0.4) / uShadowSize, p.z)));
 #else
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
