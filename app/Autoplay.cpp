@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/ArcadeBot.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/core/Console.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
+#include "game/RemoteConfigValues.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationPanel.h"
 #include "runner/finish/FinishController.h"
@@ -104,6 +106,7 @@ std::string LevelReport::ToJsonLine() const {
 struct Autoplay::State {
     Engine::World* world = nullptr;
     Engine::Console* console = nullptr;
+    std::unique_ptr<ArcadeBot> arcade;
 
     // The level being played.
     bool inLevel = false;
@@ -501,6 +504,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     State& s = *_state;
     s.world = &_runtime.GetWorld();
     s.console = &s.world->Get<Engine::Console>();
+    s.arcade = std::make_unique<ArcadeBot>(*s.world, *s.console);
     Engine::World& world = *s.world;
     int reported = 0;
     bool wonPending = false;  // the level was won; its line waits for the rewards
@@ -525,6 +529,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
         if (const Game::FinishController* f = s.Finish())
             signature += "/" + std::to_string(f->CustomerIndex());
+        if (s.arcade->InVisit()) signature += "/" + s.arcade->Progress();
         if (signature != s.progress) {
             s.progress = signature;
             s.progressAt = world.time.unscaledTime;
@@ -547,6 +552,14 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
+        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+            out << s.arcade->Finish().ToJsonLine() << '\n';
+            out.flush();
+            // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
+            // in the menu instead of starting a run under it.
+            s.nextTapAt = std::max(
+                s.nextTapAt, world.time.unscaledTime + TavlinSDK::RemoteConfigValues::adBreakTime + 1.5);
+        }
         if (s.AnswerPopUp()) continue;
         switch (flow) {
             case GameState::Menu:
@@ -604,8 +617,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 }
                 break;
             case GameState::ArcadeIdle:
+                // The factory is played through the stick until the visit's time is up, then left.
                 s.LiftFinger();
-                if (s.CanTap())
+                if (!s.arcade->InVisit()) s.arcade->Begin(static_cast<int>(Number(s.GameState(), "level")));
+                if (s.arcade->Step() && s.CanTap())
                     if (auto* panel = world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
                         s.ClickButton(panel->nextLevel);
                 break;

@@ -4,10 +4,12 @@
 // Input (down, moves, up) and closes full-screen ads with their close button. Between levels it spins the
 // upgrade tab's roulette once and buys one affordable runner upgrade; on the road it steers toward the better
 // gate of the pair ahead; at the finish it declines weak offers while customers remain, then claims the
-// multiplier; it takes the renovation step, leaves the arcade at once and retries a failed level.
+// multiplier; it takes the renovation step, plays each arcade visit through the joystick (ArcadeBot) and
+// retries a failed level.
 //
-// One JSON line per level goes to the report stream; a level with no progress for `stuckSeconds` ends
-// the run with a "stuck" line on the log and a non-zero result, so the bot never loops forever.
+// One JSON line per level and one per arcade visit go to the report stream; a level with no progress for
+// `stuckSeconds` ends the run with a "stuck" line on the log and a non-zero result, so the bot never loops
+// forever.
 
 #include <array>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "ads/AdObjects.h"
 #include "ads/AdSkipBadge.h"
+#include "app/NavMeshDebugView.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -50,6 +51,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 #include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
+#include "ui/StoreStatusBanner.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/audio/AudioController.h"
@@ -87,8 +89,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The on-screen hand pointer is for recording play videos; players do not see it.
     if (Game::GameManager* manager = Game::GameManager::Instance) manager->handActive = false;
     gameplay->runnerSettings = Game::RunnerSettings::Load();
-    auto* upgrades =
-        world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
+    // The runner upgrades live on their grid, so that what the main menu shows or hides is the grid.
+    Engine::GameObject* upgradeArea = world.CreateGameObject("UpgradeArea");
+    auto* upgrades = upgradeArea->AddComponent<Game::RunnerUpgradeController>();
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
@@ -114,6 +117,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
     // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
     ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);
+    CreateNavMeshDebugView(world);
     Meta::RenovationCameras renovationCameras;
     renovationCameras.setRenovationCameraTarget = [cameraController](Engine::Transform* t) {
         if (Game::CameraController* c = cameraController.Get()) c->SetRenovationCameraTarget(t);
@@ -151,13 +155,15 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     UI::UpgradeScreenObjects upgradeScreens = UI::BuildUpgradeScreenObjects(world, menus.upgradePanel);
     if (upgradeScreens.resultPanel) ui.menuPanel->upgradeResultPanel = upgradeScreens.resultPanel->gameObject;
 
-    // The runner upgrades sit in the main menu between the title and the tap hint, in two rows of
-    // three; they slide away with it when another tab is chosen.
-    Engine::GameObject* upgradeArea =
-        UI::Factory::MakeRect(world, "UpgradeArea", menus.mainMenu->transform,
-                              UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
-    upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
-    Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
+    // The runner upgrades sit in the main menu under the title, between its two side columns, in two
+    // rows of three (the grid is built at 1000 x 700 and drawn at a little over half that size).
+    constexpr float kGridScale = 0.52f;
+    const glm::vec2 gridSize{1000.0f, 700.0f};
+    upgradeArea->transform->SetParent(menus.mainMenu->transform, false);
+    UI::Factory::Place(*Engine::UI::RectTransform::Of(*upgradeArea),
+                       UI::Factory::Placement::Top(
+                           UI::MenuLayout::ColumnsFromTop + 0.5f * kGridScale * gridSize.y, gridSize));
+    upgradeArea->transform->SetLocalScale(glm::vec3(kGridScale));
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
@@ -189,6 +195,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+    // Says so on screen while progress cannot be saved (a full disk, a read-only data folder).
+    UI::BuildStoreStatusBanner(world);
 
     // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
     UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
@@ -198,11 +206,35 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();
     Game::RegisterDragCommand(world);
-    // A full-screen ad takes every touch: neither the UI nor the runner sees the finger under it.
-    world.Get<Engine::Input>().pointerBlocked = [&world] {
+    // A full-screen ad takes every touch, a banner the touches on its strip: neither the UI nor the runner
+    // sees the finger there. The banner's strip is kept clear of the game's controls.
+    Engine::Input& input = world.Get<Engine::Input>();
+    input.pointerBlocked = [&world] {
         const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
-        return ads && ads->IsFullscreenAdShowing();
+        return ads && ads->TakesPointer();
     };
+    input.reservedInsets = [&world, &input] {
+        const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
+        return ads ? ads->ReservedInsets(static_cast<float>(input.ScreenWidth()),
+                                         static_cast<float>(input.ScreenHeight()))
+                   : glm::vec4(0.0f);
+    };
+
+    // The main camera's screen is the one the game lays out for from the first frame, drawn or not (a
+    // headless run draws no frames), so what follows the world on screen (bars over characters) and the
+    // camera's aspect agree with the UI at any window shape.
+    world.AddSystem(
+        Engine::Phase::Input,
+        [&world, &input] {
+            if (Engine::Camera* camera = Engine::Camera::Main(world))
+                camera->SetPixelSize({input.ScreenWidth(), input.ScreenHeight()});
+        },
+        -90);
+
+    // Every screen's panels keep to the safe area, built by whichever feature.
+    for (const char* name : {"UICanvas", "AdCanvas"})
+        if (Engine::GameObject* canvas = world.Find(name))
+            UI::Factory::KeepPanelsInSafeArea(*canvas->transform);
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

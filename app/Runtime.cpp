@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/UiCommands.h"
@@ -42,6 +43,8 @@ bool Runtime::Boot() {
     Engine::AudioSystem& audio = Engine::InstallAudioSystem(
         world, _options.headless ? Engine::AudioBackendKind::Silent : Engine::AudioBackendKind::Device);
     audio.SetAssetRoot(world.Get<Engine::Assets>().Root());
+    // The screen the UI lays out for; the window loop replaces it with the window's drawable size.
+    world.Get<Engine::Input>().SetScreenSize(_options.width, _options.height);
     RegisterCoreCommands(world);
     Engine::UI::RegisterUiCommands(world);
     return BuildMainScene(world, _options);
@@ -51,14 +54,19 @@ std::string Runtime::Execute(const std::string& line) {
     return _world->Get<Engine::Console>().Execute(line);
 }
 
-void Runtime::RunConsole(std::istream& in, std::ostream& out) {
+void Runtime::RunConsole(std::istream& in, std::ostream& out, std::function<bool()> stop) {
     Engine::Console& console = _world->Get<Engine::Console>();
+    SetStepInterrupt(stop);
     std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << console.Execute(line) << '\n';
+    auto stopped = [&stop] { return stop && stop(); };
+    while (!console.QuitRequested() && !stopped() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            out << R"j({"ok":false,"error":"empty line: no command (type help for the list)"})j" << '\n';
+        else
+            out << console.Execute(line) << '\n';
         out.flush();
     }
+    SetStepInterrupt({});
 }
 
 }  // namespace App

@@ -15,7 +15,7 @@ Engine::Event<> EventManager::GameplayStarted;
 Engine::Event<GameState, GameState> EventManager::GameStateChanged;
 Engine::Event<GameState, EventManager::FadeCallback> EventManager::GameStateFaded;
 Engine::Event<CurrencyType, glm::vec2, int, int> EventManager::GameCurrencyEarned;
-Engine::Event<CurrencyType, float> EventManager::GameCurrencySpent;
+Engine::Event<CurrencyType, double> EventManager::GameCurrencySpent;
 Engine::Event<> EventManager::GameCurrencyChanged;
 Engine::Event<glm::vec3> EventManager::FreeSpinReadyWhen;
 Engine::Event<glm::vec3> EventManager::LoginRewardWhen;
@@ -102,6 +102,9 @@ json Arg(bool v) {
 json Arg(int v) {
     return v;
 }
+json Arg(double v) {
+    return v;
+}
 json Arg(float v) {
     return v;
 }
@@ -166,7 +169,7 @@ void EventManager::OnGameCurrencyEarned(CurrencyType currencyType, glm::vec2 vie
     GameCurrencyEarned.Raise(currencyType, viewportPosition, count, amount);
 }
 
-void EventManager::OnGameCurrencySpent(CurrencyType currencyType, float count) {
+void EventManager::OnGameCurrencySpent(CurrencyType currencyType, double count) {
     Record("GameCurrencySpent", {{"currencyType", Arg(currencyType)}, {"count", Arg(count)}});
     GameCurrencySpent.Raise(currencyType, count);
 }

@@ -48,7 +48,7 @@ public:
     /// A reward was paid (currencyType, viewportPosition of the flying icons, count of icons, amount).
     static Engine::Event<CurrencyType, glm::vec2, int, int> GameCurrencyEarned;
     /// A price was paid (currencyType, count: the value spent).
-    static Engine::Event<CurrencyType, float> GameCurrencySpent;
+    static Engine::Event<CurrencyType, double> GameCurrencySpent;
     /// A currency amount changed.
     static Engine::Event<> GameCurrencyChanged;
     /// Hours, minutes and seconds until the next free spin.
@@ -125,7 +125,7 @@ public:
     static void OnGameStateFaded(GameState newGameState, FadeCallback onFinishedCallback);
     static void OnGameCurrencyEarned(CurrencyType currencyType, glm::vec2 viewportPosition, int count,
                                      int amount);
-    static void OnGameCurrencySpent(CurrencyType currencyType, float count);
+    static void OnGameCurrencySpent(CurrencyType currencyType, double count);
     static void OnGameCurrencyChanged();
     static void OnFreeSpinReadyWhen(glm::vec3 freeSpinTime);
     static void OnLoginRewardWhen(glm::vec3 freeSpinTime);

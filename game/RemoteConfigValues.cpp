@@ -28,9 +28,10 @@ namespace TavlinSDK {
     X(bool, isRestorationEnabled, true)                                         \
     X(int, restorationRepeatLevel, 3)                                           \
     X(int, bgMusicIndex, 0)                                                     \
-    X(int, hoursBetweenFreeChestResets, 0)                                      \
-    X(int, hoursBetweenFreeGoldResets, 0)                                       \
-    X(int, adBreakTime, 2)
+    X(int, hoursBetweenFreeChestResets, 4)                                      \
+    X(int, hoursBetweenFreeGoldResets, 4)                                       \
+    X(int, adBreakTime, 2)                                                      \
+    X(float, autoplayArcadeSeconds, 60.0f)
 
 #define MM_DEFINE_VALUE(type, name, initial) type RemoteConfigValues::name = initial;
 MM_REMOTE_CONFIG_VALUES(MM_DEFINE_VALUE)

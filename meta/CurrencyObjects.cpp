@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/GameTypes.h"
@@ -179,12 +180,15 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
     GameObject* root = world.CreateGameObject("CurrencyCanvas", world.MainScene());
     out.canvas = root->AddComponent<Engine::UI::Canvas>();
     out.canvas->sortingOrder = 10;
+    out.canvas->uiScaleMode = Engine::UI::ScaleMode::Expand;
 
     GameObject* bar =
         MakeUi(world, "TopBar", root->transform, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 300.0f});
     RectTransform* barRect = bar->GetComponent<RectTransform>();
     barRect->anchorMin = {0.0f, 1.0f};
     barRect->anchorMax = {1.0f, 1.0f};
+    // The bar spans the safe area; its displays hang from its top edge.
+    bar->AddComponent<Engine::UI::SafeArea>();
 
     const float rowY = -kMargin - 0.5f * kBoxHeight;
     out.gold = MakeDisplay(world, bar->transform, "GoldCurrency", CurrencyType::Gold, kCoin, kWideBox,
@@ -200,6 +204,19 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
     // Shown by the arcade states; its subscriptions are already in place.
     out.arcadeCurrencyPanel->HidePanel(true);
     if (manager) TakeSlot(*manager, manager->arcadeCurrencyPanel, out.arcadeCurrencyPanel);
+
+    // The loading screens and the no-connection notice show no currencies: the canvas draws only in
+    // the states that play (from the menu on).
+    out.canvas->SetEnabled(false);
+    Game::EventManager::GameStateChanged.Subscribe(
+        [canvas = Engine::Ref<Engine::UI::Canvas>(out.canvas)](Game::GameState, Game::GameState state) {
+            using Game::GameState;
+            if (Engine::UI::Canvas* c = canvas.Get())
+                c->SetEnabled(state != GameState::None && state != GameState::Intro &&
+                              state != GameState::Loading && state != GameState::ArcadeLoad &&
+                              state != GameState::SkinSelectionLoading && state != GameState::NoConnection);
+        },
+        out.canvas);
 
     RegisterCurrencyCommands(world);
     return out;
@@ -226,7 +243,7 @@ void RegisterCurrencyCommands(Engine::World& world) {
             if (a.size() != 2) return CommandResult::Fail("usage: currency add TYPE AMOUNT");
             const std::optional<CurrencyType> type = ParseCurrency(a[0]);
             if (!type) return BadCurrency(a[0]);
-            const std::optional<float> amount = ParseNumber<float>(a[1]);
+            const std::optional<double> amount = ParseNumber<double>(a[1]);
             if (!amount) return CommandResult::Fail("AMOUNT must be a number, got '" + a[1] + "'");
             std::vector<CurrencyController*> displays;
             for (CurrencyController* d : world.FindObjectsOfType<CurrencyController>(true))

@@ -259,6 +259,14 @@ public:
     /// Closes the full-screen ad as the player does with its close button. False, with `error` set to
     /// one line, when no ad is showing or its close button is not shown yet.
     bool CloseFullscreenAd(std::string* error = nullptr);
+    /// The screen edges the shown banners keep for themselves on a screen of `width` x `height` pixels
+    /// (left, bottom, right, top): each shown banner's whole strip, whether or not a creative is in place,
+    /// so the game's controls do not move when one loads.
+    glm::vec4 ReservedInsets(float width, float height) const;
+    /// True while the finger belongs to an ad: a full-screen ad is showing, or the press under way (or
+    /// just lifted) went down on a shown banner's strip. The game sees no finger meanwhile.
+    bool TakesPointer() const;
+
     /// A pointer release at `pixel` (origin bottom-left) on a screen of `width` x `height`: closes the
     /// full-screen ad inside its shown close button, clicks it elsewhere, or clicks a banner under it.
     /// Returns true when an ad took the release.

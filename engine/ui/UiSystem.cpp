@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiKinds.h"
 
@@ -23,6 +24,21 @@ UiSystem::~UiSystem() = default;
 glm::vec2 UiSystem::ScreenSize() const {
     const Input& input = _world.Get<Input>();
     return {static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
+}
+
+Rect UiSystem::SafeRect() const {
+    const glm::vec2 screen = ScreenSize();
+    const glm::vec4 insets = _world.Get<Input>().SafeInsets();
+    return {insets.x, insets.y, std::max(0.0f, screen.x - insets.x - insets.z),
+            std::max(0.0f, screen.y - insets.y - insets.w)};
+}
+
+void UiSystem::AddSafeArea(SafeArea& area) {
+    _safeAreas.Add(area);
+}
+
+void UiSystem::RemoveSafeArea(SafeArea& area) {
+    _safeAreas.Remove(area);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -127,6 +143,9 @@ void UiSystem::Refresh() {
     const std::vector<Canvas*> roots = RootCanvases();
     for (Canvas* root : roots)
         root->FitToScreen(screen);
+    const glm::vec4 insets = _world.Get<Input>().SafeInsets();
+    for (SafeArea* area : _safeAreas.Live())
+        area->Apply(screen, insets);
     for (Canvas* root : roots)
         LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
 

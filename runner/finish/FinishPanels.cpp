@@ -52,6 +52,12 @@ void FinishPanel::Awake() {
         multiply->onClick.Subscribe([this] { Multiply(); }, this);
     Game::EventManager::CustomerMovedToOfferPosition.Subscribe(this, &FinishPanel::OnCustomerMovedToOffer);
     Game::EventManager::RoadFinished.Subscribe(this, &FinishPanel::OnRoadFinished);
+    // The offer belongs to the run's finish: any other screen (a lost run, the menu) takes it away.
+    Game::EventManager::GameStateChanged.Subscribe(
+        [this](Game::GameState, Game::GameState state) {
+            if (state != Game::GameState::Gameplay) SetObjectsActive(false, false);
+        },
+        this);
     SetObjectsActive(false, false);
 }
 
@@ -145,6 +151,11 @@ void FinishSuccessPanel::Pass() {
 void FinishSuccessPanel::OnShowPanel() {
     Engine::DOTween::KillOwnedBy(this);
     _left = false;
+    // The level's own reward (paid already, with the counter): a level won without an offer (a points
+    // level, a skip) shows what it earned, never the offer of an earlier level.
+    Game::GameManager* gm = Game::GameManager::Instance;
+    if (Game::GameplayController* gameplay = gm ? gm->gameplayController.Get() : nullptr)
+        _goldEarned = static_cast<float>(gameplay->levelReward);
     UIPanel::OnShowPanel();
     for (Engine::GameObject* effect : {confettiLeft.Get(), confettiRight.Get(), emoji.Get()}) {
         if (!effect) continue;

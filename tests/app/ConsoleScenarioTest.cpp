@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,6 +66,68 @@ TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
         EXPECT_TRUE(answers[i]["error"].is_string());
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "store.db"));
+}
+
+// Every line gets its answer: a blank one says it holds no command; a screenshot that cannot be written
+// (a full device) fails instead of answering ok; a value nested too deep is refused.
+TEST(ConsoleScenario, BlankLinesFailedWritesAndDeepValuesAreAnswered) {
+    const auto dir = TempDir("faults");
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const auto answers = RunConsole(
+        dir, "step 0.1\n\n   \nscreenshot /dev/full\nremote levelOrder " + deep + "\nstate\nquit\n");
+    ASSERT_EQ(answers.size(), 7u);
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(answers[i]["ok"]);
+        EXPECT_NE(answers[i]["error"].get<std::string>().find("empty line"), std::string::npos);
+    }
+    EXPECT_FALSE(answers[3]["ok"]) << answers[3].dump();
+    EXPECT_FALSE(answers[4]["ok"]) << answers[4].dump();
+    EXPECT_TRUE(answers[5]["ok"]);
+}
+
+// SIGTERM and SIGINT end the game through its normal exit, whether it waits for a console line or runs
+// a long step.
+TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (const char* first : {"", "step 86400\n"}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (*first ? " during a step" : " at the prompt"));
+            const auto dir = TempDir("signal");
+            int input[2];
+            ASSERT_EQ(pipe(input), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                dup2(input[0], 0);
+                close(input[1]);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                const std::string exe = std::string(MM_BINARY_DIR) + "/mask-market";
+                const std::string data = dir.string();
+                execl(exe.c_str(), exe.c_str(), "--headless", "--console", "--data-dir", data.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(input[0]);
+            if (*first) ASSERT_GT(write(input[1], first, std::strlen(first)), 0);
+            usleep(700 * 1000);
+            kill(child, sig);
+            int status = 0;
+            pid_t done = 0;
+            for (int i = 0; i < 50 && done == 0; ++i) {
+                usleep(100 * 1000);
+                done = waitpid(child, &status, WNOHANG);
+            }
+            close(input[1]);
+            if (done == 0) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                FAIL() << "the game did not end within 5 s";
+            }
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+    }
 }
 
 TEST(ConsoleScenario, ProjectAnswersWhereAnObjectIsOnScreen) {

@@ -207,6 +207,37 @@ TEST_F(AdNetworkTest, PointerReleasesCloseOrClickTheAdThroughTheInputService) {
     EXPECT_FALSE(network.IsFullscreenAdShowing());
 }
 
+// A shown banner keeps its strip: the game lays out above it and sees no finger that went down on it.
+TEST_F(AdNetworkTest, AShownBannerReservesItsStripAndTakesThePressesOnIt) {
+    Engine::Input& input = world.Get<Engine::Input>();
+    input.SetScreenSize(540, 960);
+    const float strip = Engine::ComputeAdOverlayLayout(540.0f, 960.0f).bottomBanner.height;
+    Initialize();
+    network.CreateBanner(kBanner, Engine::BannerPosition::BottomCenter);
+    Advance(1.0);
+    EXPECT_EQ(network.ReservedInsets(540.0f, 960.0f), glm::vec4(0.0f)) << "a hidden banner reserves nothing";
+    network.ShowBanner(kBanner);
+    EXPECT_EQ(network.ReservedInsets(540.0f, 960.0f), glm::vec4(0.0f, strip, 0.0f, 0.0f));
+
+    struct Case {
+        glm::vec2 press;
+        bool taken;
+    };
+    const Case cases[] = {{{270.0f, 0.5f * strip}, true},    // on the creative
+                          {{5.0f, strip - 1.0f}, true},      // on the strip beside it
+                          {{270.0f, strip + 2.0f}, false}};  // just above: the game's
+    for (const Case& c : cases) {
+        input.PointerDown(c.press);
+        Advance(kFrame);
+        EXPECT_EQ(network.TakesPointer(), c.taken) << c.press.x << ", " << c.press.y;
+        input.PointerUp(c.press);
+        Advance(kFrame);
+        EXPECT_EQ(network.TakesPointer(), c.taken) << "the release belongs to the same owner";
+        Advance(kFrame);
+        EXPECT_FALSE(network.TakesPointer()) << "no finger, nothing taken";
+    }
+}
+
 TEST_F(AdNetworkTest, BannersLoadOnceInitialisedPayWhenSeenAndRefreshOnlyWhileShown) {
     network.CreateBanner(kBanner, Engine::BannerPosition::BottomCenter);
     Advance(2.0);

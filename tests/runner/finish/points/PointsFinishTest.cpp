@@ -17,9 +17,11 @@
 #include "runner/finish/EndGirlDress.h"
 #include "runner/finish/PointBoardController.h"
 #include "runner/finish/PointBoardMainController.h"
+#include "meta/CurrencySaveController.h"
 #include "runner/finish/PointsFinishUi.h"
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
+#include "runner/play/PriceTag.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -48,6 +50,8 @@ struct PointsFinishFixture : ::testing::Test {
         Engine::GameObject* runner = world.CreateGameObject("Runner");
         mask = world.CreateGameObject("Mask", runner->transform)->AddComponent<Game::PlayerMask>();
         mask->maskID = maskID;
+        mask->priceTag = world.CreateGameObject("PriceTag", mask->transform)->AddComponent<Game::PriceTag>();
+        mask->priceTag->SetPrice(640.0f);
 
         Engine::GameObject* piece = Engine::Instantiate(world, "Stages/PointsFinish");
         ASSERT_NE(piece, nullptr);
@@ -139,6 +143,9 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         if (!girl) Build(c.points, c.minPoint);
         level->pointList = c.points;
         const int before = Save::LevelSaveData::GetLevel();
+        const double goldBefore =
+            Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+        flow.gameplayController->levelReward = 999.0;  // what an earlier level earned
         flow.gameplayController->SetIsActive(true);
         Engine::Time::SetTimeScale(0.05f);  // the reveal ignores slow motion
         Game::EventManager::OnDressSelectionFinished();
@@ -155,6 +162,10 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         EXPECT_NEAR(Board(2)->transform->LocalEulerAngles().x, 360.0f - 22.0f, 0.5f);  // -22 degrees
         EXPECT_EQ(pointsFinished > 0, true);
         EXPECT_EQ(Save::LevelSaveData::GetLevel(), before + (c.win ? 1 : 0));
+        // A won points level pays its own mask's price with the counter, never an earlier offer.
+        EXPECT_EQ(flow.gameplayController->levelReward, c.win ? 640.0 : 0.0);
+        EXPECT_EQ(Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold),
+                  goldBefore + (c.win ? 640.0 : 0.0));
         // The level ends boards x 0.5 + 4.5 = 6 s after the reveal started.
         world.Advance(3.9, kFrame);
         EXPECT_EQ(won + lost, 0);
