@@ -236,6 +236,13 @@ float LockSdf(vec2 p) {
     return Union(shackle, Cut(body, Segment(p, {0.0f, -0.18f}, {0.0f, -0.40f}, 0.08f)));
 }
 
+float HomeSdf(vec2 p) {
+    const float roof = Polygon(p, {{-0.86f, 0.02f}, {0.0f, 0.80f}, {0.86f, 0.02f}});
+    const float body = Box(p, {0.0f, -0.38f}, {0.60f, 0.44f}, 0.06f);
+    const float chimney = Box(p, {0.48f, 0.52f}, {0.10f, 0.22f});
+    return Cut(Union(Union(roof, body), chimney), Box(p, {0.0f, -0.52f}, {0.17f, 0.30f}, 0.06f));
+}
+
 float SkullSdf(vec2 p) {
     float skull = Union(Circle(p, {0.0f, -0.08f}, 0.54f), Box(p, {0.0f, -0.60f}, {0.30f, 0.18f}, 0.06f));
     skull = Cut(skull, Circle(p, {-0.22f, -0.12f}, 0.15f));
@@ -254,6 +261,20 @@ void PaintBoss(Painter& pt) {
     pt.Fill([&](vec2 p) { return Polygon(p, crown); }, {1.0f, 0.80f, 0.20f, 1.0f});
 }
 
+void PaintPointer(Painter& pt) {
+    // A tapered gold blade over a dark rim, on a hub whose centre lies at (0, -0.85).
+    const std::vector<vec2> blade{{-0.13f, -0.82f}, {0.0f, 0.96f}, {0.13f, -0.82f}};
+    const auto shape = [&](vec2 p) { return Union(Polygon(p, blade), Circle(p, {0.0f, -0.85f}, 0.13f)); };
+    pt.Fill([&](vec2 p) { return shape(p) - 0.035f; }, {0.36f, 0.20f, 0.02f, 1.0f});
+    pt.Fill(shape, {1.0f, 0.80f, 0.22f, 1.0f});
+    pt.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{-0.02f, -0.70f}, {0.0f, 0.80f}, {0.06f, -0.70f}});
+        },
+        {1.0f, 0.95f, 0.70f, 1.0f});
+    pt.Fill([](vec2 p) { return Circle(p, {0.0f, -0.85f}, 0.05f); }, {0.36f, 0.20f, 0.02f, 1.0f});
+}
+
 void PaintStartValue(Painter& pt) {
     const vec4 gold{0.98f, 0.78f, 0.22f, 1.0f}, edge{0.72f, 0.46f, 0.05f, 1.0f};
     for (int i = 0; i < 3; ++i) {
@@ -270,7 +291,7 @@ std::string_view Name(Icon icon) {
     static constexpr std::array<std::string_view, static_cast<size_t>(Icon::Count)> names{
         "Coin",           "Gem",      "Note",  "Shop",  "Inventory", "Play",      "Upgrade",
         "Event",          "Settings", "Close", "Check", "Boss",      "GateValue", "StartValue",
-        "BetterCustomer", "Speed",    "Power", "Range", "Lock"};
+        "BetterCustomer", "Speed",    "Power", "Range", "Lock",      "Home",      "Pointer"};
     const auto i = static_cast<size_t>(icon);
     return i < names.size() ? names[i] : "Unknown";
 }
@@ -341,6 +362,12 @@ Engine::Image Paint(Icon icon, int size) {
             break;
         case Icon::Lock:
             pt.Symbol(LockSdf);
+            break;
+        case Icon::Home:
+            pt.Symbol(HomeSdf);
+            break;
+        case Icon::Pointer:
+            PaintPointer(pt);
             break;
         case Icon::Count:
             break;

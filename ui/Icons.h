@@ -36,6 +36,8 @@ enum class Icon {
     Power,           ///< a flame
     Range,           ///< a target
     Lock,            ///< a padlock
+    Home,            ///< a house: the way back to the main menu
+    Pointer,         ///< a dial's pointer: tip at the top, hub at the bottom centre
     Count
 };
 

@@ -76,8 +76,9 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
     // The arrow turns about its bottom end, which sits at the dial's lower centre.
     Engine::GameObject* pivot =
         UI::Factory::MakeRect(world, "Arrow", r, Placement::Top(320.0f, {10.0f, 10.0f}));
-    UI::Factory::MakeImage(world, "Needle", pivot->transform,
-                           Placement::Centered({0.0f, 110.0f}, {24.0f, 220.0f}), Style::White, 12.0f);
+    // The pointer's hub (painted 0.85 of its half-height below its centre) sits on the turning point.
+    UI::Factory::MakeIcon(world, "Needle", pivot->transform,
+                          Placement::Centered({0.0f, 102.0f}, {240.0f, 240.0f}), UI::Icons::Icon::Pointer);
     multiplier->arrow = pivot->transform;
     multiplier->multiplierText =
         UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(380.0f, {600.0f, 100.0f}), "1X",
@@ -120,10 +121,12 @@ UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transf
             ->gameObject;
     const Placement confetti = Placement::Top(300.0f, {90.0f, 90.0f});
     panel->confettiLeft =
-        UI::Factory::MakeImage(world, "ConfettiLeft", r, confetti.ShiftedX(-420.0f), Style::Clear)->gameObject;
+        UI::Factory::MakeImage(world, "ConfettiLeft", r, confetti.ShiftedX(-420.0f), Style::Clear)
+            ->gameObject;
     panel->confettiLeft->AddComponent<UI::ConfettiBurst>()->bias = 380.0f;
     panel->confettiRight =
-        UI::Factory::MakeImage(world, "ConfettiRight", r, confetti.ShiftedX(420.0f), Style::Clear)->gameObject;
+        UI::Factory::MakeImage(world, "ConfettiRight", r, confetti.ShiftedX(420.0f), Style::Clear)
+            ->gameObject;
     panel->confettiRight->AddComponent<UI::ConfettiBurst>()->bias = -380.0f;
     panel->goldEarned = UI::Factory::MakeText(
         world, "GoldEarned", r, Placement::Top(640.0f, {800.0f, 150.0f}), "0",
