@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes headless screenshots of the game's screens and of its effects mid-flight into a folder
-# (default build/gallery): the menu and its tabs, a run with a gate, a pickup and a hit, the finish
-# and its confetti, the reward multiplier and the flying coins. Needs a release build.
+# (default build/gallery): the intro, the loading, the menu and its tabs, the settings, the daily
+# features and the wheel's prize, a run with a gate burst, the finish, the sale's coins, the confetti,
+# the reward multiplier and the progress strip after a win. Needs a release build.
 #   scripts/gallery.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,7 +99,8 @@ if cmd "click UICanvas/FinishPanel/AcceptButton" | grep -q '"ok":true'; then
   cmd "step 2.5" >/dev/null; shot 11-reward-multiplier
   # Back in the menu: the progress strip shows the finished level.
   for _ in $(seq 1 40); do
-    [ "$(state)" = Menu ] && break
+    now="$(state)"
+    [ "$now" = Menu ] && break
     cmd "click $(cmd ui | grep -o '"path":"[^"]*\(ClaimButton\|SkipButton\|PassButton\)"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
     cmd "step 1" >/dev/null
   done

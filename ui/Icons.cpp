@@ -15,31 +15,29 @@
 #include "engine/render/Texture.h"
 
 namespace UI::Icons {
-namespace {
 
 using glm::vec2;
 using glm::vec4;
-using Sdf = std::function<float(vec2)>;
 
-constexpr float kPi = 3.14159265f;
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kShadow{0.0f, 0.0f, 0.0f, 0.35f};
+namespace Shapes {
 
-// Signed distances in icon units: the picture spans -1..1 on both axes, y up. Negative is inside.
 float Circle(vec2 p, vec2 c, float r) {
     return glm::length(p - c) - r;
 }
-float Box(vec2 p, vec2 c, vec2 half, float radius = 0.0f) {
+
+float Box(vec2 p, vec2 c, vec2 half, float radius) {
     const vec2 q = glm::abs(p - c) - half + vec2(radius);
     return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
-float Segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
+
+float Ellipse(vec2 p, vec2 c, vec2 radii) {
+    const vec2 r = glm::max(radii, vec2(1e-4f));
+    const vec2 q = (p - c) / r;
+    return (glm::length(q) - 1.0f) * std::min(r.x, r.y);
 }
-// Any simple polygon (convex or not).
+
 float Polygon(vec2 p, const std::vector<vec2>& v) {
+    if (v.size() < 3) return 1.0f;
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -51,6 +49,53 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
     }
     return s * std::sqrt(d);
 }
+
+}  // namespace Shapes
+
+Painter::Painter(int size)
+    : _size(std::max(8, size)), _image(Engine::Image::Filled(_size, _size, vec4(0.0f))) {}
+
+void Painter::Fill(const Sdf& sdf, vec4 color, vec2 offset) {
+    const float pixel = 2.0f / static_cast<float>(_size);
+    for (int y = 0; y < _size; ++y) {
+        for (int x = 0; x < _size; ++x) {
+            const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                         1.0f - (static_cast<float>(y) + 0.5f) * pixel);
+            const float coverage = std::clamp(0.5f - sdf(p - offset) / pixel, 0.0f, 1.0f);
+            if (coverage <= 0.0f) continue;
+            Blend(x, y, vec4(glm::vec3(color), color.a * coverage));
+        }
+    }
+}
+
+void Painter::Symbol(const Sdf& sdf, vec4 color) {
+    Fill([&](vec2 p) { return sdf(p) - 0.03f; }, {0.0f, 0.0f, 0.0f, 0.35f}, vec2(0.0f, -0.06f));
+    Fill(sdf, color);
+}
+
+Engine::Image Painter::Take() {
+    return std::move(_image);
+}
+
+void Painter::Blend(int x, int y, vec4 src) {
+    const vec4 dst = _image.PixelColor(x, y);
+    const float a = src.a + dst.a * (1.0f - src.a);
+    const glm::vec3 rgb =
+        a > 0.0f ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.0f - src.a)) / a : glm::vec3(0.0f);
+    _image.SetPixel(x, y, vec4(rgb, a));
+}
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+using namespace Shapes;
+
+float Segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
+    const vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - halfWidth;
+}
+
 std::vector<vec2> Star(vec2 c, float outer, float inner, int points, float turn = 0.0f) {
     std::vector<vec2> v;
     for (int i = 0; i < points * 2; ++i) {
@@ -60,51 +105,6 @@ std::vector<vec2> Star(vec2 c, float outer, float inner, int points, float turn 
     }
     return v;
 }
-float Union(float a, float b) {
-    return std::min(a, b);
-}
-float Cut(float a, float b) {
-    return std::max(a, -b);
-}
-
-// A picture being painted: shapes are laid over each other with anti-aliased edges.
-class Painter {
-public:
-    explicit Painter(int size) : _size(size), _image(Engine::Image::Filled(size, size, vec4(0.0f))) {}
-
-    // Paints the inside of `sdf`, optionally only the band `outline` wide around its edge.
-    void Fill(const Sdf& sdf, vec4 color, vec2 offset = vec2(0.0f)) {
-        const float pixel = 2.0f / static_cast<float>(_size);
-        for (int y = 0; y < _size; ++y) {
-            for (int x = 0; x < _size; ++x) {
-                const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
-                             1.0f - (static_cast<float>(y) + 0.5f) * pixel);
-                const float coverage = std::clamp(0.5f - sdf(p - offset) / pixel, 0.0f, 1.0f);
-                if (coverage <= 0.0f) continue;
-                Blend(x, y, vec4(glm::vec3(color), color.a * coverage));
-            }
-        }
-    }
-    // A white symbol over its soft drop shadow.
-    void Symbol(const Sdf& sdf, vec4 color = kWhite) {
-        Fill([&](vec2 p) { return sdf(p) - 0.03f; }, kShadow, vec2(0.0f, -0.06f));
-        Fill(sdf, color);
-    }
-    Engine::Image Take() { return std::move(_image); }
-
-private:
-    void Blend(int x, int y, vec4 src) {
-        const vec4 dst = _image.PixelColor(x, y);
-        const float a = src.a + dst.a * (1.0f - src.a);
-        const glm::vec3 rgb = a > 0.0f
-                                  ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.0f - src.a)) / a
-                                  : glm::vec3(0.0f);
-        _image.SetPixel(x, y, vec4(rgb, a));
-    }
-
-    int _size;
-    Engine::Image _image;
-};
 
 void PaintCoin(Painter& pt) {
     const vec4 rim{0.78f, 0.50f, 0.06f, 1.0f}, face{0.98f, 0.78f, 0.22f, 1.0f},
@@ -275,6 +275,41 @@ void PaintPointer(Painter& pt) {
     pt.Fill([](vec2 p) { return Circle(p, {0.0f, -0.85f}, 0.05f); }, {0.36f, 0.20f, 0.02f, 1.0f});
 }
 
+void PaintHappy(Painter& pt) {
+    const vec4 ink{0.42f, 0.22f, 0.02f, 1.0f};
+    pt.Fill([](vec2 p) { return Circle(p, {0.0f, -0.04f}, 0.92f); }, {0.85f, 0.52f, 0.05f, 1.0f});
+    pt.Fill([](vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.88f); }, {1.0f, 0.80f, 0.22f, 1.0f});
+    // Star eyes and a wide open smile with a tongue.
+    const std::vector<vec2> left = Star({-0.34f, 0.22f}, 0.24f, 0.10f, 5);
+    const std::vector<vec2> right = Star({0.34f, 0.22f}, 0.24f, 0.10f, 5);
+    pt.Fill([&](vec2 p) { return Union(Polygon(p, left), Polygon(p, right)); }, ink);
+    const auto mouth = [](vec2 p) {
+        return Cut(Circle(p, {0.0f, -0.12f}, 0.50f), Box(p, {0.0f, 0.30f}, {0.8f, 0.38f}));
+    };
+    pt.Fill(mouth, ink);
+    pt.Fill(
+        [&](vec2 p) {
+            return std::max(mouth(p) + 0.02f, Circle(p, {0.0f, -0.66f}, 0.26f));
+        },
+        {0.95f, 0.40f, 0.45f, 1.0f});
+    pt.Fill(
+        [](vec2 p) {
+            return Cut(Circle(p, {0.0f, 0.0f}, 0.88f), Circle(p, {0.14f, -0.16f}, 0.86f));
+        },
+        {1.0f, 0.96f, 0.75f, 0.5f});
+}
+
+// Garments: white with soft grey folds, so that an image's colour tints them.
+void PaintGarment(Painter& pt, const std::vector<vec2>& outline,
+                  const std::vector<std::vector<vec2>>& folds) {
+    pt.Fill([&](vec2 p) { return Polygon(p, outline) - 0.03f; }, {0.0f, 0.0f, 0.0f, 0.3f},
+            vec2(0.0f, -0.05f));
+    pt.Fill([&](vec2 p) { return Polygon(p, outline); }, {0.62f, 0.62f, 0.62f, 1.0f});
+    pt.Fill([&](vec2 p) { return Polygon(p, outline) + 0.05f; }, {1.0f, 1.0f, 1.0f, 1.0f});
+    for (const std::vector<vec2>& fold : folds)
+        pt.Fill([&](vec2 p) { return Polygon(p, fold); }, {0.80f, 0.80f, 0.80f, 1.0f});
+}
+
 void PaintStartValue(Painter& pt) {
     const vec4 gold{0.98f, 0.78f, 0.22f, 1.0f}, edge{0.72f, 0.46f, 0.05f, 1.0f};
     for (int i = 0; i < 3; ++i) {
@@ -291,7 +326,8 @@ std::string_view Name(Icon icon) {
     static constexpr std::array<std::string_view, static_cast<size_t>(Icon::Count)> names{
         "Coin",           "Gem",      "Note",  "Shop",  "Inventory", "Play",      "Upgrade",
         "Event",          "Settings", "Close", "Check", "Boss",      "GateValue", "StartValue",
-        "BetterCustomer", "Speed",    "Power", "Range", "Lock",      "Home",      "Pointer"};
+        "BetterCustomer", "Speed",    "Power", "Range", "Lock",      "Home",      "Pointer",
+        "Happy",          "Top",      "Skirt", "Shoe"};
     const auto i = static_cast<size_t>(icon);
     return i < names.size() ? names[i] : "Unknown";
 }
@@ -368,6 +404,44 @@ Engine::Image Paint(Icon icon, int size) {
             break;
         case Icon::Pointer:
             PaintPointer(pt);
+            break;
+        case Icon::Happy:
+            PaintHappy(pt);
+            break;
+        case Icon::Top:
+            PaintGarment(pt,
+                         {{-0.30f, 0.78f},
+                          {-0.86f, 0.45f},
+                          {-0.66f, 0.05f},
+                          {-0.44f, 0.18f},
+                          {-0.44f, -0.80f},
+                          {0.44f, -0.80f},
+                          {0.44f, 0.18f},
+                          {0.66f, 0.05f},
+                          {0.86f, 0.45f},
+                          {0.30f, 0.78f},
+                          {0.0f, 0.52f}},
+                         {{{-0.06f, 0.40f}, {0.06f, 0.40f}, {0.04f, -0.70f}, {-0.04f, -0.70f}}});
+            break;
+        case Icon::Skirt:
+            PaintGarment(pt, {{-0.40f, 0.62f}, {0.40f, 0.62f}, {0.86f, -0.70f}, {-0.86f, -0.70f}},
+                         {{{-0.40f, 0.62f}, {0.40f, 0.62f}, {0.42f, 0.44f}, {-0.42f, 0.44f}},
+                          {{-0.10f, 0.40f}, {-0.02f, 0.40f}, {-0.34f, -0.66f}, {-0.46f, -0.66f}},
+                          {{0.10f, 0.40f}, {0.02f, 0.40f}, {0.34f, -0.66f}, {0.46f, -0.66f}}});
+            break;
+        case Icon::Shoe:
+            PaintGarment(pt,
+                         {{-0.86f, 0.30f},
+                          {-0.62f, 0.42f},
+                          {-0.20f, -0.05f},
+                          {0.30f, -0.12f},
+                          {0.86f, -0.32f},
+                          {0.82f, -0.52f},
+                          {0.10f, -0.52f},
+                          {-0.55f, -0.05f},
+                          {-0.62f, -0.70f},
+                          {-0.76f, -0.70f}},
+                         {{{-0.20f, -0.05f}, {0.30f, -0.12f}, {0.26f, -0.22f}, {-0.22f, -0.16f}}});
             break;
         case Icon::Count:
             break;

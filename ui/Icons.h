@@ -4,8 +4,12 @@
 // shadow so that they read on any button colour; the money icons are painted in their own colours.
 // Each picture is painted once per process and shared.
 
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -38,8 +42,50 @@ enum class Icon {
     Lock,            ///< a padlock
     Home,            ///< a house: the way back to the main menu
     Pointer,         ///< a dial's pointer: tip at the top, hub at the bottom centre
+    Happy,           ///< a beaming face with star eyes (a won level)
+    Top,             ///< a blouse, white to be tinted (the dress selection)
+    Skirt,           ///< a flared skirt, white to be tinted
+    Shoe,            ///< a high-heeled shoe, white to be tinted
     Count
 };
+
+/// A picture painted from shapes given as signed distances in picture units (the picture spans -1..1 on
+/// both axes, y up; negative inside), each laid over the ones before with an anti-aliased edge.
+class Painter {
+public:
+    using Sdf = std::function<float(glm::vec2)>;
+    /// A transparent square picture of `size` pixels.
+    explicit Painter(int size);
+    /// Paints the inside of `sdf` in `color`, moved by `offset`.
+    void Fill(const Sdf& sdf, glm::vec4 color, glm::vec2 offset = glm::vec2(0.0f));
+    /// A white (or `color`) symbol over its soft drop shadow.
+    void Symbol(const Sdf& sdf, glm::vec4 color = glm::vec4(1.0f));
+    /// The picture (the painter is empty afterwards).
+    Engine::Image Take();
+
+private:
+    void Blend(int x, int y, glm::vec4 src);
+    int _size;
+    Engine::Image _image;
+};
+
+/// Signed distances of the basic shapes, in picture units.
+namespace Shapes {
+float Circle(glm::vec2 p, glm::vec2 centre, float radius);
+/// A box of half-extents `half`, its corners rounded by `radius`.
+float Box(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius = 0.0f);
+/// An ellipse (approximate distance, exact on the axes).
+float Ellipse(glm::vec2 p, glm::vec2 centre, glm::vec2 radii);
+/// Any simple polygon (convex or not).
+float Polygon(glm::vec2 p, const std::vector<glm::vec2>& vertices);
+inline float Union(float a, float b) {
+    return a < b ? a : b;
+}
+/// `a` with `b` cut away.
+inline float Cut(float a, float b) {
+    return a > -b ? a : -b;
+}
+}  // namespace Shapes
 
 /// The icon's name ("Coin", "Close", …), for object names and messages.
 std::string_view Name(Icon icon);

@@ -93,6 +93,11 @@ std::shared_ptr<Texture> MaterialLibrary::GetTexture(std::string_view name) {
     return nullptr;
 }
 
+std::shared_ptr<Texture> MaterialLibrary::FindTexture(std::string_view name) const {
+    auto it = _textures.find(std::string(name));
+    return it == _textures.end() ? nullptr : it->second;
+}
+
 void MaterialLibrary::DefineTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     if (!texture) {
         Log::Error("MaterialLibrary::DefineTexture: null texture for '", name, "'; ignored");

@@ -116,9 +116,9 @@ UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transf
     UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
     UI::Factory::MakeText(world, "Title", r, Placement::Top(260.0f, {960.0f, 160.0f}), "MASK SOLD!",
                           {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
-    panel->emoji =
-        UI::Factory::MakeCircle(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}), Style::Gold)
-            ->gameObject;
+    panel->emoji = UI::Factory::MakeIcon(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}),
+                                         UI::Icons::Icon::Happy)
+                       ->gameObject;
     const Placement confetti = Placement::Top(300.0f, {90.0f, 90.0f});
     panel->confettiLeft =
         UI::Factory::MakeImage(world, "ConfettiLeft", r, confetti.ShiftedX(-420.0f), Style::Clear)
