@@ -9,6 +9,7 @@
 #include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
@@ -124,6 +125,50 @@ void RegisterCoreCommands(Engine::World& world) {
             return CommandResult::Ok({{"prefs", list}});
         });
 
+    console.Register(
+        "frame",
+        "frame PATH [DISTANCE [HEIGHT]]: view the object from its front (for screenshots); frame off: back",
+        [&world](const Console::Args& a) {
+            Engine::GameObject* viewer = nullptr;
+            world.ForEachObject([&viewer](Engine::GameObject& go) {
+                if (go.Name() == "ConsoleFrameCamera") viewer = &go;
+            });
+            // The game's tagged main camera would win the view: it stands down while the frame is up.
+            auto mainCameras = [&world](bool enabled) {
+                for (Engine::Camera* c : world.FindObjectsOfType<Engine::Camera>(true))
+                    if (c->gameObject->CompareTag("MainCamera")) c->SetEnabled(enabled);
+            };
+            if (a.size() == 1 && a[0] == "off") {
+                if (viewer) world.DestroyImmediate(viewer);
+                mainCameras(true);
+                return CommandResult::Ok();
+            }
+            if (a.empty() || a.size() > 3)
+                return CommandResult::Fail("usage: frame PATH [DISTANCE [HEIGHT]] | frame off");
+            Engine::GameObject* target = world.Find(a[0]);
+            if (!target) return CommandResult::Fail("no object '" + a[0] + "'");
+            float distance = 3.0f, height = 1.1f;
+            try {
+                if (a.size() > 1) distance = std::stof(a[1]);
+                if (a.size() > 2) height = std::stof(a[2]);
+            } catch (const std::exception&) {
+                return CommandResult::Fail("DISTANCE and HEIGHT are numbers");
+            }
+            if (viewer) world.DestroyImmediate(viewer);
+            // A child of the target, so the view moves with it.
+            viewer = world.CreateGameObject("ConsoleFrameCamera", target->transform);
+            auto* camera = viewer->AddComponent<Engine::Camera>();
+            camera->depth = 100.0f;
+            camera->fieldOfView = 35.0f;
+            const Engine::Transform* t = target->transform;
+            const glm::vec3 look = t->Position() + glm::vec3(0.0f, height, 0.0f);
+            viewer->transform->SetPosition(look + t->Forward() * distance +
+                                           glm::vec3(0.0f, distance * 0.15f, 0.0f));
+            viewer->transform->LookAt(look);
+            mainCameras(false);
+            return CommandResult::Ok();
+        });
+
     console.Register("find", "find TEXT: object paths whose name contains TEXT",
                      [&world](const Console::Args& a) {
                          if (a.size() != 1) return CommandResult::Fail("usage: find TEXT");
@@ -206,12 +251,16 @@ void RegisterCoreCommands(Engine::World& world) {
             return CommandResult::Ok();
         });
 
-    console.Register("key", "key NAME: press and release a key over the next two frames (escape, space, f1)",
+    console.Register("key",
+                     "key NAME [down|up]: press and release a key over the next two frames, or only press "
+                     "or release it (escape, space, return, tab, left, right, f1)",
                      [&world](const Console::Args& a) {
-                         if (a.size() != 1 || a[0].empty()) return CommandResult::Fail("usage: key NAME");
+                         if (a.empty() || a.size() > 2 || a[0].empty() ||
+                             (a.size() == 2 && a[1] != "down" && a[1] != "up"))
+                             return CommandResult::Fail("usage: key NAME [down|up]");
                          Engine::Input& input = world.Get<Engine::Input>();
-                         input.KeyDown(a[0]);
-                         input.KeyUp(a[0]);
+                         if (a.size() == 1 || a[1] == "down") input.KeyDown(a[0]);
+                         if (a.size() == 1 || a[1] == "up") input.KeyUp(a[0]);
                          return CommandResult::Ok({{"key", a[0]}});
                      });
 

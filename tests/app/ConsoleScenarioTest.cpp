@@ -205,4 +205,42 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
     EXPECT_TRUE(a[26]["ok"]);
 }
 
+// The first level as a player meets it from a fresh start: PLAY on the very first menu frame, a finger
+// held on the road, the runner in the middle of the view along the road, a SELL control in reach at
+// the desk, and the sale's reward on the gold counter by the time the success screen is left.
+TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
+    const auto dir = TempDir("first-level");
+    constexpr int kLooks = 40;  // 10 s of road, looked at every quarter second
+    std::string commands = "step 21.5\nclick UICanvas/MenuPanel/MainMenu/StartButton\ntouch down 0.5 0.25\n";
+    for (int i = 0; i < kLooks; ++i)
+        commands += "step 0.25\nproject Runner/Player\n";
+    commands +=
+        "touch up\nstep 8\nui\nclick UICanvas/FinishPanel/AcceptButton\nstep 6\n"
+        "click UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton\nstep 5\nquit\n";
+    const auto a = RunConsole(dir, commands);
+    ASSERT_EQ(a.size(), 3u + 2u * kLooks + 8u);
+    ASSERT_EQ(a[0]["state"], "Menu") << "the menu opens on this frame: " << a[0];
+    ASSERT_TRUE(a[1]["ok"]) << a[1];
+    for (int i = 0; i < kLooks; ++i) {
+        const nlohmann::json& look = a[4 + 2 * i];
+        ASSERT_TRUE(look["ok"]) << look;
+        const double x = look["x"], y = look["y"];
+        EXPECT_TRUE(x >= 0.3 && x <= 0.7 && y >= 0.15 && y <= 0.6)
+            << "the runner left the middle of the view " << 0.25 * (i + 1) << " s into the run: " << look;
+    }
+    const size_t ui = 3 + 2 * kLooks + 2;
+    const nlohmann::json* sell = nullptr;
+    for (const nlohmann::json& b : a[ui]["buttons"])
+        if (b["path"] == "UICanvas/FinishPanel/AcceptButton") sell = &b;
+    ASSERT_NE(sell, nullptr) << "the runner reached the desk and SELL shows: " << a[ui];
+    EXPECT_TRUE((*sell)["coveredBy"].is_null()) << *sell;
+    EXPECT_TRUE(a[ui + 1]["ok"]) << a[ui + 1];
+    EXPECT_EQ(a[ui + 2]["state"], "FinishSuccess") << a[ui + 2];
+    EXPECT_TRUE(a[ui + 3]["ok"]) << a[ui + 3];
+    EXPECT_EQ(a[ui + 4]["state"], "Menu") << a[ui + 4];
+    EXPECT_EQ(a[ui + 4]["level"], 2);
+    EXPECT_GT(a[ui + 4]["gold"].get<double>(), 0.0) << "the sale reached the gold counter";
+    EXPECT_GE(a[ui + 4]["gold"].get<double>(), a[ui + 2]["gold"].get<double>()) << "nothing was taken back";
+}
+
 }  // namespace

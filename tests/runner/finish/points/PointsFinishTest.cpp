@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <functional>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Time.h"
@@ -12,7 +14,6 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "runner/finish/DressSelectionPanel.h"
-#include "runner/finish/EndGirlAnimator.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/EndGirlDress.h"
 #include "runner/finish/PointBoardController.h"
@@ -83,8 +84,18 @@ struct PointsFinishFixture : ::testing::Test {
 
     Engine::UI::Button* Button(int i) { return panel->dressButtons.at(i)->button.Get(); }
     Game::PointBoardController* Board(int i) { return boards->points.at(i).Get(); }
-    Engine::GameObject* Piece(const char* name) {
-        return girl->transform->Find(std::string("Body/") + name)->gameObject;
+    /// A garment piece by name, wherever on the rig it rides.
+    Engine::GameObject* Piece(const std::string& name) {
+        Engine::GameObject* found = nullptr;
+        std::function<void(Engine::Transform*)> visit = [&](Engine::Transform* t) {
+            for (const auto& child : t->Children()) {
+                if (child->Name() == name) found = child.get();
+                if (!found) visit(child->transform);
+            }
+        };
+        visit(girl->transform);
+        if (!found) ADD_FAILURE() << "no garment " << name;
+        return found;
     }
     /// Road end, mask on, turn, and the first stage's opening.
     void ReachFirstStage() {
@@ -104,7 +115,7 @@ TEST_F(PointsFinishFixture, TheMaskGoesOnTheModelWhichWalksAndEachStageRunsInSlo
     EXPECT_EQ(mask->transform->Parent(), girl->masks.front().mask.Get());
     EXPECT_NEAR(glm::length(mask->transform->LocalPosition()), 0.0f, 1e-4f);
     EXPECT_TRUE(girl->splineFollower->Enabled());
-    EXPECT_TRUE(girl->animator->IsTriggerSet(Game::EndGirlAnimator::Move));
+    EXPECT_EQ(girl->animator->CurrentStateName(), "Move");
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), Game::DressSelectionPanel::SlowMotionScale);
     EXPECT_TRUE(panel->IsShown());
 
@@ -122,7 +133,9 @@ TEST_F(PointsFinishFixture, TheMaskGoesOnTheModelWhichWalksAndEachStageRunsInSlo
     EXPECT_TRUE(Piece("Top2")->ActiveSelf());
     EXPECT_FALSE(Piece("Top0")->ActiveSelf());
     EXPECT_FALSE(Piece("TopDefault")->ActiveSelf());
-    EXPECT_TRUE(Piece("ShoesDefault")->ActiveSelf() == false && Piece("Shoes0")->ActiveSelf());
+    for (const char* foot : {"L", "R"})
+        EXPECT_TRUE(!Piece(std::string("ShoesDefault") + foot)->ActiveSelf() &&
+                    Piece(std::string("Shoes0") + foot)->ActiveSelf());
 
     EXPECT_EQ(selectionFinished, 1);
     EXPECT_FALSE(Button(0)->gameObject->ActiveSelf());
@@ -175,7 +188,7 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         EXPECT_FALSE(boards->parent->ActiveSelf());
         EXPECT_EQ(Board(0)->transform->LocalEulerAngles(), Board(0)->StartRotation());
         Game::EventManager::OnPointsFinished();
-        EXPECT_EQ(girl->animator->LastTrigger(), c.win ? "Win" : "Lose");
+        EXPECT_TRUE(girl->animator->IsTriggerSet(c.win ? "Win" : "Lose"));
     }
 }
 
