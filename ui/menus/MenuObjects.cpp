@@ -157,7 +157,7 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
         element->minHeight = 90.0f;
         element->flexibleHeight = 0.0f;
         Factory::MakeText(world, "Name", buttons[i]->transform,
-                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-60.0f, 0.0f}, {-200.0f, 0.0f}},
+                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-90.0f, 0.0f}, {-250.0f, 0.0f}},
                           switches[i].label, {.fontSize = 52.0f, .color = Style::White, .bold = true});
         // A switch: the knob slides along its track to the side of the state (right is on).
         Engine::UI::Image* track =
