@@ -13,6 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace UI::Icons {
 
@@ -310,6 +313,64 @@ void PaintGarment(Painter& pt, const std::vector<vec2>& outline,
         pt.Fill([&](vec2 p) { return Polygon(p, fold); }, {0.80f, 0.80f, 0.80f, 1.0f});
 }
 
+float SparkleSdf(vec2 p) {
+    const auto sparkle = [](vec2 c, float r) {
+        return std::vector<vec2>{{c.x, c.y + r}, {c.x + 0.22f * r, c.y + 0.22f * r},
+                                 {c.x + r, c.y}, {c.x + 0.22f * r, c.y - 0.22f * r},
+                                 {c.x, c.y - r}, {c.x - 0.22f * r, c.y - 0.22f * r},
+                                 {c.x - r, c.y}, {c.x - 0.22f * r, c.y + 0.22f * r}};
+    };
+    return Union(Polygon(p, sparkle({-0.12f, -0.08f}, 0.78f)), Polygon(p, sparkle({0.58f, 0.58f}, 0.30f)));
+}
+
+float FeatherSdf(vec2 p) {
+    // A leaf-like vane along the diagonal with a quill below it.
+    const vec2 axis = glm::normalize(vec2(1.0f, 1.0f));
+    const vec2 q{glm::dot(p, axis), glm::dot(p, vec2(-axis.y, axis.x))};
+    const float vane = Ellipse(q, {0.12f, 0.0f}, {0.72f, 0.30f});
+    const float notch = Polygon(q, {{-0.10f, 0.32f}, {0.06f, 0.05f}, {0.18f, 0.32f}});
+    return Union(Cut(vane, notch), Segment(p, {-0.74f, -0.74f}, {0.30f, 0.30f}, 0.05f));
+}
+
+float HeartSdf(vec2 p) {
+    return Union(Union(Circle(p, {-0.33f, 0.22f}, 0.40f), Circle(p, {0.33f, 0.22f}, 0.40f)),
+                 Polygon(p, {{-0.71f, 0.10f}, {0.0f, -0.80f}, {0.71f, 0.10f}, {0.0f, 0.30f}}));
+}
+
+float BowSdf(vec2 p) {
+    const float wings = Union(Polygon(p, {{-0.86f, 0.50f}, {-0.86f, -0.50f}, {-0.05f, 0.0f}}),
+                              Polygon(p, {{0.86f, 0.50f}, {0.86f, -0.50f}, {0.05f, 0.0f}}));
+    const float tails = Union(Polygon(p, {{-0.10f, -0.05f}, {-0.45f, -0.85f}, {-0.22f, -0.85f}}),
+                              Polygon(p, {{0.10f, -0.05f}, {0.45f, -0.85f}, {0.22f, -0.85f}}));
+    return Union(Union(wings, tails), Circle(p, {0.0f, 0.0f}, 0.18f));
+}
+
+float SequinsSdf(vec2 p) {
+    float d = 1.0f;
+    for (vec2 c : {vec2(-0.36f, -0.22f), vec2(0.36f, -0.22f), vec2(0.0f, 0.38f)})
+        d = Union(d, Cut(Circle(p, c, 0.40f), Circle(p, c, 0.10f)));
+    return d;
+}
+
+float PearlsSdf(vec2 p) {
+    float d = Segment(p, {-0.80f, 0.55f}, {-0.80f, 0.55f}, 0.02f);
+    for (int i = 0; i < 6; ++i) {
+        const float a = 3.14159265f * (1.05f + 0.9f * static_cast<float>(i) / 5.0f);
+        d = Union(d, Circle(p, vec2(std::cos(a), std::sin(a)) * 0.62f + vec2(0.0f, 0.30f), 0.17f));
+    }
+    return d;
+}
+
+float LaceSdf(vec2 p) {
+    float d = Cut(Circle(p, {0.0f, 0.0f}, 0.46f), Circle(p, {0.0f, 0.0f}, 0.26f));
+    for (int i = 0; i < 10; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 10.0f;
+        const vec2 c = vec2(std::cos(a), std::sin(a)) * 0.66f;
+        d = Union(d, Cut(Circle(p, c, 0.17f), Circle(p, c, 0.07f)));
+    }
+    return d;
+}
+
 void PaintStartValue(Painter& pt) {
     const vec4 gold{0.98f, 0.78f, 0.22f, 1.0f}, edge{0.72f, 0.46f, 0.05f, 1.0f};
     for (int i = 0; i < 3; ++i) {
@@ -324,12 +385,20 @@ void PaintStartValue(Painter& pt) {
 
 std::string_view Name(Icon icon) {
     static constexpr std::array<std::string_view, static_cast<size_t>(Icon::Count)> names{
-        "Coin",           "Gem",      "Note",  "Shop",  "Inventory", "Play",      "Upgrade",
-        "Event",          "Settings", "Close", "Check", "Boss",      "GateValue", "StartValue",
-        "BetterCustomer", "Speed",    "Power", "Range", "Lock",      "Home",      "Pointer",
-        "Happy",          "Top",      "Skirt", "Shoe"};
+        "Coin",      "Gem",        "Note",           "Shop",  "Inventory", "Play",
+        "Upgrade",   "Event",      "Settings",       "Close", "Check",     "Boss",
+        "GateValue", "StartValue", "BetterCustomer", "Speed", "Power",     "Range",
+        "Lock",      "Home",       "Pointer",        "Happy", "Top",       "Skirt",
+        "Shoe",      "Sparkle",    "Feather",        "Heart", "Bow",       "Sequins",
+        "Pearls",    "Lace"};
     const auto i = static_cast<size_t>(icon);
     return i < names.size() ? names[i] : "Unknown";
+}
+
+Icon FromName(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i)
+        if (Name(static_cast<Icon>(i)) == name) return static_cast<Icon>(i);
+    return Icon::Count;
 }
 
 Engine::Image Paint(Icon icon, int size) {
@@ -443,10 +512,57 @@ Engine::Image Paint(Icon icon, int size) {
                           {-0.76f, -0.70f}},
                          {{{-0.20f, -0.05f}, {0.30f, -0.12f}, {0.26f, -0.22f}, {-0.22f, -0.16f}}});
             break;
+        case Icon::Sparkle:
+            pt.Symbol(SparkleSdf);
+            break;
+        case Icon::Feather:
+            pt.Symbol(FeatherSdf);
+            break;
+        case Icon::Heart:
+            pt.Symbol(HeartSdf);
+            break;
+        case Icon::Bow:
+            pt.Symbol(BowSdf);
+            break;
+        case Icon::Sequins:
+            pt.Symbol(SequinsSdf);
+            break;
+        case Icon::Pearls:
+            pt.Symbol(PearlsSdf);
+            break;
+        case Icon::Lace:
+            pt.Symbol(LaceSdf);
+            break;
         case Icon::Count:
             break;
     }
     return pt.Take();
+}
+
+void ShowOnGlyph(Engine::World& world, Engine::UI::Text* glyph, std::string_view icon) {
+    if (!glyph) return;
+    Engine::Transform* badge = glyph->transform->Parent();
+    const Icon picture = FromName(icon);
+    Engine::Transform* existing = badge ? badge->Find("Picture") : nullptr;
+    if (picture == Icon::Count || !badge) {
+        glyph->text = std::string(icon);
+        if (existing) existing->gameObject->SetActive(false);
+        return;
+    }
+    glyph->text.clear();
+    Engine::GameObject* holder = existing ? existing->gameObject : nullptr;
+    if (!holder) {
+        holder = world.CreateGameObject("Picture", badge);
+        Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*holder);
+        rect->anchorMin = {0.15f, 0.15f};
+        rect->anchorMax = {0.85f, 0.85f};
+        rect->sizeDelta = {0.0f, 0.0f};
+        auto* image = holder->AddComponent<Engine::UI::Image>();
+        image->raycastTarget = false;
+        image->preserveAspect = true;
+    }
+    holder->SetActive(true);
+    if (auto* image = holder->GetComponent<Engine::UI::Image>()) image->sprite = Get(world, picture);
 }
 
 std::shared_ptr<Engine::Texture> Get(Engine::World& world, Icon icon) {

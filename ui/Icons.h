@@ -16,6 +16,9 @@
 namespace Engine {
 class Texture;
 class World;
+namespace UI {
+class Text;
+}
 }  // namespace Engine
 
 namespace UI::Icons {
@@ -46,6 +49,13 @@ enum class Icon {
     Top,             ///< a blouse, white to be tinted (the dress selection)
     Skirt,           ///< a flared skirt, white to be tinted
     Shoe,            ///< a high-heeled shoe, white to be tinted
+    Sparkle,         ///< glitter: a four-pointed sparkle with a small one beside it
+    Feather,         ///< a feather
+    Heart,           ///< velvet: a heart
+    Bow,             ///< a ribbon bow
+    Sequins,         ///< three overlapping sequins
+    Pearls,          ///< a string of pearls
+    Lace,            ///< a lace doily
     Count
 };
 
@@ -89,8 +99,14 @@ inline float Cut(float a, float b) {
 
 /// The icon's name ("Coin", "Close", …), for object names and messages.
 std::string_view Name(Icon icon);
+/// The icon named `name` (as Name gives it), or Count when there is none.
+Icon FromName(std::string_view name);
 /// The icon painted into a square picture of `size` pixels (transparent background).
 Engine::Image Paint(Icon icon, int size = 128);
+/// Shows `icon` on a round badge that holds `glyph` (a text child of the badge): the painted icon of that
+/// name in a "Picture" image over the badge (made on first use), the glyph emptied; or, for a name that
+/// is no icon, the name itself as the glyph's text.
+void ShowOnGlyph(Engine::World& world, Engine::UI::Text* glyph, std::string_view icon);
 /// The shared texture of the icon (painted at 128 pixels on first use), registered in `world`'s material
 /// library under "icon:" + its name so that copies of images showing it find it again.
 std::shared_ptr<Engine::Texture> Get(Engine::World& world, Icon icon);
