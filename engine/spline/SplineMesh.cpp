@@ -119,6 +119,10 @@ void SplineMesh::Rebuild() {
     _builtFrom = computer;
     _builtVersion = computer->LocalVersion();
     _builtRelative = relative;
+    if (transform && computer->transform) {
+        _checkedOwnWorld = transform->WorldVersion();
+        _checkedComputerWorld = computer->transform->WorldVersion();
+    }
 }
 
 void SplineMesh::OnEnable() {
@@ -129,9 +133,15 @@ void SplineMesh::Update() {
     SplineComputer* computer = Computer();
     if (!computer) return;
     bool changed = _dirty || computer != _builtFrom || computer->LocalVersion() != _builtVersion;
-    if (!changed && computer->gameObject != gameObject && computer->transform && transform)
-        changed =
-            transform->WorldToLocalMatrix() * computer->transform->LocalToWorldMatrix() != _builtRelative;
+    if (!changed && computer->gameObject != gameObject && computer->transform && transform) {
+        const uint64_t own = transform->WorldVersion(), other = computer->transform->WorldVersion();
+        if (own != _checkedOwnWorld || other != _checkedComputerWorld) {
+            changed =
+                transform->WorldToLocalMatrix() * computer->transform->LocalToWorldMatrix() != _builtRelative;
+            _checkedOwnWorld = own;
+            _checkedComputerWorld = other;
+        }
+    }
     if (changed) Rebuild();
 }
 

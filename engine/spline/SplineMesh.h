@@ -87,6 +87,9 @@ private:
     uint64_t _builtVersion = 0;  // the computer's local version built from
     const SplineComputer* _builtFrom = nullptr;
     glm::mat4 _builtRelative{1.0f};  // computer-to-this-object transform built with
+    // World versions of this object's and the computer's transforms when `_builtRelative` was last
+    // confirmed: while both hold, the relative placement cannot have changed and is not recomputed.
+    uint64_t _checkedOwnWorld = 0, _checkedComputerWorld = 0;
 };
 
 }  // namespace Engine
