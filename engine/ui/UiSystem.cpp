@@ -122,9 +122,92 @@ void UiSystem::Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRo
         Walk(*child, state, canvas, false, rt ? &own : nullptr);
 }
 
+namespace {
+
+// Adds what the pass reads of `go` and its subtree (refreshing the controls that place their parts).
+bool HashTree(GameObject& go, UiStateHash& hash) {
+    hash.Add(&go);
+    const bool active = go.ActiveSelf();
+    hash.Add(active);
+    if (!active) return true;
+    const Transform& t = *go.transform;
+    hash.Add(t.LocalPosition());
+    hash.Add(t.LocalRotation());
+    hash.Add(t.LocalScale());
+    bool known = true;
+    // By index: a control's rebuild may add a component to the object.
+    const auto& components = go.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const uint32_t kinds = UiKindsOf(*c);
+        if (!kinds) continue;
+        const bool enabled = c->Enabled();
+        hash.Add(c);
+        hash.Add(enabled);
+        if (!enabled) continue;
+        if (kinds & KindCanvasElement) UiCast<ICanvasElement>(c)->Rebuild();
+        if (kinds & KindRectTransform) {
+            const auto* rt = static_cast<const RectTransform*>(c);
+            const glm::vec2 fields[] = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta,
+                                        rt->pivot};
+            hash.Add(fields);
+        }
+        if (kinds & KindCanvasGroup) {
+            const auto* group = static_cast<const CanvasGroup*>(c);
+            hash.Add(group->alpha);
+            const bool flags[] = {group->interactable, group->blocksRaycasts, group->ignoreParentGroups};
+            hash.Add(flags);
+        }
+        if (kinds & KindRectMask) hash.Add(static_cast<const RectMask2D*>(c)->padding);
+        if (kinds & KindCanvas) {
+            const auto* canvas = static_cast<const Canvas*>(c);
+            hash.Add(canvas->sortingOrder);
+            hash.Add(canvas->overrideSorting);
+            hash.Add(canvas->uiScaleMode);
+            hash.Add(canvas->referenceResolution);
+            hash.Add(canvas->matchWidthOrHeight);
+            hash.Add(canvas->scaleFactor);
+        }
+        if ((kinds & KindLayoutElement) && !UiCast<ILayoutElement>(c)->HashLayoutInputs(hash)) known = false;
+        if ((kinds & KindLayoutController) && !UiCast<ILayoutController>(c)->HashLayoutInputs(hash))
+            known = false;
+    }
+    const auto& children = go.transform->Children();
+    hash.Add(children.size());
+    for (const auto& child : children)
+        if (!HashTree(*child, hash)) known = false;
+    return known;
+}
+
+}  // namespace
+
+uint64_t UiSystem::Fingerprint(const std::vector<Canvas*>& roots, bool& known) {
+    UiStateHash hash;
+    hash.Add(ScreenSize());
+    hash.Add(roots.size());
+    known = true;
+    for (Canvas* root : roots) {
+        // Whatever holds the canvas places it too.
+        if (const Transform* parent = root->transform->Parent()) hash.Add(parent->LocalToWorldMatrix());
+        if (!HashTree(*root->gameObject, hash)) known = false;
+    }
+    return hash.Value();
+}
+
 void UiSystem::Refresh() {
-    const glm::vec2 screen = ScreenSize();
     const std::vector<Canvas*> roots = RootCanvases();
+    bool known = false;
+    const uint64_t before = Fingerprint(roots, known);
+    if (known && _settled && before == _fingerprint) return;
+    FullPass(roots);
+    const uint64_t after = Fingerprint(roots, known);
+    _settled = known && after == before;
+    _fingerprint = after;
+}
+
+void UiSystem::FullPass(const std::vector<Canvas*>& roots) {
+    ++_passes;
+    const glm::vec2 screen = ScreenSize();
     for (Canvas* root : roots)
         root->FitToScreen(screen);
     for (Canvas* root : roots)

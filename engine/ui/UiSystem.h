@@ -3,6 +3,7 @@
 // layout groups, rect transforms) and lists what they show in draw order. The event system ray-casts
 // against that list and the draw extraction turns it into the frame's UI items.
 
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <vector>
 
@@ -51,7 +52,16 @@ public:
     /// Fits root canvases to the screen, runs the layout of every canvas, syncs every rect transform and
     /// lists the shown objects and graphics in draw order. The lists hold raw pointers: valid until the
     /// hierarchy changes, so use them before running handlers that may change it.
+    ///
+    /// The pass runs only when something it reads changed since the last one: the canvases, the
+    /// hierarchy under them, activity and enabled flags, transforms, rect transforms, canvas groups,
+    /// masks, layout inputs (texts, sprites, layout fields) or the screen size. The controls that place
+    /// their own parts (sliders, toggles) are refreshed first on every call, so their values count too.
+    /// Once a pass has left its inputs as it found them, further passes would change nothing and are
+    /// skipped until the next change.
     void Refresh();
+    /// Number of full passes so far (skipped calls not counted).
+    uint64_t PassCount() const { return _passes; }
     /// The objects of the last Refresh, in draw order (bottom first).
     const std::vector<UiNode>& Nodes() const { return _nodes; }
     /// The graphics of the last Refresh, in draw order (bottom first).
@@ -83,6 +93,9 @@ private:
         Rect parentRect;
     };
     void Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRoot, const Rect* parentRect);
+    void FullPass(const std::vector<Canvas*>& roots);
+    // The fingerprint of the pass's inputs; false in `known` when an input cannot be fingerprinted.
+    uint64_t Fingerprint(const std::vector<Canvas*>& roots, bool& known);
 
     World& _world;
     RefSet<Canvas> _canvases;
@@ -95,6 +108,9 @@ private:
         int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
     };
     std::vector<GroupRange> _groups;
+    uint64_t _fingerprint = 0;  // of the inputs as the last pass left them
+    bool _settled = false;      // the last pass found its inputs as it left them
+    uint64_t _passes = 0;
 };
 
 /// Appends the UI of `world` (every shown canvas, in order) to `frame.ui`.
