@@ -1,11 +1,10 @@
 #pragma once
 // Sweep and prune over axis-aligned boxes: sorts the boxes along the axis on which their centres spread
 // most and sweeps once, so a frame with n boxes costs O(n) to O(n log n) plus the pairs that overlap on
-// that axis. Boxes may carry a class (up to 64 of them) with a table of which classes can pair: each
-// class is sorted on its own and only classes that can pair are swept against each other, so a crowd of
-// boxes that ignore one another (thrown notes, the static pieces of a road) is never compared within
-// itself. Each class keeps its order from the last call and re-sorts it by insertion, so a scene that
-// barely moves sorts in linear time. Keeps its buffers between calls: a steady scene allocates nothing.
+// that axis. The sort starts from the last call's order and runs by insertion, so a scene that barely
+// moves sorts in linear time. Boxes may carry a class (up to 64) with a table of which classes can
+// pair: pairs of classes that cannot are rejected before their boxes are compared. Keeps its buffers
+// between calls, so a steady scene allocates nothing per frame.
 
 #include <array>
 #include <cstdint>
@@ -39,14 +38,10 @@ private:
         float max;
         uint32_t index;
     };
-    void SortClass(std::vector<Entry>& list, const std::vector<Aabb>& boxes, bool keepOrder);
-    void SweepOne(const std::vector<Entry>& list, const std::vector<Aabb>& boxes,
-                  std::vector<Pair>& pairs) const;
-    void SweepTwo(const std::vector<Entry>& a, const std::vector<Entry>& b, const std::vector<Aabb>& boxes,
-                  std::vector<Pair>& pairs) const;
+    void Sort(const std::vector<Aabb>& boxes, bool keepOrder);
 
-    std::array<std::vector<Entry>, kClasses> _lists;
-    std::vector<uint8_t> _taken;
+    std::vector<Entry> _entries;
+    std::vector<uint32_t> _order;  // box indices in the last call's sorted order
     std::vector<uint8_t> _allZero;
     int _axis = -1;
 };

@@ -66,7 +66,11 @@ SplineMesh::Channel& SplineMesh::AddChannel() {
 
 SplineComputer* SplineMesh::Computer() const {
     if (SplineComputer* computer = spline.Get()) return computer;
-    return gameObject ? gameObject->GetComponent<SplineComputer>() : nullptr;
+    // The object's own computer, found once: it stays the first one until it is destroyed.
+    if (SplineComputer* own = _ownComputer.Get()) return own;
+    SplineComputer* own = gameObject ? gameObject->GetComponent<SplineComputer>() : nullptr;
+    _ownComputer = own;
+    return own;
 }
 
 void SplineMesh::Rebuild() {

@@ -51,8 +51,8 @@ public:
 
 private:
     void Mix(uint64_t word) {
-        _h = (_h ^ word) * 0x100000001B3ull;
-        _h ^= _h >> 29;
+        _h = (_h ^ word) * 0x9E3779B97F4A7C15ull;
+        _h = (_h << 31) | (_h >> 33);
     }
     uint64_t _h = 0xCBF29CE484222325ull;
 };

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -126,9 +125,9 @@ namespace {
 
 // Adds what the pass reads of `go` and its subtree (refreshing the controls that place their parts).
 bool HashTree(GameObject& go, UiStateHash& hash) {
-    hash.Add(&go);
+    // Objects and components sit at even addresses: the low bit carries the flag.
     const bool active = go.ActiveSelf();
-    hash.Add(active);
+    hash.Add(reinterpret_cast<uintptr_t>(&go) | (active ? 1u : 0u));
     if (!active) return true;
     const Transform& t = *go.transform;
     hash.Add(t.LocalPosition());
@@ -142,8 +141,7 @@ bool HashTree(GameObject& go, UiStateHash& hash) {
         const uint32_t kinds = UiKindsOf(*c);
         if (!kinds) continue;
         const bool enabled = c->Enabled();
-        hash.Add(c);
-        hash.Add(enabled);
+        hash.Add(reinterpret_cast<uintptr_t>(c) | (enabled ? 1u : 0u));
         if (!enabled) continue;
         if (kinds & KindCanvasElement) UiCast<ICanvasElement>(c)->Rebuild();
         if (kinds & KindRectTransform) {
@@ -181,79 +179,94 @@ bool HashTree(GameObject& go, UiStateHash& hash) {
 
 }  // namespace
 
-uint64_t UiSystem::Fingerprint(const std::vector<Canvas*>& roots, bool& known) {
+uint64_t UiSystem::Fingerprint(Canvas& root, bool& known) {
     UiStateHash hash;
     hash.Add(ScreenSize());
-    hash.Add(roots.size());
-    known = true;
-    for (Canvas* root : roots) {
-        // Whatever holds the canvas places it too.
-        if (const Transform* parent = root->transform->Parent()) hash.Add(parent->LocalToWorldMatrix());
-        if (!HashTree(*root->gameObject, hash)) known = false;
-    }
+    // Whatever holds the canvas places it too.
+    if (const Transform* parent = root.transform->Parent()) hash.Add(parent->LocalToWorldMatrix());
+    known = HashTree(*root.gameObject, hash);
     return hash.Value();
 }
 
 void UiSystem::Refresh() {
     const std::vector<Canvas*> roots = RootCanvases();
-    bool known = false;
-    const uint64_t before = Fingerprint(roots, known);
-    if (known && _settled && before == _fingerprint) return;
-    FullPass(roots);
-    const uint64_t after = Fingerprint(roots, known);
-    _settled = known && after == before;
-    _fingerprint = after;
-}
-
-void UiSystem::FullPass(const std::vector<Canvas*>& roots) {
-    ++_passes;
-    const glm::vec2 screen = ScreenSize();
-    for (Canvas* root : roots)
-        root->FitToScreen(screen);
-    for (Canvas* root : roots)
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
-
-    _scratchNodes.clear();
-    _scratchGraphics.clear();
-    _groups.clear();
+    // Each root canvas keeps what its last pass found; only the ones whose inputs changed run again.
+    std::vector<RootPass> passes;
+    passes.reserve(roots.size());
     for (Canvas* root : roots) {
-        _pending.clear();
-        _pending.push_back({root->gameObject, root, UiNode{}, false, Rect{}});
-        // Nested canvases that sort on their own are appended while walking and walked after.
-        for (size_t i = 0; i < _pending.size(); ++i) {
-            const PendingGroup group = _pending[i];
-            GroupRange range{group.canvas->sortingOrder, static_cast<int>(_scratchNodes.size()), 0,
-                             static_cast<int>(_scratchGraphics.size()), 0};
-            Walk(*group.root, group.inherited, group.canvas, true,
-                 group.hasParentRect ? &group.parentRect : nullptr);
-            range.nodeEnd = static_cast<int>(_scratchNodes.size());
-            range.graphicEnd = static_cast<int>(_scratchGraphics.size());
-            _groups.push_back(range);
+        auto kept = std::find_if(_roots.begin(), _roots.end(),
+                                 [root](const RootPass& p) { return p.canvas == root; });
+        RootPass pass = kept != _roots.end() ? std::move(*kept) : RootPass{root};
+        bool known = false;
+        const uint64_t before = Fingerprint(*root, known);
+        if (!known || !pass.settled || before != pass.fingerprint) {
+            RunPass(pass);
+            const uint64_t after = Fingerprint(*root, known);
+            pass.settled = known && after == before;
+            pass.fingerprint = after;
         }
+        passes.push_back(std::move(pass));
     }
-    _pending.clear();
+    _roots = std::move(passes);
 
-    // Groups in ascending sort order (stable: ties keep the order they were found in).
-    std::vector<size_t> order(_groups.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return _groups[a].sortingOrder < _groups[b].sortingOrder;
+    // Groups of every root in ascending sort order (stable: ties keep the order they were found in).
+    struct Placed {
+        const RootPass* root;
+        const GroupRange* range;
+    };
+    std::vector<Placed> order;
+    size_t nodeCount = 0, graphicCount = 0;
+    for (const RootPass& root : _roots) {
+        for (const GroupRange& range : root.groups)
+            order.push_back({&root, &range});
+        nodeCount += root.nodes.size();
+        graphicCount += root.graphics.size();
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
+        return a.range->sortingOrder < b.range->sortingOrder;
     });
     _nodes.clear();
     _graphics.clear();
-    _nodes.reserve(_scratchNodes.size());
-    _graphics.reserve(_scratchGraphics.size());
-    for (size_t g : order) {
-        const GroupRange& range = _groups[g];
+    _nodes.reserve(nodeCount);
+    _graphics.reserve(graphicCount);
+    for (const Placed& placed : order) {
+        const GroupRange& range = *placed.range;
         const int shift = static_cast<int>(_nodes.size()) - range.nodeBegin;
-        _nodes.insert(_nodes.end(), _scratchNodes.begin() + range.nodeBegin,
-                      _scratchNodes.begin() + range.nodeEnd);
+        _nodes.insert(_nodes.end(), placed.root->nodes.begin() + range.nodeBegin,
+                      placed.root->nodes.begin() + range.nodeEnd);
         for (int i = range.graphicBegin; i < range.graphicEnd; ++i) {
-            UiGraphicEntry e = _scratchGraphics[static_cast<size_t>(i)];
+            UiGraphicEntry e = placed.root->graphics[static_cast<size_t>(i)];
             e.node += shift;
             _graphics.push_back(e);
         }
     }
+}
+
+void UiSystem::RunPass(RootPass& pass) {
+    ++_passes;
+    Canvas* root = pass.canvas;
+    root->FitToScreen(ScreenSize());
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
+
+    _scratchNodes.clear();
+    _scratchGraphics.clear();
+    pass.groups.clear();
+    _pending.clear();
+    _pending.push_back({root->gameObject, root, UiNode{}, false, Rect{}});
+    // Nested canvases that sort on their own are appended while walking and walked after.
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        const PendingGroup group = _pending[i];
+        GroupRange range{group.canvas->sortingOrder, static_cast<int>(_scratchNodes.size()), 0,
+                         static_cast<int>(_scratchGraphics.size()), 0};
+        Walk(*group.root, group.inherited, group.canvas, true,
+             group.hasParentRect ? &group.parentRect : nullptr);
+        range.nodeEnd = static_cast<int>(_scratchNodes.size());
+        range.graphicEnd = static_cast<int>(_scratchGraphics.size());
+        pass.groups.push_back(range);
+    }
+    _pending.clear();
+    pass.nodes.swap(_scratchNodes);
+    pass.graphics.swap(_scratchGraphics);
 }
 
 void UiSystem::BuildItems(RenderFrame& frame) {

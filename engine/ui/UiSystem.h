@@ -60,7 +60,7 @@ public:
     /// Once a pass has left its inputs as it found them, further passes would change nothing and are
     /// skipped until the next change.
     void Refresh();
-    /// Number of full passes so far (skipped calls not counted).
+    /// Number of passes over a root canvas so far (skipped ones not counted).
     uint64_t PassCount() const { return _passes; }
     /// The objects of the last Refresh, in draw order (bottom first).
     const std::vector<UiNode>& Nodes() const { return _nodes; }
@@ -93,9 +93,22 @@ private:
         Rect parentRect;
     };
     void Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRoot, const Rect* parentRect);
-    void FullPass(const std::vector<Canvas*>& roots);
-    // The fingerprint of the pass's inputs; false in `known` when an input cannot be fingerprinted.
-    uint64_t Fingerprint(const std::vector<Canvas*>& roots, bool& known);
+    struct GroupRange {
+        int sortingOrder;
+        int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
+    };
+    // What the last pass over one root canvas found.
+    struct RootPass {
+        Canvas* canvas = nullptr;
+        uint64_t fingerprint = 0;  // of its inputs as that pass left them
+        bool settled = false;      // that pass found its inputs as it left them
+        std::vector<UiNode> nodes;
+        std::vector<UiGraphicEntry> graphics;
+        std::vector<GroupRange> groups;  // ranges of `nodes` and `graphics`
+    };
+    void RunPass(RootPass& pass);
+    // The fingerprint of a root canvas's pass inputs; false in `known` when one cannot be fingerprinted.
+    uint64_t Fingerprint(Canvas& root, bool& known);
 
     World& _world;
     RefSet<Canvas> _canvases;
@@ -103,13 +116,7 @@ private:
     std::vector<UiNode> _nodes, _scratchNodes;
     std::vector<UiGraphicEntry> _graphics, _scratchGraphics;
     std::vector<PendingGroup> _pending;
-    struct GroupRange {
-        int sortingOrder;
-        int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
-    };
-    std::vector<GroupRange> _groups;
-    uint64_t _fingerprint = 0;  // of the inputs as the last pass left them
-    bool _settled = false;      // the last pass found its inputs as it left them
+    std::vector<RootPass> _roots;  // in the order of RootCanvases()
     uint64_t _passes = 0;
 };
 
