@@ -131,7 +131,9 @@ AdObjects BuildAdObjects(Engine::World& world, const AdSceneOptions& options) {
     Engine::Scene* main = world.MainScene();
     GameObject* canvasObject = world.CreateGameObject("AdCanvas", main);
     UI::RectTransform::Of(*canvasObject);
-    canvasObject->AddComponent<UI::Canvas>()->sortingOrder = kAdCanvasSortingOrder;
+    auto* canvas = canvasObject->AddComponent<UI::Canvas>();
+    canvas->sortingOrder = kAdCanvasSortingOrder;
+    canvas->uiScaleMode = UI::ScaleMode::Expand;
     ads.adSkipInfoPanel = BuildAdSkipInfoPanel(world, canvasObject);
     ads.adBreakPanel = BuildAdBreakPanel(world, canvasObject);
 

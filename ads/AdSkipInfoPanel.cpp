@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdSkipTickets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/ui/Button.h"
@@ -31,7 +32,7 @@ void AdSkipInfoPanel::ShowPanel(std::function<void(bool)> rewardedCompletion) {
     onCompleted = std::move(rewardedCompletion);
     gameObject->SetActive(true);
     if (Engine::UI::Text* text = skipperAmountText.Get())
-        text->text = "x" + std::to_string(Game::PlayerPrefKeys::GetAdSkipTicketsHeld());
+        text->text = TicketCountText(Game::PlayerPrefKeys::GetAdSkipTicketsHeld());
 }
 
 bool AdSkipInfoPanel::IsShown() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdSkipTickets.h"
 #include "ads/RewardedAdController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
@@ -26,7 +27,7 @@ void AdSkipTextDisplay::OnDestroy() {
 
 void AdSkipTextDisplay::Refresh() {
     if (Engine::UI::Text* t = text.Get())
-        t->text = "x" + std::to_string(Game::PlayerPrefKeys::GetAdSkipTicketsHeld());
+        t->text = TicketCountText(Game::PlayerPrefKeys::GetAdSkipTicketsHeld());
 }
 
 }  // namespace TavlinSDK

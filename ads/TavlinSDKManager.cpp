@@ -120,7 +120,14 @@ void TavlinSDKManager::Awake() {
                            "); ads load under empty identifiers and fail");
     }
 
-    Network().OnAdRevenuePaid.Subscribe(this, &TavlinSDKManager::OnAdRevenuePaid);
+    Engine::AdNetwork& network = Network();
+    network.OnAdRevenuePaid.Subscribe(this, &TavlinSDKManager::OnAdRevenuePaid);
+    network.OnInterstitialDisplayed.Subscribe(this, &TavlinSDKManager::OnFullscreenShown);
+    network.OnRewardedAdDisplayed.Subscribe(this, &TavlinSDKManager::OnFullscreenShown);
+    network.OnInterstitialHidden.Subscribe(this, &TavlinSDKManager::OnFullscreenHidden);
+    network.OnRewardedAdHidden.Subscribe(this, &TavlinSDKManager::OnFullscreenHidden);
+    network.OnInterstitialDisplayFailed.Subscribe(this, &TavlinSDKManager::OnFullscreenFailed);
+    network.OnRewardedAdDisplayFailed.Subscribe(this, &TavlinSDKManager::OnFullscreenFailed);
 }
 
 void TavlinSDKManager::Start() {
@@ -137,6 +144,7 @@ void TavlinSDKManager::Start() {
 }
 
 void TavlinSDKManager::OnDestroy() {
+    ResumeAfterAd();
     if (_logRestricted && Engine::Log::MinimumLevel() == Engine::LogLevel::Error)
         Engine::Log::SetMinimumLevel(_previousLogLevel);
     _logRestricted = false;
@@ -163,6 +171,33 @@ void TavlinSDKManager::OnSdkInitialized(const Engine::AdNetworkConfiguration& co
     const std::string userId = Game::PlayerPrefKeys::GetUserID();
     network.SetUserId(userId);
     Game::PlayerPrefKeys::SetUserId(userId);
+}
+
+// ---------------------------------------------------------------- full-screen pause
+
+void TavlinSDKManager::OnFullscreenShown(const std::string&, const Engine::AdInfo&) {
+    PauseForAd();
+}
+
+void TavlinSDKManager::OnFullscreenHidden(const std::string&, const Engine::AdInfo&) {
+    ResumeAfterAd();
+}
+
+void TavlinSDKManager::OnFullscreenFailed(const std::string&, const Engine::AdError&, const Engine::AdInfo&) {
+    ResumeAfterAd();
+}
+
+void TavlinSDKManager::PauseForAd() {
+    if (_pausedForAd) return;
+    _timeScaleBeforeAd = Engine::Time::TimeScale();
+    Engine::Time::SetTimeScale(0.0f);
+    _pausedForAd = true;
+}
+
+void TavlinSDKManager::ResumeAfterAd() {
+    if (!_pausedForAd) return;
+    _pausedForAd = false;
+    Engine::Time::SetTimeScale(_timeScaleBeforeAd);
 }
 
 // ---------------------------------------------------------------- rewarded
@@ -326,7 +361,8 @@ void TavlinSDKManager::OnAdRevenuePaid(const std::string& adUnit, const Engine::
     if (RemoteConfig::isConfigServiceReady) {
         const std::vector<Engine::AnalyticsParameter> parameters = {
             {"ad_platform", std::string(Engine::AdNetwork::PlatformName)},
-            {"ad_source", info.networkName == "Google AdMob" ? std::string("AdMob") : info.networkName},
+            {"ad_source",
+             info.networkName == LeadNetwork ? std::string(LeadNetworkShortName) : info.networkName},
             {"ad_unit_name", adUnit},
             {"ad_format", info.adFormat},
             {"value", info.revenue},

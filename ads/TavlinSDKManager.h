@@ -11,6 +11,9 @@
 // - ShowRewarded runs at most one of its three callbacks per request (absent ones are not run).
 // - ShowInterAd runs its callback exactly once: at once when the interstitial is skipped, otherwise
 //   after the ad-break countdown and the ad (or at once after the countdown when none can show).
+// - While a full-screen ad (interstitial or rewarded) is on screen, game time stands still: the time
+//   scale is 0 from the frame the ad is shown until the frame it closes or fails, then the time scale it
+//   had before comes back. The ad's own countdown runs on real time.
 // - Everything runs on the main thread; the ad network reports there.
 
 #include <functional>
@@ -25,6 +28,7 @@
 
 namespace Engine {
 struct AdInfo;
+struct AdError;
 struct AdNetworkConfiguration;
 class AdNetwork;
 }  // namespace Engine
@@ -50,7 +54,10 @@ public:
     static constexpr float InterStartDelay = 8.0f;
     static constexpr float RewardedStartDelay = 2.0f;
     /// The mediated network whose data-processing options are set at start, and the options.
-    static constexpr const char* DataProcessingNetwork = "Meta Audience Network";
+    static constexpr const char* DataProcessingNetwork = "Tidewick Network";
+    /// The lead demand network, reported as an ad source under its short name.
+    static constexpr const char* LeadNetwork = "Kestrel Ad Exchange";
+    static constexpr const char* LeadNetworkShortName = "Kestrel";
     static constexpr const char* DataProcessingOption = "LDU";
 
     /// The identifiers record.
@@ -91,7 +98,7 @@ public:
     void Awake() override;
     /// Starts the ad network, the attribution service and (through the executor) analytics.
     void Start() override;
-    /// Gives the log back its earlier level.
+    /// Gives the log back its earlier level, and game time its speed if an ad had stopped it.
     void OnDestroy() override;
 
     // ---------------------------------------------------------------- rewarded
@@ -138,9 +145,19 @@ private:
     void OnInterFinished();
     void OnSdkInitialized(const Engine::AdNetworkConfiguration& configuration);
     void OnAdRevenuePaid(const std::string& adUnit, const Engine::AdInfo& info);
+    void OnFullscreenShown(const std::string& adUnit, const Engine::AdInfo& info);
+    void OnFullscreenHidden(const std::string& adUnit, const Engine::AdInfo& info);
+    void OnFullscreenFailed(const std::string& adUnit, const Engine::AdError& error,
+                            const Engine::AdInfo& info);
+    /// Stops game time for a full-screen ad (once, however many report it).
+    void PauseForAd();
+    /// Gives game time back its speed from before the ad.
+    void ResumeAfterAd();
 
     Engine::LogLevel _previousLogLevel = Engine::LogLevel::Info;
     bool _logRestricted = false;
+    bool _pausedForAd = false;
+    float _timeScaleBeforeAd = 1.0f;
 };
 
 }  // namespace TavlinSDK

@@ -4,17 +4,18 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "app/ArcadeBot.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/core/Console.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
+#include "game/RemoteConfigValues.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationPanel.h"
 #include "runner/finish/FinishController.h"
@@ -45,7 +47,13 @@ using Game::GameState;
 using nlohmann::json;
 
 constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
-constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/UpgradeArea/UpgradeButton";
+constexpr const char* kUpgradeButton = "UICanvas/MenuPanel/MainMenu/UpgradeArea/UpgradeButton";
+constexpr const char* kUpgradeTab = "UICanvas/MenuPanel/BottomMenu/UpgradeTab/Button";
+constexpr const char* kMenuTab = "UICanvas/MenuPanel/BottomMenu/MenuTab/Button";
+constexpr const char* kSpinButton = "UICanvas/MenuPanel/UpgradePanel/Roulette/SpinButton";
+constexpr const char* kSpinResult = "UICanvas/MenuPanel/UpgradePanel/UpgradeResult";
+constexpr const char* kSpinContinue =
+    "UICanvas/MenuPanel/UpgradePanel/UpgradeResult/Card/Buttons/ContinueButton";
 constexpr const char* kAcceptButton = "UICanvas/FinishPanel/AcceptButton";
 constexpr const char* kDeclineButton = "UICanvas/FinishPanel/DeclineButton";
 constexpr const char* kClaimButton = "UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton";
@@ -101,12 +109,17 @@ std::string LevelReport::ToJsonLine() const {
 struct Autoplay::State {
     Engine::World* world = nullptr;
     Engine::Console* console = nullptr;
+    std::unique_ptr<ArcadeBot> arcade;
 
     // The level being played.
     bool inLevel = false;
     LevelReport current;
     bool upgradeTried = false;
     int upgradesBought = 0;
+    /// The upgrade tab's roulette, tried once per menu visit: tab, spin, result, back to the main menu.
+    enum class Roulette { Start, TabOpen, Spinning, Done };
+    Roulette roulette = Roulette::Start;
+    double rouletteSince = 0.0;
 
     // Pacing of taps.
     double nextTapAt = 0.0;
@@ -191,9 +204,42 @@ struct Autoplay::State {
         if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
     }
 
-    /// In the menu: buy one affordable upgrade per visit, then PLAY.
+    /// The roulette step of a menu visit; true while it still has the screen.
+    bool SpinRoulette() {
+        const double now = world->time.unscaledTime;
+        switch (roulette) {
+            case Roulette::Start:
+                roulette = Click(kUpgradeTab) ? Roulette::TabOpen : Roulette::Done;
+                return roulette != Roulette::Done;
+            case Roulette::TabOpen:
+                if (Click(kSpinButton)) {
+                    roulette = Roulette::Spinning;
+                    rouletteSince = now;
+                } else {
+                    Click(kMenuTab);
+                    roulette = Roulette::Done;
+                }
+                return true;
+            case Roulette::Spinning: {
+                const Engine::GameObject* result = world->Find(kSpinResult);
+                // The roulette takes about 4.3 s; a result that never shows ends the step.
+                if ((result && result->ActiveInHierarchy() && Click(kSpinContinue)) ||
+                    now - rouletteSince > 15.0) {
+                    Click(kMenuTab);
+                    roulette = Roulette::Done;
+                }
+                return true;
+            }
+            case Roulette::Done:
+                return false;
+        }
+        return false;
+    }
+
+    /// In the menu: spin the upgrade tab's roulette and buy one affordable upgrade per visit, then PLAY.
     void Menu() {
         if (!CanTap()) return;
+        if (SpinRoulette()) return;
         if (!upgradeTried) {
             upgradeTried = true;
             // Rotates the preferred upgrade so that every curve is bought over a run.
@@ -218,6 +264,7 @@ struct Autoplay::State {
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
         upgradeTried = false;
+        roulette = Roulette::Start;
     }
 
     // The level's own objects, found once per built level rather than by a world scan every frame.
@@ -472,6 +519,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     State& s = *_state;
     s.world = &_runtime.GetWorld();
     s.console = &s.world->Get<Engine::Console>();
+    s.arcade = std::make_unique<ArcadeBot>(*s.world, *s.console);
     Engine::World& world = *s.world;
     int reported = 0;
     bool wonPending = false;  // the level was won; its line waits for the rewards
@@ -496,6 +544,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             signature += "/" + std::to_string(static_cast<int>(pc->TotalTravel()));
         if (const Game::FinishController* f = s.Finish())
             signature += "/" + std::to_string(f->CustomerIndex());
+        if (s.arcade->InVisit()) signature += "/" + s.arcade->Progress();
         if (signature != s.progress) {
             s.progress = signature;
             s.progressAt = world.time.unscaledTime;
@@ -518,6 +567,14 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
+        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+            out << s.arcade->Finish().ToJsonLine() << '\n';
+            out.flush();
+            // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
+            // in the menu instead of starting a run under it.
+            s.nextTapAt = std::max(
+                s.nextTapAt, world.time.unscaledTime + TavlinSDK::RemoteConfigValues::adBreakTime + 1.5);
+        }
         if (s.AnswerPopUp()) continue;
         switch (flow) {
             case GameState::Menu:
@@ -575,8 +632,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 }
                 break;
             case GameState::ArcadeIdle:
+                // The factory is played through the stick until the visit's time is up, then left.
                 s.LiftFinger();
-                if (s.CanTap())
+                if (!s.arcade->InVisit()) s.arcade->Begin(static_cast<int>(Number(s.GameState(), "level")));
+                if (s.arcade->Step() && s.CanTap())
                     if (auto* panel = s.ShownPanel<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
                         s.ClickButton(panel->nextLevel);
                 break;

@@ -1,13 +1,15 @@
 #pragma once
 // The autoplay bot: plays runner levels headless through the game's own inputs, as a player would. It
 // taps buttons through the console's `click` (the EventSystem tap), steers with the first finger of
-// Input (down, moves, up) and closes full-screen ads with their close button. Between levels it buys one
-// affordable runner upgrade; on the road it steers toward the better gate of the pair ahead; at the
-// finish it declines weak offers while customers remain, then claims the multiplier; it takes the
-// renovation step, leaves the arcade at once and retries a failed level.
+// Input (down, moves, up) and closes full-screen ads with their close button. Between levels it spins the
+// upgrade tab's roulette once and buys one affordable runner upgrade; on the road it steers toward the better
+// gate of the pair ahead; at the finish it declines weak offers while customers remain, then claims the
+// multiplier; it takes the renovation step, plays each arcade visit through the joystick (ArcadeBot) and
+// retries a failed level.
 //
-// One JSON line per level goes to the report stream; a level with no progress for `stuckSeconds` ends
-// the run with a "stuck" line on the log and a non-zero result, so the bot never loops forever.
+// One JSON line per level and one per arcade visit go to the report stream; a level with no progress for
+// `stuckSeconds` ends the run with a "stuck" line on the log and a non-zero result, so the bot never loops
+// forever.
 
 #include <array>
 #include <functional>

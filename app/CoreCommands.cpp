@@ -9,6 +9,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/store/StoreService.h"
 
 namespace App {
@@ -145,6 +146,25 @@ void RegisterCoreCommands(Engine::World& world) {
                          return CommandResult::Ok({{"value", t.field->get(t.object)}});
                      });
 
+    console.Register("project",
+                     "project PATH: the object's screen position through the main camera (0..1 from the "
+                     "bottom left) and whether it is in view",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 1) return CommandResult::Fail("usage: project PATH");
+                         Engine::GameObject* go = world.Find(a[0]);
+                         if (!go) return CommandResult::Fail("no object at path '" + a[0] + "'");
+                         Engine::Camera* camera = Engine::Camera::Main(world);
+                         if (!camera) return CommandResult::Fail("no main camera is drawing");
+                         const glm::vec3 v = camera->WorldToViewportPoint(go->transform->Position());
+                         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                             return CommandResult::Fail("'" + a[0] + "' has no screen position");
+                         // In view: shown, in front of the camera within its clip range, inside the frame.
+                         const bool visible = go->ActiveInHierarchy() && v.z >= camera->nearClipPlane &&
+                                              v.z <= camera->farClipPlane && v.x >= 0.0f && v.x <= 1.0f &&
+                                              v.y >= 0.0f && v.y <= 1.0f;
+                         return CommandResult::Ok({{"x", v.x}, {"y", v.y}, {"visible", visible}});
+                     });
+
     console.Register(
         "touch", "touch down X Y | touch move X Y | touch up: the first finger, viewport units 0..1",
         [&world](const Console::Args& a) {
@@ -165,6 +185,15 @@ void RegisterCoreCommands(Engine::World& world) {
                 input.PointerMove(pixel);
             return CommandResult::Ok();
         });
+
+    console.Register("key", "key NAME: press and release a key over the next two frames (escape, space, f1)",
+                     [&world](const Console::Args& a) {
+                         if (a.size() != 1 || a[0].empty()) return CommandResult::Fail("usage: key NAME");
+                         Engine::Input& input = world.Get<Engine::Input>();
+                         input.KeyDown(a[0]);
+                         input.KeyUp(a[0]);
+                         return CommandResult::Ok({{"key", a[0]}});
+                     });
 
     console.Register("screenshot", "screenshot FILE: render the current frame to a PNG",
                      [&world](const Console::Args& a) {

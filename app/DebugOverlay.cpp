@@ -1,5 +1,7 @@
 #include "app/DebugOverlay.h"
 
+#include "app/NavMeshDebugView.h"
+
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -77,6 +79,8 @@ void DebugOverlay::Update() {
 
 void DebugOverlay::SetOpen(bool open) {
     _open = open;
+    // The navigation mesh shows while the overlay is open.
+    if (auto* view = GetWorld().FindObjectOfType<NavMeshDebugView>()) view->visible = open;
     if (Engine::GameObject* panel = _panel.Get()) panel->SetActive(open);
     if (open)
         if (InputField* field = _field.Get()) field->ActivateInputField();

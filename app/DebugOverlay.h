@@ -1,6 +1,7 @@
 #pragma once
 // The windowed game's debug console: F1 (or the backquote key) opens a panel over the game where the
-// same console commands as headless runs can be typed; each answer is shown under the command.
+// same console commands as headless runs can be typed; each answer is shown under the command. While it
+// is open the navigation mesh is drawn over the scene (NavMeshDebugView).
 
 #include <deque>
 #include <string>

@@ -1,6 +1,8 @@
 #include "app/MainScene.h"
 
 #include "ads/AdObjects.h"
+#include "ads/AdSkipBadge.h"
+#include "app/NavMeshDebugView.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "daily/freegold/FreeGoldObjects.h"
 #include "daily/loginrewards/LoginRewardObjects.h"
@@ -16,6 +18,7 @@
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
 #include "game/GameSettingsHandler.h"
@@ -25,7 +28,6 @@
 #include "meta/BigNumberConverter.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
-#include "meta/UI/CurrencyPanel.h"
 #include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
@@ -36,6 +38,7 @@
 #include "runner/levels/EnvironmentController.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelObjects.h"
+#include "runner/levels/LevelTextSetter.h"
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
 #include "runner/play/MaskCollectionObjects.h"
@@ -43,6 +46,9 @@
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
+#include "runner/play/upgrades/UpgradePanel.h"
+#include "runner/play/upgrades/UpgradeResultPanel.h"
+#include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -51,6 +57,7 @@
 #include "ui/menus/GameplayPanel.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
+#include "ui/panels/BackKeyObjects.h"
 #include "ui/panels/CasualMenuPanel.h"
 #include "ui/panels/SettingsPanel.h"
 #include "ui/quality/GraphicQuality.h"
@@ -80,8 +87,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The on-screen hand pointer is for recording play videos; players do not see it.
     if (Game::GameManager* manager = Game::GameManager::Instance) manager->handActive = false;
     gameplay->runnerSettings = Game::RunnerSettings::Load();
-    auto* upgrades =
-        world.CreateGameObject("RunnerUpgradeController")->AddComponent<Game::RunnerUpgradeController>();
+    // The runner upgrades live on their grid, so that what the main menu shows or hides is the grid.
+    Engine::GameObject* upgradeArea = world.CreateGameObject("UpgradeArea");
+    auto* upgrades = upgradeArea->AddComponent<Game::RunnerUpgradeController>();
     gameplay->runnerUpgradeController = upgrades;
 
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
@@ -105,6 +113,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world, ui.uiManager);
     // The arcade visit (its scene, controller and HUD) and the shop renovation step beside the finish.
     ArcadeIdle::BuildArcadeFrame(world, ui.uiManager, ui.arcadeGameplayPanel);
+    CreateNavMeshDebugView(world);
     Meta::RenovationCameras renovationCameras;
     renovationCameras.setRenovationCameraTarget = [cameraController](Engine::Transform* t) {
         if (Game::CameraController* c = cameraController.Get()) c->SetRenovationCameraTarget(t);
@@ -127,7 +136,6 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
         };
     }
     gameplay->mainCurrency = currency.gold;
-    gameplay->currencyPanel = currency.currencyPanel;
 
     // The main menu with its bottom menu, settings and offers, the gameplay panel and the progress strip.
     UI::MenuObjects menus = UI::BuildMenuObjects(world, ui);
@@ -135,18 +143,24 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     menus.gameplayPanel->formatValue = [](float v) {
         return Tools::BigNumberConverter::ConvertBigNumber(v, "$", "");
     };
+    if (Engine::UI::Text* level = menus.gameplayPanel->levelText.Get())
+        level->gameObject->AddComponent<Game::LevelTextSetter>();
     menus.mainMenu->runnerUpgradeController = upgrades;
 
-    // The runner upgrades sit in the menu between the title and the tap hint, in two rows of three.
-    Engine::GameObject* upgradeArea =
-        UI::Factory::MakeRect(world, "UpgradeArea", ui.menuPanel->transform,
-                              UI::Factory::Placement::Bottom(1110.0f, {1000.0f, 700.0f}));
-    upgradeArea->transform->SetLocalScale(glm::vec3(0.55f));
-    Engine::UI::RectTransform::Of(*upgradeArea)->anchoredPosition.x -= 60.0f;
+    // The roulette upgrade panel in the bottom menu's upgrade tab.
+    UI::UpgradeScreenObjects upgradeScreens = UI::BuildUpgradeScreenObjects(world, menus.upgradePanel);
+    if (upgradeScreens.resultPanel) ui.menuPanel->upgradeResultPanel = upgradeScreens.resultPanel->gameObject;
+
+    // The runner upgrades sit in the main menu under the title, between its two side columns, in two
+    // rows of three (the grid is built at 1000 x 700 and drawn at a little over half that size).
+    constexpr float kGridScale = 0.52f;
+    const glm::vec2 gridSize{1000.0f, 700.0f};
+    upgradeArea->transform->SetParent(menus.mainMenu->transform, false);
+    UI::Factory::Place(*Engine::UI::RectTransform::Of(*upgradeArea),
+                       UI::Factory::Placement::Top(
+                           UI::MenuLayout::ColumnsFromTop + 0.5f * kGridScale * gridSize.y, gridSize));
+    upgradeArea->transform->SetLocalScale(glm::vec3(kGridScale));
     Game::RunnerUpgradeButton::CreateUpgradeButtons(world, upgradeArea->transform, *upgrades);
-    // Drawn under the menu's own panels (the settings panel opens over them).
-    if (menus.settingsPanel)
-        upgradeArea->transform->SetSiblingIndex(menus.settingsPanel->transform->GetSiblingIndex());
     ui.uiManager->runnerUpgradeController = upgrades;
     upgrades->Init();
 
@@ -178,14 +192,43 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     settingsObject->SetActive(true);
 
+    // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
+    UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);
+    // The rewarded-ad badges say when an ad-skip ticket would stand in for the ad.
+    TavlinSDK::AttachAdSkipBadges(ui.menuPanel->transform->Parent());
+
     // The finger's drag as the runner reads it, and the console's scripted drag.
     world.CreateGameObject("InputHandler")->AddComponent<Game::InputHandler>();
     Game::RegisterDragCommand(world);
-    // A full-screen ad takes every touch: neither the UI nor the runner sees the finger under it.
-    world.Get<Engine::Input>().pointerBlocked = [&world] {
+    // A full-screen ad takes every touch, a banner the touches on its strip: neither the UI nor the runner
+    // sees the finger there. The banner's strip is kept clear of the game's controls.
+    Engine::Input& input = world.Get<Engine::Input>();
+    input.pointerBlocked = [&world] {
         const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
-        return ads && ads->IsFullscreenAdShowing();
+        return ads && ads->TakesPointer();
     };
+    input.reservedInsets = [&world, &input] {
+        const Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
+        return ads ? ads->ReservedInsets(static_cast<float>(input.ScreenWidth()),
+                                         static_cast<float>(input.ScreenHeight()))
+                   : glm::vec4(0.0f);
+    };
+
+    // The main camera's screen is the one the game lays out for from the first frame, drawn or not (a
+    // headless run draws no frames), so what follows the world on screen (bars over characters) and the
+    // camera's aspect agree with the UI at any window shape.
+    world.AddSystem(
+        Engine::Phase::Input,
+        [&world, &input] {
+            if (Engine::Camera* camera = Engine::Camera::Main(world))
+                camera->SetPixelSize({input.ScreenWidth(), input.ScreenHeight()});
+        },
+        -90);
+
+    // Every screen's panels keep to the safe area, built by whichever feature.
+    for (const char* name : {"UICanvas", "AdCanvas"})
+        if (Engine::GameObject* canvas = world.Find(name))
+            UI::Factory::KeepPanelsInSafeArea(*canvas->transform);
 
     // The UI over the world, and full-screen ads and the banner over everything else.
     world.Get<Engine::FrameBuilder>().AddLayer(

@@ -94,7 +94,8 @@ Usage: mask-market [options]
   --assets DIR           the content folder (default: the assets/ folder of the source tree)
   --remote-config SRC    remote configuration document: a file path, file:// or http://localhost URL
                          (default remote-config.json in the data directory)
-  --window WxH           window size in pixels (default 540x960)
+  --window WxH           window size in pixels (default 540x960); headless, the screen size the game
+                         lays out and renders at
   --help                 show this text
 )";
 }

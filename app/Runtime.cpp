@@ -10,6 +10,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/UiCommands.h"
@@ -43,6 +44,8 @@ bool Runtime::Boot() {
     Engine::AudioSystem& audio = Engine::InstallAudioSystem(
         world, _options.headless ? Engine::AudioBackendKind::Silent : Engine::AudioBackendKind::Device);
     audio.SetAssetRoot(world.Get<Engine::Assets>().Root());
+    // The screen the UI lays out for; the window loop replaces it with the window's drawable size.
+    world.Get<Engine::Input>().SetScreenSize(_options.width, _options.height);
     RegisterCoreCommands(world);
     Engine::UI::RegisterUiCommands(world);
     if (!BuildMainScene(world, _options)) return false;

@@ -34,6 +34,8 @@ public:
 
     /// True from StartArcade to FinishArcade.
     bool IsActive() const { return _isActive; }
+    /// Game time at which the current (or last) visit began.
+    float StartTime() const { return _startTime; }
     /// Game time at which the interstitial timer last restarted; 0 while it is not running.
     float ArcadeInterTime() const { return _arcadeInterTime; }
 

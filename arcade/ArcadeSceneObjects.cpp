@@ -14,6 +14,8 @@
 #include "arcade/CollectablePool.h"
 #include "arcade/PlayerController.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/production/FactoryCheck.h"
+#include "arcade/production/FactoryStatus.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -22,12 +24,12 @@
 #include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,70 +44,29 @@ namespace {
 
 using Engine::GameObject;
 
-// The factory hall, in metres around the controller: a floor of kHallWidth x kHallDepth with walls on
-// three sides, the open side towards the camera.
-constexpr float kHallWidth = 20.0f;
-constexpr float kHallDepth = 24.0f;
-constexpr float kWallHeight = 3.0f;
-constexpr float kWallThickness = 0.4f;
-
-GameObject* MakeBox(Engine::World& world, const std::string& name, Engine::Transform* parent,
-                    glm::vec3 position, glm::vec3 scale, const std::shared_ptr<Engine::Material>& material) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    go->transform->SetLocalPosition(position);
-    go->transform->SetLocalScale(scale);
-    go->AddComponent<Engine::MeshFilter>()->primitive = "Cube";
-    go->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(material);
-    return go;
-}
-
-// A solid unit box scaled to `scale`: the player walks on it or is stopped by it.
-void MakeSolid(Engine::World& world, const std::string& name, Engine::Transform* parent, glm::vec3 position,
-               glm::vec3 scale) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    go->transform->SetLocalPosition(position);
-    go->transform->SetLocalScale(scale);
-    go->AddComponent<Engine::BoxCollider>();
-}
-
-void MakeFactory(Engine::World& world, Engine::Transform* root) {
-    GameObject* factory = world.CreateGameObject("Factory", root);
-    Engine::Transform* t = factory->transform;
-
-    GameObject* floor = world.CreateGameObject("Floor", t);
-    floor->transform->SetLocalScale({kHallWidth / 10.0f, 1.0f, kHallDepth / 10.0f});
+// A plain floor and its edges, for a factory file that cannot be built: the visit still opens, the
+// player stands and the leave button works.
+void MakeFallbackHall(Engine::World& world, Engine::Transform* root) {
+    GameObject* hall = world.CreateGameObject("FallbackHall", root);
+    GameObject* floor = world.CreateGameObject("Floor", hall->transform);
+    floor->transform->SetLocalScale({2.0f, 1.0f, 2.4f});
     floor->AddComponent<Engine::MeshFilter>()->primitive = "Plane";
     floor->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
         std::make_shared<Engine::Material>("ArcadeFloor", glm::vec4(0.50f, 0.55f, 0.58f, 1.0f)));
-
-    MakeSolid(world, "FloorCollider", t, {0.0f, -0.5f, 0.0f}, {kHallWidth, 1.0f, kHallDepth});
-
-    auto wall = std::make_shared<Engine::Material>("ArcadeWall", glm::vec4(0.93f, 0.86f, 0.72f, 1.0f));
-    const float y = kWallHeight * 0.5f;
-    GameObject* walls[] = {MakeBox(world, "WallBack", t, {0.0f, y, kHallDepth * 0.5f},
-                                   {kHallWidth, kWallHeight, kWallThickness}, wall),
-                           MakeBox(world, "WallLeft", t, {-kHallWidth * 0.5f, y, 0.0f},
-                                   {kWallThickness, kWallHeight, kHallDepth}, wall),
-                           MakeBox(world, "WallRight", t, {kHallWidth * 0.5f, y, 0.0f},
-                                   {kWallThickness, kWallHeight, kHallDepth}, wall)};
-    for (GameObject* w : walls)
-        w->AddComponent<Engine::BoxCollider>();
-    // The open side towards the camera has an invisible edge, so the player cannot walk off the floor.
-    MakeSolid(world, "FrontEdge", t, {0.0f, y, -kHallDepth * 0.5f},
-              {kHallWidth, kWallHeight, kWallThickness});
-
-    // The sign over the back wall.
-    GameObject* sign =
-        MakeBox(world, "Sign", t, {0.0f, kWallHeight + 1.0f, kHallDepth * 0.5f - 0.3f}, {8.0f, 1.6f, 0.2f},
-                std::make_shared<Engine::Material>("ArcadeSign", glm::vec4(0.06f, 0.36f, 0.42f, 1.0f)));
-    GameObject* label = world.CreateGameObject("Label", sign->transform);
-    label->transform->SetLocalPosition({0.0f, 0.0f, -0.6f});
-    label->transform->SetLocalScale({1.0f / 8.0f, 1.0f / 1.6f, 1.0f});
-    auto* text = label->AddComponent<Engine::TextMesh>();
-    text->text = "MASK FACTORY";
-    text->fontSize = 0.9f;
-    text->bold = true;
-    text->color = {0.96f, 0.72f, 0.18f, 1.0f};
+    GameObject* solid = world.CreateGameObject("FloorCollider", hall->transform);
+    solid->transform->SetLocalPosition({0.0f, -0.5f, 0.0f});
+    solid->transform->SetLocalScale({20.0f, 1.0f, 24.0f});
+    solid->AddComponent<Engine::BoxCollider>();
+    const std::pair<glm::vec3, glm::vec3> edges[] = {{{0.0f, 1.5f, 12.0f}, {20.0f, 3.0f, 0.4f}},
+                                                     {{0.0f, 1.5f, -12.0f}, {20.0f, 3.0f, 0.4f}},
+                                                     {{-10.0f, 1.5f, 0.0f}, {0.4f, 3.0f, 24.0f}},
+                                                     {{10.0f, 1.5f, 0.0f}, {0.4f, 3.0f, 24.0f}}};
+    for (const auto& [position, size] : edges) {
+        GameObject* edge = world.CreateGameObject("Edge", hall->transform);
+        edge->transform->SetLocalPosition(position);
+        edge->transform->SetLocalScale(size);
+        edge->AddComponent<Engine::BoxCollider>();
+    }
 }
 
 std::optional<Game::CollectableType> ParseCollectableType(const std::string& name) {
@@ -204,10 +165,13 @@ void MakeCamera(Engine::World& world, Engine::Transform* root, Engine::Transform
         Engine::Ref<Engine::VirtualCamera>(framing);
 }
 
-// The player, standing near the open side of the hall.
-GameObject* MakePlayer(Engine::World& world, Engine::Transform* root) {
+// The player, standing at the factory's "PlayerStart" (near the open side of the hall without one).
+GameObject* MakePlayer(Engine::World& world, Engine::Transform* root, Engine::Transform* factory) {
     GameObject* player = Engine::Instantiate(world, "Arcade/Player", {.parent = root});
-    if (player) player->transform->SetLocalPosition({0.0f, 0.0f, -kHallDepth * 0.25f});
+    if (!player) return nullptr;
+    Engine::Transform* start = factory ? factory->Find(FactoryPlayerStart) : nullptr;
+    player->transform->SetLocalPosition(start ? root->InverseTransformPoint(start->Position())
+                                              : glm::vec3(0.0f, 0.0f, -6.0f));
     return player;
 }
 
@@ -218,9 +182,14 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     root->SetActive(false);
     root->transform->SetPosition(FactoryOrigin);
     auto* controller = root->AddComponent<Scripts::ArcadeSceneController>();
-    MakeFactory(world, root->transform);
     BuildCollectableCatalogue(world, root->transform);
-    GameObject* player = MakePlayer(world, root->transform);
+    GameObject* factory = Engine::Instantiate(world, FactorySource, {.parent = root->transform});
+    if (!factory) {
+        Engine::Log::Error(world.Get<Engine::Assets>().DisplayName(FactorySource),
+                           ": the factory could not be built; the visit opens on an empty floor");
+        MakeFallbackHall(world, root->transform);
+    }
+    GameObject* player = MakePlayer(world, root->transform, factory ? factory->transform : nullptr);
     controller->playerController = Engine::Ref<GameObject>(player);
     MakeCamera(world, root->transform, player ? player->transform : nullptr);
     if (player) {
@@ -228,6 +197,14 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
             movement->camera = Engine::Ref<Engine::Transform>(root->transform->Find("ArcadeCamera"));
     }
     root->SetActive(true);
+    if (factory) {
+        // The checks that need the whole factory (kinds, pads, reach) run once it stands.
+        Engine::NavMesh& mesh = world.Get<Engine::NavMesh>();
+        mesh.BuildFromWorld();
+        for (const std::string& problem :
+             CheckFactory(*factory, mesh, world.Get<Engine::Assets>().DisplayName(FactorySource)))
+            Engine::Log::Error(problem);
+    }
     return true;
 }
 
@@ -253,11 +230,22 @@ void RegisterJoystickCommand(Engine::World& world) {
         });
 }
 
+void RegisterArcadeCommand(Engine::World& world) {
+    world.Get<Engine::Console>().Register(
+        "arcade", "arcade: the factory's visit state, piles, machines, porters and the player's carried pile",
+        [](const Engine::Console::Args&) {
+            const Engine::GameObject* factory = FindFactory();
+            if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
+            return Engine::CommandResult::Ok(FactoryStatus(*factory));
+        });
+}
+
 }  // namespace
 
 ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager, UI::UIPanel* placeholder) {
     world.RegisterScene(Game::GameManager::ArcadeSceneName, BuildArcadeScene);
     RegisterJoystickCommand(world);
+    RegisterArcadeCommand(world);
 
     ArcadeFrameObjects objects;
     if (!manager || !placeholder) return objects;

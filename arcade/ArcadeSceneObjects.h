@@ -6,8 +6,9 @@
 // deactivates it between visits):
 //   "ArcadeSceneController"   ArcadeIdle::Scripts::ArcadeSceneController, placed at FactoryOrigin, far
 //                             from the runner's road so that neither view shows the other
-//     "Factory"               the factory hall: "Floor" (with "FloorCollider"), "WallBack", "WallLeft",
-//                             "WallRight" (solid), an invisible solid "FrontEdge" on the open side, "Sign"
+//     "Factory"               the factory, from the data file "Arcade/Factory": the hall, its machines,
+//                             sources, piles, pads, porters and obstacles, and the marker "PlayerStart"
+//                             (a file that cannot be built leaves a plain "FallbackHall" instead)
 //     "Collectables"          the item catalogue (CollectableManager) and one "<Kind>Pool" per item kind,
 //                             from "Arcade/Collectables"
 //     "Player"                the arcade player, from the prefab "Arcade/Player", wearing the selected skin
@@ -40,6 +41,11 @@ class CollectableManager;
 
 /// Where the factory stands in the world.
 inline constexpr glm::vec3 FactoryOrigin{-2000.0f, 0.0f, 0.0f};
+/// The factory's data file (a prefab document) and the name of its player start marker.
+inline constexpr const char* FactorySource = "Arcade/Factory";
+inline constexpr const char* FactoryPlayerStart = "PlayerStart";
+/// The name of the factory object under the arcade scene controller.
+inline constexpr const char* FactoryName = "Factory";
 
 /// Builds the item catalogue described by `source` under `parent`: a "Collectables" object with the
 /// CollectableManager and one pool per listed kind. Bad entries are logged and left out.

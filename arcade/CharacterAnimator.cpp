@@ -29,7 +29,8 @@ namespace ArcadeIdle::Scripts::Player {
 
 namespace {
 const int kMoveSpeed = CharacterAnimator::StringToHash("MoveSpeed");
-}
+const int kWork = CharacterAnimator::StringToHash("Work");
+}  // namespace
 
 int CharacterAnimator::StringToHash(std::string_view name) {
     // FNV-1a: stable across runs and platforms.
@@ -88,12 +89,22 @@ void CharacterAnimator::Update() {
     if (_rest.size() < 5) return;
     const float speed = std::clamp(GetFloat(kMoveSpeed), 0.0f, 1.0f);
     // The cycle keeps running while slowing down so the limbs settle instead of snapping.
-    _phase =
-        std::fmod(_phase + Engine::Time::DeltaTime() * stepsPerSecond * 3.14159265f * std::max(speed, 0.3f),
-                  6.2831853f);
+    _phase = std::fmod(_phase + Engine::Time::DeltaTime() * stepsPerSecond * 3.14159265f *
+                                    std::max(speed, GetBool(kWork) ? 1.0f : 0.3f),
+                       6.2831853f);
     const float swing = std::sin(_phase) * speed;
     const float carry = GetLayerWeight(1);
-    const float arm = armSwing * swing;
+    float arm = armSwing * swing;
+    if (GetBool(kWork)) {
+        // Working at a machine: both arms reach forward and pump in turn.
+        const float pump = std::sin(_phase * 2.0f) * 20.0f;
+        Pose(_rest[0], carryAngle * 0.8f + pump, 0.0f);
+        Pose(_rest[1], carryAngle * 0.8f - pump, 0.0f);
+        Pose(_rest[2], 0.0f, 0.0f);
+        Pose(_rest[3], 0.0f, 0.0f);
+        Pose(_rest[4], 0.0f, bobHeight * 0.5f * std::abs(std::cos(_phase * 2.0f)));
+        return;
+    }
     Pose(_rest[0], carry * carryAngle + (1.0f - carry) * arm, 0.0f);
     Pose(_rest[1], carry * carryAngle - (1.0f - carry) * arm, 0.0f);
     Pose(_rest[2], -legSwing * swing, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Reachability.h"
 #include "game/EventManager.h"
@@ -204,7 +205,11 @@ void GameManager::ShowLoading() {
 // ---------------------------------------------------------------- arcade
 
 void GameManager::SetSceneFog(bool enabled) {
-    _sceneFog = enabled;
+    GetWorld().Get<Engine::RenderSettings>().fog = enabled;
+}
+
+bool GameManager::SceneFogEnabled() const {
+    return GetWorld().Get<Engine::RenderSettings>().fog;
 }
 
 void GameManager::SetArcadeObjectActive(bool active) {

@@ -110,7 +110,7 @@ public:
     void CloseSkinSelection();
 
     /// True while the scene fog is on (the arcade turns it off).
-    bool SceneFogEnabled() const { return _sceneFog; }
+    bool SceneFogEnabled() const;
 
     void Awake() override;
     void Start() override;
@@ -127,7 +127,6 @@ private:
     GameState _currentGameState = GameState::None;
     Engine::Tween _connectionTween;
     bool _arcadeLoaded = false;
-    bool _sceneFog = true;
 };
 
 }  // namespace Game

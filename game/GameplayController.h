@@ -18,9 +18,6 @@
 namespace Casual::Scripts {
 class CurrencyController;
 }
-namespace UI::Panels {
-class CurrencyPanel;
-}
 
 namespace Game {
 
@@ -49,7 +46,6 @@ public:
     Engine::Ref<RunnerUpgradeController> runnerUpgradeController;
     Engine::Ref<MaskCollectionController> maskCollectionController;
     Engine::Ref<ParticlePoolController> particlePoolController;
-    Engine::Ref<UI::Panels::CurrencyPanel> currencyPanel;
     std::shared_ptr<BonusGateData> bonusGateData;
     /// Written by the skin selection scene's controller when that scene is created.
     Engine::Ref<SkinSelectionSceneControllerBase> skinSelectionSceneController;

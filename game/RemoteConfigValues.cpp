@@ -30,7 +30,8 @@ namespace TavlinSDK {
     X(int, bgMusicIndex, 0)                                                     \
     X(int, hoursBetweenFreeChestResets, 0)                                      \
     X(int, hoursBetweenFreeGoldResets, 0)                                       \
-    X(int, adBreakTime, 2)
+    X(int, adBreakTime, 2)                                                      \
+    X(float, autoplayArcadeSeconds, 60.0f)
 
 #define MM_DEFINE_VALUE(type, name, initial) type RemoteConfigValues::name = initial;
 MM_REMOTE_CONFIG_VALUES(MM_DEFINE_VALUE)

@@ -72,6 +72,8 @@ public:
     static int hoursBetweenFreeGoldResets;
     /// Seconds of the ad-break countdown before an interstitial.
     static int adBreakTime;
+    /// Game seconds the autoplay bot spends in each arcade visit before it leaves.
+    static float autoplayArcadeSeconds;
 
     /// Puts every field back to its built-in default.
     static void ResetToDefaults();

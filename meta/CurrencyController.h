@@ -84,8 +84,14 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+    /// Flies `count` icons (at most MaxFlyingIcons) from `viewportPosition` into the display without
+    /// changing the amount: the flight of an earn, and the show of gold that another step pays later
+    /// (a sale at the finish, paid by the reward multiplier).
     void FlyIcons(glm::vec2 viewportPosition, int count);
+    /// Seconds from a flight's start until its icons arrive.
+    float FlightSeconds() const { return moveData.spawnDuration + moveData.UIMoveDurtaion; }
+
+private:
     void EnsureLoaded();
 
     bool _loaded = false;

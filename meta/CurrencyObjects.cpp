@@ -13,13 +13,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/GameTypes.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencySaveController.h"
-#include "meta/UI/CurrencyController.h"
-#include "meta/UI/CurrencyPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/UiFactory.h"
@@ -40,12 +39,10 @@ using Game::CurrencyType;
 using nlohmann::json;
 
 // Layout of one display box, in reference units (1080 x 1920).
-// Gold and arcade money grow long ("123.46K"); gems stay short. The run's money box sits between the
-// gold and the gem boxes without touching either.
+// Gold and arcade money grow long ("123.46K"); gems stay short.
 constexpr float kBoxHeight = 96.0f;
 constexpr float kWideBox = 340.0f;
 constexpr float kNarrowBox = 260.0f;
-constexpr glm::vec2 kRunMoneyBox{340.0f, 110.0f};
 constexpr float kIconCentre = 48.0f;  // from the box's left edge; the box's pivot sits here
 constexpr float kMargin = 24.0f;
 constexpr int kPrewarmedIcons = 10;
@@ -141,28 +138,6 @@ CurrencyController* MakeDisplay(Engine::World& world, Engine::Transform* parent,
     return display;
 }
 
-UI::Panels::CurrencyPanel* MakeRunMoneyPanel(Engine::World& world, Engine::Transform* parent) {
-    const glm::vec2 size = kRunMoneyBox;
-    GameObject* panel = MakeUi(world, "CurrencyPanel", parent, {0.5f, 1.0f}, {0.5f, 0.5f},
-                               {0.0f, -kMargin - 0.5f * size.y}, size);
-    panel->AddComponent<Engine::UI::CanvasGroup>();
-    AddImage(*panel, kBoxColor, Image::Shape::RoundedRectangle)->cornerRadius = 0.5f * size.y;
-    GameObject* iconObject =
-        MakeUi(world, "MoneyIcon", panel->transform, {0.0f, 0.5f}, {0.5f, 0.5f}, {60.0f, 0.0f}, kNote.size);
-    Image* icon = AddImage(*iconObject, kNote.color, kNote.shape);
-    icon->cornerRadius = 10.0f;
-    Text* amount = MakeAmountText(world, panel->transform, 112.0f);
-
-    auto* display = panel->AddComponent<UI::CurrencyController>();
-    display->currencyImage = icon;
-    display->currencyText = amount;
-    display->rectTransform = panel->GetComponent<RectTransform>();
-    display->UpdateMoneyText();
-    auto* currencyPanel = panel->AddComponent<UI::Panels::CurrencyPanel>();
-    currencyPanel->currencyController = display;
-    return currencyPanel;
-}
-
 // ---------------------------------------------------------------- console
 
 json Number(double value) {
@@ -206,12 +181,15 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
     GameObject* root = world.CreateGameObject("CurrencyCanvas", world.MainScene());
     out.canvas = root->AddComponent<Engine::UI::Canvas>();
     out.canvas->sortingOrder = 10;
+    out.canvas->uiScaleMode = Engine::UI::ScaleMode::Expand;
 
     GameObject* bar =
         MakeUi(world, "TopBar", root->transform, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 300.0f});
     RectTransform* barRect = bar->GetComponent<RectTransform>();
     barRect->anchorMin = {0.0f, 1.0f};
     barRect->anchorMax = {1.0f, 1.0f};
+    // The bar spans the safe area; its displays hang from its top edge.
+    bar->AddComponent<Engine::UI::SafeArea>();
 
     const float rowY = -kMargin - 0.5f * kBoxHeight;
     out.gold = MakeDisplay(world, bar->transform, "GoldCurrency", CurrencyType::Gold, kCoin, kWideBox,
@@ -223,15 +201,23 @@ CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manage
                     {0.0f, 1.0f}, {kMargin + kIconCentre, rowY - kBoxHeight - 16.0f});
     out.arcadeMoney->gameObject->AddComponent<Engine::UI::CanvasGroup>();
     out.arcadeCurrencyPanel = out.arcadeMoney->gameObject->AddComponent<UI::UIPanel>();
-    out.currencyPanel = MakeRunMoneyPanel(world, bar->transform);
 
-    // Shown by the states that use them; their subscriptions are already in place.
+    // Shown by the arcade states; its subscriptions are already in place.
     out.arcadeCurrencyPanel->HidePanel(true);
-    out.currencyPanel->HidePanel(true);
-    if (manager) {
-        TakeSlot(*manager, manager->currencyPanel, out.currencyPanel);
-        TakeSlot(*manager, manager->arcadeCurrencyPanel, out.arcadeCurrencyPanel);
-    }
+    if (manager) TakeSlot(*manager, manager->arcadeCurrencyPanel, out.arcadeCurrencyPanel);
+
+    // The loading screens and the no-connection notice show no currencies: the canvas draws only in
+    // the states that play (from the menu on).
+    out.canvas->SetEnabled(false);
+    Game::EventManager::GameStateChanged.Subscribe(
+        [canvas = Engine::Ref<Engine::UI::Canvas>(out.canvas)](Game::GameState, Game::GameState state) {
+            using Game::GameState;
+            if (Engine::UI::Canvas* c = canvas.Get())
+                c->SetEnabled(state != GameState::None && state != GameState::Intro &&
+                              state != GameState::Loading && state != GameState::ArcadeLoad &&
+                              state != GameState::SkinSelectionLoading && state != GameState::NoConnection);
+        },
+        out.canvas);
 
     RegisterCurrencyCommands(world);
     return out;

@@ -6,8 +6,6 @@
 //   TopBar/GemCurrency          Casual::Scripts::CurrencyController (Gem), top right
 //   TopBar/ArcadeMoneyCurrency  Casual::Scripts::CurrencyController (ArcadeMoney) and a UI::UIPanel,
 //                               under the gold; built hidden, shown in the arcade states
-//   TopBar/CurrencyPanel        UI::Panels::CurrencyPanel + UI::CurrencyController (the run's "$"
-//                               money), top centre; built hidden, shown in Gameplay
 // Each display box is an icon and a short number; flying icons come from the display's own pool
 // ("IconPool", 10 made in advance) and land on its icon. The hidden displays have run their creation
 // step, so they apply earns and spends while hidden. The canvas sits above the state panels (order 0)
@@ -32,9 +30,6 @@ class Canvas;
 namespace UI {
 class UIManager;
 class UIPanel;
-namespace Panels {
-class CurrencyPanel;
-}
 }  // namespace UI
 
 namespace Meta {
@@ -46,14 +41,12 @@ struct CurrencyObjects {
     Casual::Scripts::CurrencyController* gold = nullptr;
     Casual::Scripts::CurrencyController* gem = nullptr;
     Casual::Scripts::CurrencyController* arcadeMoney = nullptr;
-    /// The run's money panel (the gameplay controller's and the panel manager's `currencyPanel`).
-    UI::Panels::CurrencyPanel* currencyPanel = nullptr;
     /// The panel of the arcade money display (the panel manager's `arcadeCurrencyPanel`).
     UI::UIPanel* arcadeCurrencyPanel = nullptr;
 };
 
 /// Creates the currency displays in the main scene of `world` and registers the console commands.
-/// With `manager`, the two currency panels take the place of the manager's own currency panels
+/// With `manager`, the arcade money panel takes the place of the manager's own arcade currency panel
 /// (UIManager::ReplacePanel, or set directly where it has none). Call it before the first frame.
 CurrencyObjects BuildCurrencyObjects(Engine::World& world, UI::UIManager* manager = nullptr);
 

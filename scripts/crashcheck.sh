@@ -94,11 +94,13 @@ check_store() {
   set_rows=$((set_rows + $(field set "$summary")))
 }
 
-# The bot's level lines: the first is played at the saved level, none goes back.
+# The bot's level lines (arcade visit lines have no result): the first is played at the saved level,
+# none goes back.
 check_levels() {
   local saved="$1" previous="" l
   while IFS= read -r line; do
     [[ "$line" == \{*\} ]] || continue  # a line cut short by the kill
+    [[ "$line" == *'"result"'* ]] || continue  # an arcade visit's line
     l="$(grep -o '"level":[0-9]*' <<<"$line" | head -n1 | cut -d: -f2)"
     [ -n "$l" ] || continue
     if [ -z "$previous" ] && [ "$l" -ne "$saved" ]; then
@@ -131,8 +133,8 @@ run_session() {
     if [ $rc -ne 0 ]; then
       violation "the game exited with status $rc by itself; the end of its log:"
       tail -n 8 "$err" | sed 's/^/    /'
-    elif [ -z "$delay_ms" ] && [ "$(grep -c '^{' "$out")" -ne "$levels" ]; then
-      violation "an uninterrupted run of $levels levels printed $(grep -c '^{' "$out") level lines"
+    elif [ -z "$delay_ms" ] && [ "$(grep -c '^{.*"result"' "$out")" -ne "$levels" ]; then
+      violation "an uninterrupted run of $levels levels printed $(grep -c '^{.*"result"' "$out") level lines"
     fi
   elif [ $rc -ne 137 ]; then
     violation "the killed game exited with status $rc instead of 137"

@@ -20,6 +20,7 @@
 #include "ui/audio/AudioController.h"
 #include "ui/audio/BGMController.h"
 #include "ui/components/ShineEffect.h"
+#include "ui/menus/MenuObjects.h"
 #include "ui/panels/CasualMenuPanel.h"
 #include "ui/panels/IntroPanel.h"
 #include "ui/panels/LoadingPanel.h"
@@ -40,7 +41,9 @@ Engine::GameObject* MakeCanvas(Engine::World& world, const char* name, int sorti
     auto* canvas = go->AddComponent<Engine::UI::Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->referenceResolution = {kCanvasWidth, 1920.0f};
-    canvas->matchWidthOrHeight = 0.0f;
+    // The whole 1080 x 1920 layout stays on screen at any shape: taller screens gain height, wider ones
+    // gain width at the sides.
+    canvas->uiScaleMode = Engine::UI::ScaleMode::Expand;
     return go;
 }
 
@@ -138,17 +141,13 @@ Panels::CasualMenuPanel* MakeMenu(Engine::World& world, Engine::Transform* canva
     Engine::UI::Image* tapArea =
         Factory::MakeImage(world, "TapArea", root, Placement::Stretch(), Style::Clear, 0.0f, true);
     tapArea->gameObject->AddComponent<TapToStart>();
-    Factory::MakeEmblem(world, root, {0.0f, 700.0f}, 300.0f);
-    Factory::MakeText(world, "Title", root, Placement::Top(560.0f, {960.0f, 150.0f}), "MASK MARKET",
+    // The title under the level strip; one PLAY button above the bottom menu (the tap area behind
+    // everything starts the level too).
+    Factory::MakeText(world, "Title", root, Placement::Top(MenuLayout::TitleFromTop, {960.0f, 150.0f}),
+                      "MASK MARKET",
                       {.fontSize = 120.0f, .color = Style::White, .bold = true, .outlineWidth = 6.0f});
-    Engine::UI::Text* hint =
-        Factory::MakeText(world, "TapHint", root, Placement::Bottom(560.0f, {900.0f, 100.0f}), "TAP TO PLAY",
-                          {.fontSize = 72.0f, .color = Style::White, .bold = true, .outlineWidth = 5.0f});
-    Engine::DOScale(hint->transform, 1.08f, 0.6f)
-        .SetEase(Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo);
-    startButton =
-        Factory::MakeButton(world, "StartButton", root, Placement::Bottom(300.0f, {560.0f, 170.0f}), "PLAY");
+    startButton = Factory::MakeButton(
+        world, "StartButton", root, Placement::Bottom(MenuLayout::PlayFromBottom, {560.0f, 170.0f}), "PLAY");
     auto* shine = startButton->gameObject->AddComponent<ShineEffect>();
     shine->shineAnimationType = ShineEffect::ShineAnimationType::OnEnableLoop;
     shine->shineSpeed = 0.5f;

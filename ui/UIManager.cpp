@@ -163,6 +163,10 @@ void UIManager::OnGameStateFade(GameState gameState, std::function<void()> onCom
     Engine::Ref<UIManager> self(this);
     auto closed = [self, gameState, onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
+        // The state's own callback may have moved the game on at once (the menu straight into the
+        // factory's loading): the newer state has shown its panels, which stand.
+        const Game::GameManager* game = Game::GameManager::Instance;
+        if (game && game->CurrentGameState() != gameState) return;
         if (UIManager* manager = self.Get()) manager->OpenNewPanel(gameState);
     };
     FadePanel* fade = fadePanel.Get();

@@ -51,33 +51,44 @@ void UIPanel::SetInteractions() {
 
 void UIPanel::MovePanel(UIMoveDirection direction) {
     Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*gameObject);
-    const float width = rect->Size().x;
+    // The slide is kept in whole widths of the parent, on the anchors: a panel that ends off screen stays
+    // one screen to the side whatever shape the screen takes later.
     float from = 0.0f, to = 0.0f;
     switch (direction) {
         case UIMoveDirection::LeftIn:
-            from = width;
+            from = 1.0f;
             break;
         case UIMoveDirection::RightIn:
-            from = -width;
+            from = -1.0f;
             break;
         case UIMoveDirection::LeftOut:
-            to = width;
+            to = 1.0f;
             break;
         case UIMoveDirection::RightOut:
-            to = -width;
+            to = -1.0f;
             break;
     }
     _moveTween.Kill();
-    rect->SetAnchoredPosition({from, 0.0f});
-    Engine::Ref<Engine::UI::RectTransform> target(rect);
-    _moveTween = Engine::DOTween::To([target] { return target ? target->anchoredPosition.x : 0.0f; },
-                                     [target](float x) {
-                                         if (Engine::UI::RectTransform* r = target.Get())
-                                             r->SetAnchoredPosition({x, 0.0f});
+    rect->anchorMin.x -= _slide;
+    rect->anchorMax.x -= _slide;
+    _slide = 0.0f;
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    SetSlide(from);
+    Engine::Ref<UIPanel> self(this);
+    _moveTween = Engine::DOTween::To([self] { return self ? self->_slide : 0.0f; },
+                                     [self](float x) {
+                                         if (UIPanel* p = self.Get()) p->SetSlide(x);
                                      },
                                      to, MoveDuration)
                      .SetLink(this)
                      .SetTarget(rect);
+}
+
+void UIPanel::SetSlide(float widths) {
+    Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*gameObject);
+    rect->anchorMin.x += widths - _slide;
+    rect->anchorMax.x += widths - _slide;
+    _slide = widths;
 }
 
 }  // namespace UI

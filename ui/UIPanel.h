@@ -54,8 +54,11 @@ public:
     virtual void OnShowPanel();
     /// Makes the canvas group interactive and blocking touches.
     void SetInteractions();
-    /// Slides the panel's anchored x in MoveDuration seconds (see UIMoveDirection); y becomes 0.
+    /// Slides the panel sideways by whole widths of its parent in MoveDuration seconds (see
+    /// UIMoveDirection); its anchored position becomes 0.
     void MovePanel(UIMoveDirection direction);
+    /// How far the panel is slid, in widths of its parent (positive: to the right).
+    float Slide() const { return _slide; }
 
     /// The canvas group on the panel's object, found (or added) on first use.
     Engine::UI::CanvasGroup* GetCanvasGroup();
@@ -64,7 +67,10 @@ protected:
     Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;
 
 private:
+    void SetSlide(float widths);
+
     bool _isShown = false;
+    float _slide = 0.0f;
     Engine::Tween _moveTween;
 };
 

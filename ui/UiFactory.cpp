@@ -1,7 +1,9 @@
 #include "ui/UiFactory.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "ui/audio/ExtensionMethod.h"
 #include "ui/components/ButtonAnimator.h"
 #include "ui/components/LocalizedText.h"
@@ -84,12 +86,66 @@ Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::T
     Engine::GameObject* go = face->gameObject;
     auto* button = go->AddComponent<Engine::UI::Button>();
     button->targetGraphic = face;
-    MakeText(world, "Label", go->transform, Placement::Stretch(), std::move(label),
+    MakeText(world, "Label", go->transform, Placement::Inset(Style::ButtonPadding), std::move(label),
              {.fontSize = Style::ButtonLabelSize, .color = labelColor, .bold = true});
     // After the rectangle is sized: the animator keeps that size as the touch area.
     go->AddComponent<ButtonAnimator>();
     ExtensionMethod::PlayButtonClickSound(button);
     return button;
+}
+
+Engine::UI::Button* MakeCloseButton(Engine::World& world, Engine::Transform* card) {
+    constexpr float kSize = 110.0f, kInset = 36.0f;
+    Engine::UI::Button* close =
+        MakeButton(world, "CloseButton", card,
+                   {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-kInset, -kInset}, {kSize, kSize}}, "\u2715",
+                   Style::Teal);
+    // A glyph, not a word: it fills the round button without the label's padding.
+    if (Engine::Transform* label = close->transform->Find("Label"))
+        Place(*Engine::UI::RectTransform::Of(*label->gameObject), Placement::Stretch());
+    return close;
+}
+
+PopUp MakePopUp(Engine::World& world, std::string name, Engine::Transform* parent, glm::vec2 cardSize,
+                float cardY, std::string titleTerm, std::string fallback, float titleFromTop) {
+    PopUp p;
+    p.root = MakeRect(world, std::move(name), parent, Placement::Stretch());
+    p.root->SetActive(false);
+    p.root->AddComponent<Engine::UI::CanvasGroup>();
+    Engine::Transform* r = p.root->transform;
+    MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
+    p.card =
+        MakeImage(world, "Card", r, Placement::Centered({0.0f, cardY}, cardSize), Style::White, 64.0f, true);
+    // The heading keeps clear of the close button in the corner.
+    p.title = MakeLocalizedText(world, "Title", p.card->transform,
+                                Placement::Top(titleFromTop, {cardSize.x - 2.0f * 150.0f, 110.0f}),
+                                std::move(titleTerm), std::move(fallback),
+                                {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    p.close = MakeCloseButton(world, p.card->transform);
+    return p;
+}
+
+Countdown MakeCountdown(Engine::World& world, std::string name, Engine::Transform* parent,
+                        const Placement& placement, std::string captionTerm, std::string fallback,
+                        float captionSize, float timeSize) {
+    Countdown c;
+    c.box = MakeImage(world, std::move(name), parent, placement, Style::LightTeal, 48.0f);
+    const float width = placement.size.x - 40.0f;
+    MakeLocalizedText(world, "Caption", c.box->transform,
+                      Placement::Top(captionSize, {width, captionSize * 1.2f}), std::move(captionTerm),
+                      std::move(fallback), {.fontSize = captionSize, .color = Style::Teal, .bold = true});
+    c.time = MakeText(world, "Time", c.box->transform,
+                      Placement::Bottom(0.75f * timeSize, {width, 1.1f * timeSize}), "",
+                      {.fontSize = timeSize, .color = Style::DeepTeal, .bold = true});
+    return c;
+}
+
+void KeepPanelsInSafeArea(Engine::Transform& canvas) {
+    for (const auto& child : canvas.Children()) {
+        auto* rect = child->GetComponent<Engine::UI::RectTransform>();
+        if (!rect || rect->anchorMin != glm::vec2(0.0f) || rect->anchorMax != glm::vec2(1.0f)) continue;
+        if (!child->GetComponent<Engine::UI::SafeArea>()) child->AddComponent<Engine::UI::SafeArea>();
+    }
 }
 
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,

@@ -1,7 +1,10 @@
 #pragma once
 // Building blocks for the game's screens made in code: rectangles, images, texts and buttons in the
-// game's flat look (rounded shapes, bold titles; warm gold, deep teal and white). Sizes are reference
-// units of the 1080 × 1920 portrait canvas.
+// game's flat look (rounded shapes, bold titles; warm gold, deep teal and white), and the shapes two
+// screens share (a pop-up card, a countdown box). Sizes are reference units of the 1080 × 1920 portrait
+// canvas; every control is placed from an edge or the centre of its parent (a Placement) or by a layout
+// group, and each screen's panels keep to the safe area, so a screen lays itself out at any shape
+// (the layout walk in tests/app checks 540 × 960, 540 × 1170 and 960 × 720).
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -34,6 +37,8 @@ inline constexpr float HeadingSize = 80.0f;
 inline constexpr float BodySize = 48.0f;
 inline constexpr float ButtonLabelSize = 64.0f;
 inline constexpr float ButtonRadius = 48.0f;
+/// Room between a button's edges and its label: left and right, bottom and top.
+inline constexpr glm::vec2 ButtonPadding{24.0f, 10.0f};
 
 }  // namespace UI::Style
 
@@ -54,6 +59,16 @@ struct Placement {
     /// Filling the parent.
     static Placement Stretch() {
         return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    }
+    /// The same placement moved `dx` to the right (a row of equal controls from one placement).
+    Placement ShiftedX(float dx) const {
+        Placement p = *this;
+        p.position.x += dx;
+        return p;
+    }
+    /// Filling the parent less `padding` on each side (x: left and right, y: bottom and top).
+    static Placement Inset(glm::vec2 padding) {
+        return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, -2.0f * padding};
     }
     /// Hanging from the top edge, `fromTop` below it (centre of the rectangle), `size` big.
     static Placement Top(float fromTop, glm::vec2 size) {
@@ -102,6 +117,36 @@ Engine::UI::Text* LocalizeLabel(Engine::UI::Button& button, std::string term, st
 Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::Transform* parent,
                                const Placement& placement, std::string label, glm::vec4 color = Style::Gold,
                                glm::vec4 labelColor = Style::White);
+/// The one close button of the game's pop-ups: a round teal "✕" in the top-right corner of `card`.
+Engine::UI::Button* MakeCloseButton(Engine::World& world, Engine::Transform* card);
+
+/// What MakePopUp builds.
+struct PopUp {
+    Engine::GameObject* root = nullptr;  ///< stretched over the screen, inactive, with a canvas group
+    Engine::UI::Image* card = nullptr;   ///< the white card the content goes on (takes touches)
+    Engine::UI::Text* title = nullptr;   ///< at the card's top, in the current language
+    Engine::UI::Button* close = nullptr;
+};
+/// A pop-up over its screen under `parent`: a dimmed backdrop that takes the touches behind it, a card
+/// of `cardSize` whose centre is `cardY` above the screen's, a heading `titleTerm` (`fallback` until it
+/// is translated) `titleFromTop` below the card's top, and the close button. The root is left inactive
+/// for the caller's panel component.
+PopUp MakePopUp(Engine::World& world, std::string name, Engine::Transform* parent, glm::vec2 cardSize,
+                float cardY, std::string titleTerm, std::string fallback, float titleFromTop = 100.0f);
+
+/// What MakeCountdown builds.
+struct Countdown {
+    Engine::UI::Image* box = nullptr;
+    Engine::UI::Text* time = nullptr;  ///< empty until the feature writes the time left
+};
+/// A pale rounded box with a caption (`captionTerm`, `fallback`) over a big time left.
+Countdown MakeCountdown(Engine::World& world, std::string name, Engine::Transform* parent,
+                        const Placement& placement, std::string captionTerm, std::string fallback,
+                        float captionSize, float timeSize);
+
+/// Keeps every panel of a screen canvas (each child stretched over it) on the screen's safe area, so
+/// what the panels place from their edges stays clear of cut-outs and banners.
+void KeepPanelsInSafeArea(Engine::Transform& canvas);
 /// The game's emblem (a gold carnival mask) of width `width`, centred at `position`.
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
                                float width);

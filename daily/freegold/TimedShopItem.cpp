@@ -64,8 +64,9 @@ void TimedShopItem::CheckCooldown() {
         RaiseUpdated();
         return;
     }
+    // Claimable once more whole seconds than the period have passed: one second after the period.
     if (Engine::UI::Text* t = timeLeftText.Get())
-        t->text = Tools::TimeFormatter::FormatTime(period - elapsed, false);
+        t->text = Tools::TimeFormatter::FormatTime(period - elapsed + 1.0, false);
 }
 
 void TimedShopItem::Draw() {

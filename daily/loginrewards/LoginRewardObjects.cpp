@@ -78,25 +78,18 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
         return objects;
     }
 
-    GameObject* root =
-        UI::Factory::MakeRect(world, "LoginRewardsPanel", ui.menuPanel->transform, Placement::Stretch());
-    root->SetActive(false);
-    root->AddComponent<Engine::UI::CanvasGroup>();
+    const UI::Factory::PopUp popUp =
+        UI::Factory::MakePopUp(world, "LoginRewardsPanel", ui.menuPanel->transform, kCardSize, 20.0f,
+                               "LoginRewardsTitle", "DAILY REWARDS");
+    GameObject* root = popUp.root;
     auto* controller = root->AddComponent<LoginRewardsController>();
     Engine::Transform* r = root->transform;
-    UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
-    Engine::UI::Image* card = UI::Factory::MakeImage(
-        world, "Card", r, Placement::Centered({0.0f, 20.0f}, kCardSize), Style::White, 64.0f, true);
+    Engine::UI::Image* card = popUp.card;
     Engine::Transform* c = card->transform;
-    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(100.0f, {840.0f, 110.0f}),
-                                   "LoginRewardsTitle", "DAILY REWARDS",
-                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
     UI::Factory::MakeLocalizedText(world, "Subtitle", c, Placement::Top(186.0f, {840.0f, 60.0f}),
                                    "LoginRewardsSubtitle", "Come back every day for a new reward!",
                                    {.fontSize = 40.0f, .color = Style::Ink});
-    Engine::UI::Button* close = UI::Factory::MakeButton(
-        world, "CloseButton", c,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {110.0f, 110.0f}}, "X", Style::Teal);
+    Engine::UI::Button* close = popUp.close;
 
     GameObject* content =
         UI::Factory::MakeRect(world, "Content", c, Placement::Top(560.0f, {880.0f, 620.0f}));
@@ -107,14 +100,11 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
     grid->constraintCount = 4;
     grid->childAlignment = Engine::UI::TextAnchor::UpperCenter;
 
-    Engine::UI::Image* timer = UI::Factory::MakeImage(
-        world, "TimeRemaining", c, Placement::Bottom(230.0f, {620.0f, 170.0f}), Style::LightTeal, 48.0f);
-    UI::Factory::MakeLocalizedText(world, "Caption", timer->transform, Placement::Top(44.0f, {580.0f, 50.0f}),
-                                   "LoginRewardsNextIn", "Next reward in",
-                                   {.fontSize = 40.0f, .color = Style::Teal, .bold = true});
-    Text* time =
-        UI::Factory::MakeText(world, "Time", timer->transform, Placement::Bottom(54.0f, {580.0f, 80.0f}), "",
-                              {.fontSize = 72.0f, .color = Style::DeepTeal, .bold = true});
+    const UI::Factory::Countdown countdown =
+        UI::Factory::MakeCountdown(world, "TimeRemaining", c, Placement::Bottom(230.0f, {620.0f, 170.0f}),
+                                   "LoginRewardsNextIn", "Next reward in", 40.0f, 72.0f);
+    Engine::UI::Image* timer = countdown.box;
+    Text* time = countdown.time;
     Engine::UI::Button* claim = UI::Factory::MakeButton(world, "ClaimButton", c,
                                                         Placement::Bottom(230.0f, {520.0f, 160.0f}), "Claim");
     UI::Factory::LocalizeLabel(*claim, "Claim", "Claim");
@@ -133,16 +123,11 @@ LoginRewardObjects BuildLoginRewardObjects(Engine::World& world, UI::UiObjects& 
     controller->timeRemainingRect = timer->gameObject;
     controller->card = card->gameObject;
 
-    Engine::UI::Button* button = nullptr;
-    if (auto it = menus.featureButtons.find("LoginRewards"); it != menus.featureButtons.end())
-        button = it->second;
+    Engine::UI::Button* button = menus.FeatureButton("LoginRewards", "BuildLoginRewardObjects", "the panel");
     if (button) {
         controller->loginRewardsButton = button;
         controller->loginRewardsButtonText =
             UI::PrepareFeatureButton(world, *button, "LoginRewardsButton", "DAILY");
-    } else {
-        Engine::Log::Error(
-            "BuildLoginRewardObjects: the menu has no \"LoginRewards\" button; the panel cannot be opened");
     }
     // The copied tiles carry the old words until they are built again.
     world.Get<Engine::Localization>().languageChanged.Subscribe([controller] { controller->BuildTiles(); },

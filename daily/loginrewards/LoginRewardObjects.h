@@ -8,8 +8,8 @@
 //                            "Glow", "Face", "Caption", "Day", "Icon/Glyph", "Amount", "Claimed"),
 //                            "TimeRemaining" ("Caption", "Time"), "ClaimButton", "AllClaimed"
 //     TileTemplate           the inactive tile every day is copied from
-// The menu button (MainMenu/LoginRewardsButton) gets its "Label" and a "Status" text ("Ready", the time
-// left, or nothing once every day is claimed).
+// The menu button (MainMenu/FeatureColumn/LoginRewardsButton) gets its "Label" and a "Status" text ("Ready",
+// the time left, or nothing once every day is claimed).
 //
 // The reward table is read from assets/Data/LoginRewardsData.json; texts come from the string tables'
 // "LoginRewards" terms. The `loginrewards` console commands are registered (LoginRewardsCommands.h).

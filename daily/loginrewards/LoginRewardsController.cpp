@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdSkipTickets.h"
 #include "daily/loginrewards/LoginRewardIcons.h"
 #include "daily/loginrewards/LoginRewardItem.h"
 #include "engine/assets/Prefab.h"
@@ -20,6 +21,7 @@
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
 #include "meta/BigNumberConverter.h"
+#include "meta/RewardAmountText.h"
 #include "meta/TimeFormatter.h"
 #include "ui/menus/MainMenu.h"
 
@@ -193,14 +195,25 @@ void LoginRewardsController::BuildTiles() {
     }
 }
 
+std::string LoginRewardsController::AmountText(const LoginReward& reward) {
+    switch (reward.rewardType) {
+        case LoginReward::RewardType::Gem:
+            return Tools::RewardAmountText(Game::CurrencyType::Gem, reward.rewardAmount);
+        case LoginReward::RewardType::AdSkip:
+            return TavlinSDK::TicketCountText(reward.rewardAmount);
+        case LoginReward::RewardType::Gold:
+            break;
+    }
+    return Tools::RewardAmountText(Game::CurrencyType::Gold, reward.rewardAmount);
+}
+
 void LoginRewardsController::FillTile(LoginRewardItem& item, int index, int day) {
     const LoginReward& reward = loginRewardsData.loginRewards[static_cast<size_t>(index)];
     const bool claimed = index < day;
     const glm::vec4 tint =
         claimed ? glm::vec4(ClaimedShade, ClaimedShade, ClaimedShade, 1.0f) : glm::vec4(1.0f);
     SetText(item.dayText, std::to_string(index + 1));
-    SetText(item.amountText,
-            Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(reward.rewardAmount), "$", ""));
+    SetText(item.amountText, AmountText(reward));
     if (Engine::UI::Image* icon = item.iconImage.Get())
         ApplyRewardIcon(*icon, reward.rewardSprite, reward.rewardType, tint);
     SetShown(item.claimedIconImage, claimed);

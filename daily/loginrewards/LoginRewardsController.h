@@ -113,6 +113,9 @@ public:
     /// Shows the panel with a fresh status; the card pops in.
     void OnShowPanel() override;
 
+    /// A day's amount as its tile shows it: gold "$150", gems "5", ad-skip tickets "x2".
+    static std::string AmountText(const LoginReward& reward);
+
 private:
     void FillTile(LoginRewardItem& item, int index, int day);
     void AnnounceReminder();

@@ -219,9 +219,7 @@ DailyMissionsController* MakePanel(Engine::World& world, Engine::Transform* pare
     Text* title = UI::Factory::MakeText(world, "Title", c, Placement::Top(95.0f, {640.0f, 110.0f}), "",
                                         {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
     UI::Localize(*title, kTitleTerm);
-    Engine::UI::Button* close = UI::Factory::MakeButton(
-        world, "CloseButton", c, At({1.0f, 1.0f}, {0.5f, 0.5f}, {-80.0f, -80.0f}, {110.0f, 110.0f}), "\u2715",
-        Style::Teal);
+    Engine::UI::Button* close = UI::Factory::MakeCloseButton(world, c);
 
     Image* timer = UI::Factory::MakeImage(world, "Timer", c, Placement::Top(215.0f, {680.0f, 84.0f}),
                                           Style::DeepTeal, 42.0f);
@@ -338,12 +336,8 @@ DailyMissionsObjects BuildDailyMissionsObjects(Engine::World& world, UI::UiObjec
     }
     if (!data) data = DailyMissionsData::Load(world);
 
-    Engine::UI::Button* button = nullptr;
-    if (auto it = menus.featureButtons.find(kButtonName); it != menus.featureButtons.end() && it->second)
-        button = it->second;
-    else
-        Engine::Log::Error("BuildDailyMissionsObjects: the menus have no \"", kButtonName,
-                           "\" button; the missions panel cannot be opened");
+    Engine::UI::Button* button =
+        menus.FeatureButton(kButtonName, "BuildDailyMissionsObjects", "the missions panel");
 
     DailyMissionsController* controller = MakePanel(world, ui.menuPanel->transform, data);
     controller->mainMenu = menus.mainMenu;

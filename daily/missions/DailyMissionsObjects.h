@@ -13,7 +13,7 @@
 //                             "ClaimButton", "Claimed"
 //     Card/List/Content       the rows "Mission0".."MissionN": "Title", "Description", "Progress",
 //                             "Reward/Icon", "Reward/Amount", "ClaimButton", "Claimed"
-// and on the menu button (MainMenu/DailyMissionsButton): "Label" and "Timer".
+// and on the menu button (MainMenu/FeatureColumn/DailyMissionsButton): "Label" and "Timer".
 //
 // Console commands:
 //   missions                    {"ok":true,"timeLeft":"19h 59m","secondsLeft":…,"mainRewardClaimed":false,

@@ -38,6 +38,10 @@ constexpr float kRimDiameter = 880.0f;
 constexpr float kDiscDiameter = 800.0f;
 constexpr float kGiftRadius = 262.0f;  // from the centre to a prize's middle
 constexpr int kBulbs = 16;
+// Narrower than the space between the amounts of two neighbouring prizes (about 220 units for the
+// narrowest pair of segments, at the outer radius where they sit), so long amounts shrink instead of
+// running into the next one.
+constexpr float kAmountWidth = 150.0f;
 constexpr float kPi = 3.14159265358979f;
 constexpr glm::vec4 kCoral{0.93f, 0.38f, 0.16f, 1.0f};
 constexpr glm::vec4 kGreen{0.30f, 0.72f, 0.36f, 1.0f};
@@ -110,13 +114,14 @@ void MakeDisc(Engine::World& world, Engine::Transform* disc, WheelController& wh
                                                   At(Clockwise(middle, kGiftRadius), {210.0f, 190.0f}));
         prize->transform->SetLocalEulerAngles({0.0f, 0.0f, -middle});
         auto* gift = prize->AddComponent<WheelGift>();
+        // The amount on the outer side, where neighbouring segments are farthest apart; the icon inside.
         Image* icon = UI::Factory::MakeImage(world, "Icon", prize->transform,
-                                             At({0.0f, 46.0f}, {78.0f, 78.0f}), Style::Gold);
+                                             At({0.0f, -46.0f}, {78.0f, 78.0f}), Style::Gold);
         UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), "",
                               {.fontSize = 50.0f, .color = Style::White, .bold = true});
         gift->icon = icon;
         gift->amountText = UI::Factory::MakeText(
-            world, "Amount", prize->transform, At({0.0f, -42.0f}, {200.0f, 62.0f}), "",
+            world, "Amount", prize->transform, At({0.0f, 48.0f}, {kAmountWidth, 62.0f}), "",
             {.fontSize = 50.0f, .color = Style::White, .bold = true, .outlineWidth = 3.0f});
         WheelController::GiftData entry;
         entry.wheelGift = gift;
@@ -185,22 +190,14 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     }
     const SpinWheelData data = SpinWheelData::Load(world);
 
-    GameObject* root =
-        UI::Factory::MakeRect(world, "SpinWheelPanel", ui.menuPanel->transform, Placement::Stretch());
-    root->SetActive(false);
-    root->AddComponent<Engine::UI::CanvasGroup>();
+    const UI::Factory::PopUp popUp = UI::Factory::MakePopUp(
+        world, "SpinWheelPanel", ui.menuPanel->transform, kCardSize, -10.0f, "SpinWheelTitle", "LUCKY WHEEL");
+    GameObject* root = popUp.root;
     auto* wheel = root->AddComponent<WheelController>();
     Engine::Transform* r = root->transform;
-    UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
-    Image* card = UI::Factory::MakeImage(world, "Card", r, Placement::Centered({0.0f, -10.0f}, kCardSize),
-                                         Style::White, 64.0f, true);
+    Image* card = popUp.card;
     Engine::Transform* c = card->transform;
-    UI::Factory::MakeLocalizedText(world, "Title", c, Placement::Top(100.0f, {820.0f, 110.0f}),
-                                   "SpinWheelTitle", "LUCKY WHEEL",
-                                   {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
-    Engine::UI::Button* close = UI::Factory::MakeButton(
-        world, "CloseButton", c,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {110.0f, 110.0f}}, "X", Style::Teal);
+    Engine::UI::Button* close = popUp.close;
 
     for (const WheelSlice& slice : data.slices)
         wheel->angles.push_back(slice.angle);
@@ -209,14 +206,11 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     wheel->rotateRange = data.rotateRange;
     MakeWheel(world, c, *wheel, data);
 
-    Image* timer = UI::Factory::MakeImage(world, "NextSpin", c, Placement::Bottom(360.0f, {620.0f, 150.0f}),
-                                          Style::LightTeal, 48.0f);
-    UI::Factory::MakeLocalizedText(world, "Caption", timer->transform, Placement::Top(38.0f, {580.0f, 46.0f}),
-                                   "SpinWheelNextIn", "Free spin in",
-                                   {.fontSize = 38.0f, .color = Style::Teal, .bold = true});
-    Text* time =
-        UI::Factory::MakeText(world, "Time", timer->transform, Placement::Bottom(48.0f, {580.0f, 74.0f}), "",
-                              {.fontSize = 66.0f, .color = Style::DeepTeal, .bold = true});
+    const UI::Factory::Countdown countdown =
+        UI::Factory::MakeCountdown(world, "NextSpin", c, Placement::Bottom(360.0f, {620.0f, 150.0f}),
+                                   "SpinWheelNextIn", "Free spin in", 38.0f, 66.0f);
+    Image* timer = countdown.box;
+    Text* time = countdown.time;
     Engine::UI::Button* spin =
         UI::Factory::MakeButton(world, "SpinButton", c, Placement::Bottom(170.0f, {560.0f, 170.0f}), "SPIN");
     Image* adBadge = MakeBadge(world, spin->transform, "AdBadge", "AD", Style::DeepTeal, {96.0f, 60.0f});
@@ -241,15 +235,10 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     wheel->nextSpinTimeParent = timer->gameObject;
     wheel->card = card->gameObject;
 
-    Engine::UI::Button* button = nullptr;
-    if (auto it = menus.featureButtons.find("SpinWheel"); it != menus.featureButtons.end())
-        button = it->second;
+    Engine::UI::Button* button = menus.FeatureButton("SpinWheel", "BuildSpinWheelObjects", "the wheel");
     if (button) {
         wheel->wheelButton = button;
         wheel->wheelButtonText = UI::PrepareFeatureButton(world, *button, "SpinWheelButton", "SPIN");
-    } else {
-        Engine::Log::Error(
-            "BuildSpinWheelObjects: the menu has no \"SpinWheel\" button; the wheel cannot be opened");
     }
     // The spin button's own text follows the timer, which words it afresh on every update.
     world.Get<Engine::Localization>().languageChanged.Subscribe([wheel] { wheel->UpdateTimer(); }, wheel);

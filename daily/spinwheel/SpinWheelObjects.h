@@ -10,7 +10,8 @@
 //                           "Line0".."LineN", "Gift0".."GiftN" each with "Icon/Glyph" and "Amount"), "Hub",
 //                           and "Pointer" (fixed at the top)
 //     Icons                 the inactive "GoldIcon" and "GemIcon" whose looks the segments take
-// The menu button (MainMenu/SpinWheelButton) gets its "Label" and a "Status" text ("Free" or the time left).
+// The menu button (MainMenu/FeatureColumn/SpinWheelButton) gets its "Label" and a "Status" text ("Free" or
+// the time left).
 //
 // The segments, the wait and the turn are read from assets/Data/SpinWheelData.json; texts come from the
 // string tables' "SpinWheel" terms. The `spinwheel` console commands are registered

@@ -22,6 +22,7 @@
 #include "game/LevelSaveData.h"
 #include "game/PlayerPrefKeys.h"
 #include "meta/BigNumberConverter.h"
+#include "meta/RewardAmountText.h"
 #include "meta/TimeFormatter.h"
 #include "ui/menus/MainMenu.h"
 
@@ -205,7 +206,9 @@ void WheelController::RefreshAmounts() {
         const Engine::UI::Image* look = (gift.giftType == GiftType::Gem ? gemIcon : goldIcon).Get();
         if (Engine::UI::Image* icon = display->icon.Get(); icon && look) CopyIconLook(*look, *icon);
         SetText(display->amountText,
-                Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(gift.currentAmount), "$", ""));
+                Tools::RewardAmountText(
+                    gift.giftType == GiftType::Gem ? Game::CurrencyType::Gem : Game::CurrencyType::Gold,
+                    gift.currentAmount));
     }
 }
 

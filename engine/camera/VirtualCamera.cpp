@@ -102,7 +102,7 @@ glm::vec3 VirtualCamera::BodyPosition(Transform* target, const glm::quat& curren
     if (!target || body == Body::DoNothing) return transform->Position();
     glm::quat frame(1.0f, 0.0f, 0.0f, 0.0f);
     glm::vec3 desired;
-    const glm::vec3 targetPosition = target->Position() + trackedObjectOffset;
+    const glm::vec3 targetPosition = TrackedPoint(*target);
     if (body == Body::FramingTransposer) {
         frame = currentRotation;
         desired = targetPosition - (currentRotation * glm::vec3(0, 0, 1)) * cameraDistance;
@@ -124,12 +124,16 @@ glm::vec3 VirtualCamera::BodyPosition(Transform* target, const glm::quat& curren
     return _rawPosition + frame * local;
 }
 
+glm::vec3 VirtualCamera::TrackedPoint(const Transform& target) const {
+    return target.Position() + target.Rotation() * trackedObjectOffset;
+}
+
 glm::quat VirtualCamera::AimRotation(const glm::vec3& position, float deltaTime, bool snap) const {
     const glm::quat authored = transform->Rotation();
     Transform* target = lookAt.Get();
     if (!target) return authored;
     const glm::quat current = snap ? authored : _rawRotation;
-    const glm::quat desired = LookRotation(target->Position() + trackedObjectOffset - position, current);
+    const glm::quat desired = LookRotation(TrackedPoint(*target) - position, current);
     if (snap || !(aimDamping > 0.0f)) return desired;
     return glm::normalize(glm::slerp(current, desired, DampFraction(aimDamping, deltaTime)));
 }

@@ -49,7 +49,9 @@ public:
     glm::vec3 followDamping{1.0f, 1.0f, 1.0f};
     /// FramingTransposer: distance from the target back along the camera's forward axis.
     float cameraDistance = 10.0f;
-    /// Added to the targets' positions before following and aiming (framing a head, say).
+    /// Added to the targets' positions before following and aiming (framing a head, or a point ahead of
+    /// a runner), in each target's own frame: the offset turns with the target, so a point "ahead" stays
+    /// ahead through a bend.
     glm::vec3 trackedObjectOffset{0.0f};
     /// Rotation damping while aiming at the look-at target, seconds.
     float aimDamping = 0.0f;
@@ -98,6 +100,8 @@ private:
     friend class CameraBrain;
     glm::vec3 BodyPosition(Transform* target, const glm::quat& currentRotation, float deltaTime, bool snap);
     glm::quat AimRotation(const glm::vec3& position, float deltaTime, bool snap) const;
+    /// The point followed or aimed at on `target`: its position plus trackedObjectOffset in its frame.
+    glm::vec3 TrackedPoint(const Transform& target) const;
     void ValidateLens();
 
     CameraState _state;

@@ -78,7 +78,8 @@ void Input::BeginFrame() {
                 if (down != _held) {
                     _held = down;
                     (down ? _downThisFrame : _upThisFrame) = true;
-                    if (down) _previousPosition = _position;  // a new press has no movement yet
+                    if (down)
+                        _previousPosition = _pressPosition = _position;  // a new press has no movement yet
                     pressChanged = true;
                 }
                 break;

@@ -8,7 +8,9 @@
 
 #include <deque>
 #include <functional>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_set>
 
@@ -35,6 +37,9 @@ public:
 
     // ---- fed by the platform / console
     void SetScreenSize(int width, int height);
+    /// Edges of the screen hidden by the device (cut-outs, rounded corners), in pixels: left, bottom,
+    /// right, top.
+    void SetDeviceInsets(glm::vec4 insets) { _deviceInsets = glm::max(insets, glm::vec4(0.0f)); }
     /// Pixels per inch of the screen (96 on a desktop monitor unless the window system says otherwise).
     void SetDpi(float dpi) { _dpi = dpi > 0 ? dpi : 96.0f; }
     void PointerDown(glm::vec2 pixel);
@@ -51,6 +56,13 @@ public:
     int ScreenWidth() const { return _width; }
     int ScreenHeight() const { return _height; }
     float Dpi() const { return _dpi; }
+    /// What another layer draws over the game's edges and keeps for its own touches (a banner's strip),
+    /// in pixels: left, bottom, right, top.
+    std::function<glm::vec4()> reservedInsets;
+    /// The edges controls keep clear of: per edge, the larger of the device's and the reserved insets.
+    glm::vec4 SafeInsets() const {
+        return reservedInsets ? glm::max(_deviceInsets, reservedInsets()) : _deviceInsets;
+    }
     bool GetMouseButtonDown(int button = 0) const {
         return button == 0 && _downThisFrame && !PointerBlocked();
     }
@@ -61,8 +73,11 @@ public:
     std::function<bool()> pointerBlocked;
     bool PointerBlocked() const { return pointerBlocked && pointerBlocked(); }
     bool RawMouseButtonDown() const { return _downThisFrame; }
+    bool RawMouseButton() const { return _held; }
     bool RawMouseButtonUp() const { return _upThisFrame; }
     glm::vec2 MousePosition() const { return _position; }
+    /// Where the current (or last) press went down.
+    glm::vec2 PressPosition() const { return _pressPosition; }
     /// Movement of the pointer since the previous frame, in pixels.
     glm::vec2 PointerDelta() const { return _position - _previousPosition; }
     /// 1 while the finger is down (and on the frame it lifts), else 0.
@@ -92,9 +107,10 @@ private:
     int _systemId = 0;
     int _width = 540, _height = 960;
     float _dpi = 96.0f;
+    glm::vec4 _deviceInsets{0.0f};
     std::deque<RawEvent> _queue;
     bool _held = false, _downThisFrame = false, _upThisFrame = false;
-    glm::vec2 _position{0.0f}, _previousPosition{0.0f};
+    glm::vec2 _position{0.0f}, _previousPosition{0.0f}, _pressPosition{0.0f};
     std::unordered_set<std::string> _keysHeld, _keysDown, _keysUp;
     std::string _pendingText, _typedText;
 };

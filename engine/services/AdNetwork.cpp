@@ -127,8 +127,8 @@ void AdNetwork::SetSettings(AdNetworkSettings settings) {
         settings.earlyCloseFraction = 0.5;
     }
     if (settings.networks.empty()) {
-        Log::Error("AdNetwork: setting networks is empty; \"AppLovin\" fills every ad");
-        settings.networks = {"AppLovin"};
+        Log::Error("AdNetwork: setting networks is empty; \"Bramblebay Media\" fills every ad");
+        settings.networks = {"Bramblebay Media"};
     }
     _settings = std::move(settings);
     _nextNetwork = 0;
@@ -500,6 +500,29 @@ bool AdNetwork::HandlePointerUp(glm::vec2 pixel, float width, float height) {
         return true;
     }
     return false;
+}
+
+glm::vec4 AdNetwork::ReservedInsets(float width, float height) const {
+    const AdOverlayLayout layout = ComputeAdOverlayLayout(width, height);
+    glm::vec4 insets(0.0f);
+    for (const auto& [id, unit] : _units) {
+        if (!unit.banner || !unit.visible) continue;
+        if (unit.position == BannerPosition::TopCenter)
+            insets.w = std::max(insets.w, layout.topBanner.height);
+        else
+            insets.y = std::max(insets.y, layout.bottomBanner.height);
+    }
+    return insets;
+}
+
+bool AdNetwork::TakesPointer() const {
+    if (_showing) return true;
+    const Input* input = _world.Find<Input>();
+    if (!input || !(input->RawMouseButton() || input->RawMouseButtonUp())) return false;
+    const glm::vec4 insets =
+        ReservedInsets(static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight()));
+    const glm::vec2 press = input->PressPosition();
+    return press.y < insets.y || press.y > static_cast<float>(input->ScreenHeight()) - insets.w;
 }
 
 // ---------------------------------------------------------------- events

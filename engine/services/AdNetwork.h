@@ -85,7 +85,7 @@ struct AdNetworkConfiguration {
 struct AdInfo {
     std::string adUnitIdentifier;
     std::string adFormat;          ///< AdFormatName of the unit's format
-    std::string networkName;       ///< the demand network that filled the ad ("Google AdMob")
+    std::string networkName;       ///< the demand network that filled the ad ("Kestrel Ad Exchange")
     std::string networkPlacement;  ///< the demand network's own placement id
     std::string placement;         ///< the placement the game passed when showing (may be empty)
     double revenue = 0.0;          ///< US dollars paid for the impression
@@ -130,7 +130,8 @@ struct AdNetworkSettings {
     double earlyCloseFraction = 0.5;
     double bannerRefreshSeconds = 30.0;
     /// Demand networks that fill ads, taken in turn, one per filled load.
-    std::vector<std::string> networks = {"Google AdMob", "AppLovin", "Unity Ads", "Meta Audience Network"};
+    std::vector<std::string> networks = {"Kestrel Ad Exchange", "Bramblebay Media", "Quillfern Ads",
+                                         "Tidewick Network"};
     double bannerRevenue = 0.0004;  ///< per banner impression
     double interstitialRevenue = 0.006;
     double rewardedRevenue = 0.015;
@@ -152,7 +153,7 @@ public:
 
     // ---------------------------------------------------------------- behaviour
     /// Replaces the settings; negative durations become 0 and an empty network list becomes
-    /// {"AppLovin"}, each with one error line.
+    /// {"Bramblebay Media"}, each with one error line.
     void SetSettings(AdNetworkSettings settings);
     const AdNetworkSettings& Settings() const { return _settings; }
     void SetPolicy(AdFillPolicy policy) { _policy = policy; }
@@ -258,6 +259,14 @@ public:
     /// Closes the full-screen ad as the player does with its close button. False, with `error` set to
     /// one line, when no ad is showing or its close button is not shown yet.
     bool CloseFullscreenAd(std::string* error = nullptr);
+    /// The screen edges the shown banners keep for themselves on a screen of `width` x `height` pixels
+    /// (left, bottom, right, top): each shown banner's whole strip, whether or not a creative is in place,
+    /// so the game's controls do not move when one loads.
+    glm::vec4 ReservedInsets(float width, float height) const;
+    /// True while the finger belongs to an ad: a full-screen ad is showing, or the press under way (or
+    /// just lifted) went down on a shown banner's strip. The game sees no finger meanwhile.
+    bool TakesPointer() const;
+
     /// A pointer release at `pixel` (origin bottom-left) on a screen of `width` x `height`: closes the
     /// full-screen ad inside its shown close button, clicks it elsewhere, or clicks a banner under it.
     /// Returns true when an ad took the release.

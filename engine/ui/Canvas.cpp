@@ -27,6 +27,7 @@ float Canvas::ComputeScale(ScaleMode mode, glm::vec2 screen, glm::vec2 reference
                            float constant) {
     if (mode == ScaleMode::ConstantPixelSize) return constant > 0.0f ? constant : 1.0f;
     if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    if (mode == ScaleMode::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
     const float m = std::clamp(match, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / reference.x), logHeight = std::log2(screen.y / reference.y);
     return std::exp2(logWidth + (logHeight - logWidth) * m);

@@ -23,6 +23,9 @@ class RectTransform;
 enum class ScaleMode {
     ConstantPixelSize = 0,    ///< one unit is `scaleFactor` pixels
     ScaleWithScreenSize = 1,  ///< units are reference pixels, scaled by `matchWidthOrHeight`
+    /// Units are reference pixels, scaled so that the whole reference rectangle fits the screen (the
+    /// smaller of the width and height ratios): a tall screen gains height, a wide one gains width.
+    Expand = 2,
 };
 
 class Canvas : public Component {

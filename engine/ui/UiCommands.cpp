@@ -1,5 +1,8 @@
 #include "engine/ui/UiCommands.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -11,10 +14,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,6 +82,121 @@ json DescribeControl(const GameObject& go, Selectable& s) {
     return entry;
 }
 
+// Pixels rounded to a tenth: x, y (bottom-left), width, height.
+json RectJson(const Rect& r) {
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+    return json::array({round(r.x), round(r.y), round(r.width), round(r.height)});
+}
+
+// True when the text, at the smallest size it may shrink to, stays inside its rectangle.
+bool TextFits(const Text& text, const Rect& local) {
+    const float size = text.bestFit ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
+    const glm::vec2 needed =
+        TextMeasure::Of(text.GetWorld()).Measure(text.text, size, text.bold, text.wrap ? local.width : 0.0f);
+    constexpr float kSlack = 0.5f;  // local units: rounding of the measure
+    return needed.x <= local.width + kSlack && needed.y <= local.height + kSlack;
+}
+
+// The node's rectangle on screen as if it were not turned: its centre, and its size under the scale.
+// (A turned decoration's axis-aligned box is larger than what it draws.)
+Rect UprightBox(const UiNode& node) {
+    const glm::vec2 centre = RectTransformUtility::Apply(node.toScreen, node.localRect.Center());
+    const glm::vec2 scale{glm::length(glm::vec2(node.toScreen[0])), glm::length(glm::vec2(node.toScreen[1]))};
+    const glm::vec2 size = node.localRect.Size() * scale;
+    return {centre.x - 0.5f * size.x, centre.y - 0.5f * size.y, size.x, size.y};
+}
+
+// True when the graphic draws at the screen point (inside its shape, not only its box).
+bool DrawsAt(const Graphic& graphic, const UiNode& node, glm::vec2 screen) {
+    const glm::mat3 inverse = glm::inverse(node.toScreen);
+    const glm::vec2 local = RectTransformUtility::Apply(inverse, screen);
+    return graphic.IsRaycastLocationValid(local, node.localRect);
+}
+
+bool IsAncestor(const GameObject& maybeAncestor, const GameObject& go) {
+    for (const Transform* t = go.transform->Parent(); t; t = t->Parent())
+        if (t->gameObject == &maybeAncestor) return true;
+    return false;
+}
+
+// Who covers the centre of a shown node: for controls, whatever takes the touch there instead; for
+// graphics, a visible graphic of another branch drawn later.
+class LayoutProbe {
+public:
+    LayoutProbe(World& world, UiSystem& ui) : _world(world), _ui(ui) {}
+
+    json TouchTakenFrom(size_t index) const {
+        const UiNode& node = _ui.Nodes()[index];
+        const std::optional<Rect> shown = ShownPart(node, _ui.ScreenSize());
+        if (!shown) return nullptr;
+        const RaycastResult hit = _world.Get<EventSystem>().Raycast(shown->Center());
+        if (!hit.IsValid()) return nullptr;  // a control that takes no touches is covered by nothing
+        GameObject* taker = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
+        if (taker == node.gameObject || hit.gameObject == node.gameObject ||
+            IsAncestor(*node.gameObject, *hit.gameObject))
+            return nullptr;
+        return hit.gameObject->Path();
+    }
+
+    // The screen a node lies behind: a later-drawn graphic over the whole safe area (a pop-up's dimmed
+    // backdrop, a full-screen panel), or null.
+    json Behind(size_t index) const {
+        const std::vector<UiNode>& nodes = _ui.Nodes();
+        const Rect safe = _ui.SafeRect();
+        for (const UiGraphicEntry& e : _ui.Graphics()) {
+            if (static_cast<size_t>(e.node) <= index) continue;
+            const UiNode& other = nodes[static_cast<size_t>(e.node)];
+            if (!e.graphic->raycastTarget && e.graphic->DrawColor(other.alpha).a <= 0.0f) continue;
+            const std::optional<Rect> part = ShownPart(other, _ui.ScreenSize());
+            constexpr float kEdge = 1.0f;
+            if (!part || part->x > safe.x + kEdge || part->y > safe.y + kEdge ||
+                part->x + part->width < safe.x + safe.width - kEdge ||
+                part->y + part->height < safe.y + safe.height - kEdge)
+                continue;
+            if (IsAncestor(*other.gameObject, *nodes[index].gameObject)) continue;
+            return other.gameObject->Path();
+        }
+        return nullptr;
+    }
+
+    // The topmost visible graphic of another branch drawn over the node's centre: {"path", "hides"},
+    // "hides" when it is an opaque image over the whole node (which then does not show at all); null
+    // when nothing is drawn over it.
+    json DrawnOver(size_t index) const {
+        const std::vector<UiNode>& nodes = _ui.Nodes();
+        const UiNode& node = nodes[index];
+        const std::optional<Rect> shown = ShownPart(node, _ui.ScreenSize());
+        if (!shown) return nullptr;
+        const glm::vec2 centre = shown->Center();
+        const GameObject* cover = nullptr;
+        bool hides = false;
+        constexpr float kOpaque = 0.99f;
+        for (const UiGraphicEntry& e : _ui.Graphics()) {
+            if (static_cast<size_t>(e.node) <= index) continue;
+            const UiNode& other = nodes[static_cast<size_t>(e.node)];
+            const float alpha = e.graphic->DrawColor(other.alpha).a;
+            if (alpha <= 0.0f) continue;
+            if (const auto* t = dynamic_cast<const Text*>(e.graphic); t && t->text.empty()) continue;
+            const std::optional<Rect> part = ShownPart(other, _ui.ScreenSize());
+            if (!part || !part->Contains(centre) || !DrawsAt(*e.graphic, other, centre)) continue;
+            if (IsAncestor(*node.gameObject, *other.gameObject) ||
+                IsAncestor(*other.gameObject, *node.gameObject))
+                continue;
+            cover = other.gameObject;
+            const Rect over = Rect::Intersect(*part, *shown);
+            if (dynamic_cast<const Image*>(e.graphic) && alpha >= kOpaque &&
+                over.width >= shown->width - 0.5f && over.height >= shown->height - 0.5f)
+                hides = true;
+        }
+        if (!cover) return nullptr;
+        return {{"path", cover->Path()}, {"hides", hides}};
+    }
+
+private:
+    World& _world;
+    UiSystem& _ui;
+};
+
 }  // namespace
 
 json DescribeUi(World& world) {
@@ -84,11 +204,14 @@ json DescribeUi(World& world) {
     UiSystem& ui = world.Get<UiSystem>();
     ui.Refresh();
     const glm::vec2 screen = ui.ScreenSize();
+    const std::vector<UiNode>& nodes = ui.Nodes();
+    LayoutProbe probe(world, ui);
     json canvases = json::array(), panels = json::array(), buttons = json::array(), controls = json::array(),
-         texts = json::array();
+         texts = json::array(), images = json::array();
     for (Canvas* c : ui.RootCanvases())
         canvases.push_back({{"path", c->gameObject->Path()}, {"sortingOrder", c->sortingOrder}});
-    for (const UiNode& node : ui.Nodes()) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
         if (!ShownPart(node, screen)) continue;
         const GameObject& go = *node.gameObject;
         for (const auto& component : go.Components()) {
@@ -98,9 +221,23 @@ json DescribeUi(World& world) {
                 panels.push_back(go.Path());
             } else if (auto* t = dynamic_cast<Text*>(c)) {
                 if (!t->text.empty() && t->DrawColor(node.alpha).a > 0.0f)
-                    texts.push_back({{"path", go.Path()}, {"text", t->text}});
+                    texts.push_back({{"path", go.Path()},
+                                     {"text", t->text},
+                                     {"rect", RectJson(UprightBox(node))},
+                                     {"fits", TextFits(*t, node.localRect)},
+                                     {"coveredBy", probe.DrawnOver(i)},
+                                     {"behind", probe.Behind(i)}});
+            } else if (auto* image = dynamic_cast<Image*>(c)) {
+                if (image->DrawColor(node.alpha).a > 0.0f)
+                    images.push_back({{"path", go.Path()},
+                                      {"rect", RectJson(UprightBox(node))},
+                                      {"behind", probe.Behind(i)}});
             } else if (auto* s = dynamic_cast<Selectable*>(c)) {
                 json entry = DescribeControl(go, *s);
+                entry["rect"] = RectJson(UprightBox(node));
+                // What a finger would hit instead, for a control that takes touches at all.
+                entry["coveredBy"] = s->IsInteractable() ? probe.TouchTakenFrom(i) : json(nullptr);
+                entry["behind"] = probe.Behind(i);
                 if (entry["type"] == "Button") {
                     entry.erase("type");
                     buttons.push_back(std::move(entry));
@@ -110,21 +247,27 @@ json DescribeUi(World& world) {
             }
         }
     }
-    return {{"canvases", canvases},
+    return {{"screen", {screen.x, screen.y}},
+            {"safeArea", RectJson(ui.SafeRect())},
+            {"canvases", canvases},
             {"panels", panels},
             {"buttons", buttons},
             {"controls", controls},
-            {"texts", texts}};
+            {"texts", texts},
+            {"images", images}};
 }
 
 void RegisterUiCommands(World& world) {
     world.Get<EventSystem>();
     Console& console = world.Get<Console>();
-    console.Register("ui", "ui: the shown canvases, panels, buttons, controls and texts by object path",
-                     [&world](const Console::Args& args) {
-                         if (!args.empty()) return CommandResult::Fail("usage: ui");
-                         return CommandResult::Ok(DescribeUi(world));
-                     });
+    console.Register(
+        "ui",
+        "ui: the screen, its safe area and the shown canvases, panels, buttons, controls, texts and images "
+        "by object path, each with its screen rectangle and what covers its centre",
+        [&world](const Console::Args& args) {
+            if (!args.empty()) return CommandResult::Fail("usage: ui");
+            return CommandResult::Ok(DescribeUi(world));
+        });
     console.Register(
         "click", "click PATH: tap the button (toggle, drop-down, input field) at that object path",
         [&world](const Console::Args& args) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiKinds.h"
 
@@ -22,6 +23,21 @@ UiSystem::~UiSystem() = default;
 glm::vec2 UiSystem::ScreenSize() const {
     const Input& input = _world.Get<Input>();
     return {static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
+}
+
+Rect UiSystem::SafeRect() const {
+    const glm::vec2 screen = ScreenSize();
+    const glm::vec4 insets = _world.Get<Input>().SafeInsets();
+    return {insets.x, insets.y, std::max(0.0f, screen.x - insets.x - insets.z),
+            std::max(0.0f, screen.y - insets.y - insets.w)};
+}
+
+void UiSystem::AddSafeArea(SafeArea& area) {
+    _safeAreas.Add(area);
+}
+
+void UiSystem::RemoveSafeArea(SafeArea& area) {
+    _safeAreas.Remove(area);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -190,6 +206,11 @@ uint64_t UiSystem::Fingerprint(Canvas& root, bool& known) {
 
 void UiSystem::Refresh() {
     const std::vector<Canvas*> roots = RootCanvases();
+    // Safe areas place themselves from the screen and its insets before anything reads them.
+    const glm::vec2 screen = ScreenSize();
+    const glm::vec4 insets = _world.Get<Input>().SafeInsets();
+    for (SafeArea* area : _safeAreas.Live())
+        area->Apply(screen, insets);
     // Each root canvas keeps what its last pass found; only the ones whose inputs changed run again.
     std::vector<RootPass> passes;
     passes.reserve(roots.size());

@@ -21,6 +21,7 @@ namespace Engine::UI {
 class Canvas;
 class Graphic;
 class RectTransform;
+class SafeArea;
 class Selectable;
 
 /// One shown UI object, as the last pass saw it.
@@ -74,6 +75,8 @@ public:
 
     /// The screen size canvases fit to (Input's).
     glm::vec2 ScreenSize() const;
+    /// The part of the screen controls may use (Input's safe insets taken off), in pixels.
+    Rect SafeRect() const;
     World& GetWorld() const { return _world; }
 
     // Registration by the components themselves.
@@ -81,6 +84,8 @@ public:
     void RemoveCanvas(Canvas& canvas);
     void AddSelectable(Selectable& selectable);
     void RemoveSelectable(Selectable& selectable);
+    void AddSafeArea(SafeArea& area);
+    void RemoveSafeArea(SafeArea& area);
     /// Enabled selectables (in the order they were enabled; destroyed ones already left out).
     std::vector<Selectable*> Selectables() const;
 
@@ -113,6 +118,7 @@ private:
     World& _world;
     RefSet<Canvas> _canvases;
     RefSet<Selectable> _selectables;
+    RefSet<SafeArea> _safeAreas;
     std::vector<UiNode> _nodes, _scratchNodes;
     std::vector<UiGraphicEntry> _graphics, _scratchGraphics;
     std::vector<PendingGroup> _pending;

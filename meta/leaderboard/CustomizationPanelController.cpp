@@ -50,6 +50,11 @@ void CustomizationPanelController::Awake() {
 
 void CustomizationPanelController::SelectPanel(Engine::GameObject* panel, Engine::UI::Button* tab) {
     if (!panel) return;
+    // Only the chosen page shows: the others would be drawn, and take touches, under it.
+    for (Engine::Component* page : {static_cast<Engine::Component*>(nameSelectionPanel.Get()),
+                                    static_cast<Engine::Component*>(iconSelectionPanel.Get()),
+                                    static_cast<Engine::Component*>(flagSelectionPanel.Get())})
+        if (page) page->gameObject->SetActive(page->gameObject == panel);
     panel->transform->SetAsLastSibling();
     selectedPanel = panel;
     for (Engine::UI::Button* b : {nameButton.Get(), iconButton.Get(), flagButton.Get()})

@@ -7,6 +7,7 @@
 #include "engine/services/Localization.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/PlayerPrefKeys.h"
 #include "meta/leaderboard/LeaderboardItem.h"
 
@@ -37,19 +38,27 @@ void NameSelectionPanel::Awake() {
     const std::string name = PlayerPrefKeys::GetPlayerName();
     if (Engine::UI::InputField* field = inputField.Get()) {
         field->characterLimit = MaxNameLength;
-        field->SetTextWithoutNotify(name);
+        // A player who never typed a name starts from an empty field, the default name standing as its
+        // placeholder, so that typing gives the name typed.
+        field->SetTextWithoutNotify(HasTypedName() ? name : std::string());
         field->onValueChanged.Subscribe([this](const std::string& text) { OnEdit(text); }, this);
     }
     ShowOnRows(name);
     // A player who never typed a name is called "You" in the current language.
     GetWorld().Get<Engine::Localization>().languageChanged.Subscribe(
         [this] {
-            if (PlayerPrefKeys::Store().HasKey(PlayerPrefKeys::Keys::PlayerName)) return;
+            if (HasTypedName()) return;
             const std::string current = PlayerPrefKeys::GetPlayerName();
-            if (Engine::UI::InputField* field = inputField.Get()) field->SetTextWithoutNotify(current);
+            if (Engine::UI::InputField* field = inputField.Get())
+                if (auto* hint = dynamic_cast<Engine::UI::Text*>(field->placeholder.Get()))
+                    hint->text = current;
             ShowOnRows(current);
         },
         this);
+}
+
+bool NameSelectionPanel::HasTypedName() {
+    return PlayerPrefKeys::Store().HasKey(PlayerPrefKeys::Keys::PlayerName);
 }
 
 void NameSelectionPanel::OnEdit(const std::string& text) {

@@ -34,6 +34,8 @@ public:
 
     /// The name rows show for `name`: the name, or the localised "You" when it is blank.
     static std::string DisplayName(const std::string& name);
+    /// True once the player has typed a name (the stored "PlayerName" exists).
+    static bool HasTypedName();
 
     void Awake() override;
 

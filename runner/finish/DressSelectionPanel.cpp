@@ -68,13 +68,15 @@ void DressSelectionPanel::OnMaskPutted() {
 }
 
 void DressSelectionPanel::StartSelection() {
-    SetButtonsShown(true);
-    SetShown(true);
+    // Past the last stage the picking is over: the box stays away rather than showing empty.
     if (index < 0 || index >= static_cast<int>(dresses.size())) {
-        EventManager::OnDressSelectionFinished();
+        SetShown(false);
         SetButtonsShown(false);
+        EventManager::OnDressSelectionFinished();
         return;
     }
+    SetButtonsShown(true);
+    SetShown(true);
     const std::vector<DressData>& choices = dresses[index].dresses;
     if (choices.size() > dressButtons.size())
         Engine::Log::Error("DressSelectionPanel on '", gameObject->Path(), "': stage ", index, " has ",

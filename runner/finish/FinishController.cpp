@@ -1,13 +1,19 @@
 #include "runner/finish/FinishController.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
+#include "meta/CurrencyController.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishCustomerController.h"
 #include "runner/levels/CameraController.h"
@@ -15,6 +21,7 @@
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
+#include "ui/audio/AudioController.h"
 
 MM_REFLECT(Game::FinishController, "FinishController") {
     type.Base<Engine::Component>()
@@ -192,9 +199,41 @@ void FinishController::OnOfferActionTaken(bool accept, float offer) {
         return;
     }
     _sold = true;
-    if (FinishCustomerController* customer = customers[_customerIndex].Get())
+    if (FinishCustomerController* customer = customers[_customerIndex].Get()) {
         customer->PlaceMask(_mask.Get());
+        PlaySaleReaction(customer);
+    }
     if (GameplayController* gameplay = Gameplay()) gameplay->FinishGameplay(true, 2.75f, {});
+}
+
+void FinishController::PlaySaleReaction(FinishCustomerController* buyer) {
+    Engine::Transform* desk = maskPlacementPoint ? maskPlacementPoint.Get() : transform;
+    if (buyer) buyer->TurnTo(desk->Position(), BuyerTurnSeconds);
+    GameplayController* gameplay = Gameplay();
+    Casual::Scripts::CurrencyController* gold = gameplay ? gameplay->mainCurrency.Get() : nullptr;
+    const Engine::Camera* camera = Engine::Camera::Main(GetWorld());
+    if (!gold || !camera) return;
+    const glm::vec3 point = camera->WorldToViewportPoint(desk->Position());
+    // A desk behind the camera has no place on the screen: the coins start from its middle.
+    const glm::vec2 start = point.z > 0.0f ? glm::clamp(glm::vec2(point), 0.0f, 1.0f) : glm::vec2(0.5f);
+    gold->FlyIcons(start, SaleCoinCount);
+    // As the coins land: the coin sound, and the counter's icon bounces once.
+    Engine::Ref<Engine::UI::Image> icon = gold->currencyIcon;
+    Engine::DOVirtual::DelayedCall(
+        gold->FlightSeconds(),
+        [icon] {
+            if (UI::AudioController* audio = UI::AudioController::Instance)
+                audio->RequestAudio(UI::AudioType::MoneyCollect);
+            Engine::UI::Image* image = icon.Get();
+            if (!image) return;
+            Engine::Transform* t = image->transform;
+            Engine::DOKill(t);
+            t->SetLocalScale(glm::vec3(1.0f));
+            Engine::Sequence bounce = Engine::DOTween::Sequence(image->gameObject);
+            bounce.Append(Engine::DOScale(t, CounterBounceScale, 0.12f).SetEase(Engine::Ease::OutQuad));
+            bounce.Append(Engine::DOScale(t, 1.0f, 0.18f).SetEase(Engine::Ease::InQuad));
+        },
+        this);
 }
 
 }  // namespace Game

@@ -61,6 +61,18 @@ public:
     void NextCustomer();
     /// Bus handler of OfferActionTaken.
     void OnOfferActionTaken(bool accept, float offer);
+    /// The reaction to a sale: the buyer turns to the desk and takes the mask, SaleCoinCount coins
+    /// burst from the desk and fly to the gold counter, and the coin sound plays and the counter's
+    /// icon bounces as they land. The
+    /// coins only show the sale: the gold is paid by the success panel's reward.
+    void PlaySaleReaction(FinishCustomerController* buyer);
+
+    /// Coins that fly from the desk to the gold counter on a sale.
+    static constexpr int SaleCoinCount = 14;
+    /// How much the gold counter's icon grows as the coins land.
+    static constexpr float CounterBounceScale = 1.3f;
+    /// Seconds the buyer takes to turn to the desk.
+    static constexpr float BuyerTurnSeconds = 0.3f;
 
     /// The customer whose turn it is.
     int CustomerIndex() const { return _customerIndex; }

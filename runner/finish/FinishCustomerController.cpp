@@ -165,6 +165,14 @@ void FinishCustomerController::PlaceMask(PlayerMask* mask) {
     });
 }
 
+void FinishCustomerController::TurnTo(const glm::vec3& worldPoint, float duration) {
+    glm::vec3 toPoint = worldPoint - transform->Position();
+    toPoint.y = 0.0f;
+    if (glm::dot(toPoint, toPoint) < 1e-6f) return;
+    const float yaw = glm::degrees(std::atan2(toPoint.x, toPoint.z));
+    Engine::DORotate(transform, glm::vec3(0.0f, yaw, 0.0f), duration);
+}
+
 FinishCustomerController::OfferType FinishCustomerController::CalculateOffer(float maskPrice) {
     const OfferType type = DrawOfferType(GetWorld().random.Value());
     CalculateOffer(maskPrice, type);

@@ -68,6 +68,9 @@ public:
     /// Takes `mask`: its price label is hidden and it moves in 1 s onto `maskPoint` at the mask's offset,
     /// a third of its size; the bones wobble again once it arrives and the customer is happy after.
     void PlaceMask(PlayerMask* mask);
+    /// Turns about the vertical axis to face `worldPoint` in `duration` seconds (the buyer faces the
+    /// desk and the player to take the mask).
+    void TurnTo(const glm::vec3& worldPoint, float duration);
     /// Offer for a mask of `maskPrice` with a quality drawn at random; returns the quality drawn.
     OfferType CalculateOffer(float maskPrice);
     /// Offer for a mask of `maskPrice` with quality `offerType` and the BetterCustomer upgrade; a value

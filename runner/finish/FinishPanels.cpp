@@ -52,6 +52,12 @@ void FinishPanel::Awake() {
         multiply->onClick.Subscribe([this] { Multiply(); }, this);
     Game::EventManager::CustomerMovedToOfferPosition.Subscribe(this, &FinishPanel::OnCustomerMovedToOffer);
     Game::EventManager::RoadFinished.Subscribe(this, &FinishPanel::OnRoadFinished);
+    // The offer belongs to the run's finish: any other screen (a lost run, the menu) takes it away.
+    Game::EventManager::GameStateChanged.Subscribe(
+        [this](Game::GameState, Game::GameState state) {
+            if (state != Game::GameState::Gameplay) SetObjectsActive(false, false);
+        },
+        this);
     SetObjectsActive(false, false);
 }
 

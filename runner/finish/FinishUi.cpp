@@ -15,6 +15,11 @@ namespace {
 using UI::Factory::Placement;
 namespace Style = UI::Style;
 
+// The offer's controls, in reference units from the bottom of the safe area (centres).
+constexpr float kAnswersFromBottom = 140.0f;
+constexpr glm::vec2 kAnswerSize{420.0f, 160.0f};
+constexpr float kOfferFromBottom = 400.0f;
+
 Engine::UI::Text* ButtonLabel(Engine::UI::Button* button) {
     return button->gameObject->GetComponentInChildren<Engine::UI::Text>(true);
 }
@@ -23,28 +28,27 @@ UI::Panels::FinishPanel* MakeOfferPanel(Engine::World& world, Engine::Transform*
     Engine::GameObject* root = UI::Factory::MakeRect(world, "FinishPanel", canvas, Placement::Stretch());
     root->SetActive(false);
     auto* panel = root->AddComponent<UI::Panels::FinishPanel>();
+    // Along the bottom of the safe area (above a banner): the offer, and under it the answers side by
+    // side; the desk scene shows above them.
     Engine::UI::Image* box =
         UI::Factory::MakeImage(world, "OfferPanel", root->transform,
-                               Placement::Bottom(620.0f, {760.0f, 260.0f}), Style::DeepTeal, 40.0f);
+                               Placement::Bottom(kOfferFromBottom, {760.0f, 260.0f}), Style::DeepTeal, 40.0f);
     UI::Factory::MakeText(world, "OfferLabel", box->transform, Placement::Top(50.0f, {700.0f, 70.0f}),
                           "OFFER", {.fontSize = Style::BodySize, .color = Style::LightTeal, .bold = true});
     panel->offerPanel = box->gameObject;
     panel->offerText = UI::Factory::MakeText(
         world, "OfferText", box->transform, Placement::Centered({0.0f, -30.0f}, {700.0f, 140.0f}), "$0",
         {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
-    panel->acceptButton = UI::Factory::MakeButton(world, "AcceptButton", root->transform,
-                                                  Placement::Bottom(360.0f, {420.0f, 160.0f}), "SELL");
-    panel->acceptButton->transform->SetLocalPosition({-230.0f, 0.0f, 0.0f});
-    panel->declineButton =
-        UI::Factory::MakeButton(world, "DeclineButton", root->transform,
-                                Placement::Bottom(360.0f, {420.0f, 160.0f}), "NEXT", Style::Teal);
-    panel->multiplyButton =
-        UI::Factory::MakeButton(world, "MultiplyButton", root->transform,
-                                Placement::Bottom(360.0f, {420.0f, 160.0f}), "x2 (AD)", Style::Teal);
-    for (Engine::UI::Button* b : {panel->declineButton.Get(), panel->multiplyButton.Get()}) {
-        glm::vec3 p = b->transform->LocalPosition();
-        b->transform->SetLocalPosition({230.0f, p.y, p.z});
-    }
+    // SELL on the left; NEXT, or doubling for the last customer, on the right in the same place.
+    auto answer = [&](const char* name, float x, const char* label, glm::vec4 color) {
+        return UI::Factory::MakeButton(world, name, root->transform,
+                                       Placement::Bottom(kAnswersFromBottom, kAnswerSize).ShiftedX(x), label,
+                                       color);
+    };
+    const float side = 0.5f * kAnswerSize.x + 20.0f;
+    panel->acceptButton = answer("AcceptButton", -side, "SELL", Style::Gold);
+    panel->declineButton = answer("DeclineButton", side, "NEXT", Style::Teal);
+    panel->multiplyButton = answer("MultiplyButton", side, "x2 (AD)", Style::Teal);
     return panel;
 }
 
@@ -75,10 +79,10 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
                            Placement::Centered({0.0f, 110.0f}, {24.0f, 220.0f}), Style::White, 12.0f);
     multiplier->arrow = pivot->transform;
     multiplier->multiplierText =
-        UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(400.0f, {600.0f, 110.0f}), "1X",
+        UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(380.0f, {600.0f, 100.0f}), "1X",
                               {.fontSize = Style::HeadingSize, .bold = true});
     Engine::UI::Button* claim =
-        UI::Factory::MakeButton(world, "ClaimButton", r, Placement::Top(560.0f, {560.0f, 170.0f}), "0");
+        UI::Factory::MakeButton(world, "ClaimButton", r, Placement::Top(590.0f, {560.0f, 170.0f}), "0");
     multiplier->claimButton = claim;
     multiplier->claimButtonText = ButtonLabel(claim);
     multiplier->freeText =
@@ -91,7 +95,7 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
                               {.fontSize = Style::BodySize, .color = Style::Gold, .bold = true})
             ->gameObject;
     Engine::UI::Button* skip =
-        UI::Factory::MakeButton(world, "SkipButton", r, Placement::Top(720.0f, {360.0f, 110.0f}), "NO THANKS",
+        UI::Factory::MakeButton(world, "SkipButton", r, Placement::Top(745.0f, {360.0f, 110.0f}), "NO THANKS",
                                 Style::Clear, Style::White);
     multiplier->skipButton = skip;
     multiplier->skipButtonText = ButtonLabel(skip);
@@ -113,17 +117,13 @@ UI::Panels::FinishSuccessPanel* MakeSuccess(Engine::World& world, Engine::Transf
     panel->emoji =
         UI::Factory::MakeCircle(world, "Emoji", r, Placement::Top(450.0f, {180.0f, 180.0f}), Style::Gold)
             ->gameObject;
+    const Placement confetti = Placement::Top(300.0f, {90.0f, 90.0f});
     panel->confettiLeft =
-        UI::Factory::MakeImage(world, "ConfettiLeft", r, Placement::Top(300.0f, {90.0f, 90.0f}),
-                               Style::LightTeal, 20.0f)
+        UI::Factory::MakeImage(world, "ConfettiLeft", r, confetti.ShiftedX(-420.0f), Style::LightTeal, 20.0f)
             ->gameObject;
-    panel->confettiLeft->transform->SetLocalPosition(
-        {-420.0f, panel->confettiLeft->transform->LocalPosition().y, 0});
-    panel->confettiRight = UI::Factory::MakeImage(world, "ConfettiRight", r,
-                                                  Placement::Top(300.0f, {90.0f, 90.0f}), Style::Gold, 20.0f)
-                               ->gameObject;
-    panel->confettiRight->transform->SetLocalPosition(
-        {420.0f, panel->confettiRight->transform->LocalPosition().y, 0});
+    panel->confettiRight =
+        UI::Factory::MakeImage(world, "ConfettiRight", r, confetti.ShiftedX(420.0f), Style::Gold, 20.0f)
+            ->gameObject;
     panel->goldEarned = UI::Factory::MakeText(
         world, "GoldEarned", r, Placement::Top(640.0f, {800.0f, 150.0f}), "0",
         {.fontSize = Style::TitleSize, .color = Style::Gold, .bold = true, .outlineWidth = 4.0f});

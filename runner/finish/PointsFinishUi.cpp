@@ -36,11 +36,10 @@ Game::DressSelectionPanel* BuildPointsFinishUi(Engine::World& world, UI::UiObjec
                           "PICK A LOOK",
                           {.fontSize = Style::HeadingSize, .bold = true, .outlineWidth = 4.0f});
     for (int i = 0; i < DressButtonCount; ++i) {
-        Engine::UI::Button* button =
-            UI::Factory::MakeButton(world, "DressButton" + std::to_string(i), content->transform,
-                                    Placement::Bottom(320.0f, {280.0f, 320.0f}), "", Style::White);
-        button->transform->SetLocalPosition(
-            {-320.0f + 320.0f * static_cast<float>(i), button->transform->LocalPosition().y, 0.0f});
+        Engine::UI::Button* button = UI::Factory::MakeButton(
+            world, "DressButton" + std::to_string(i), content->transform,
+            Placement::Bottom(320.0f, {280.0f, 320.0f}).ShiftedX(-320.0f + 320.0f * static_cast<float>(i)),
+            "", Style::White);
         Engine::UI::Image* icon =
             UI::Factory::MakeImage(world, "Icon", button->transform,
                                    Placement::Centered({0.0f, 0.0f}, {220.0f, 260.0f}), Style::White, 24.0f);

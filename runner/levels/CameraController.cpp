@@ -209,7 +209,9 @@ constexpr Framing kFramings[] = {
     {"Start Camera", {0.0f, 12.0f, -24.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 55.0f},
     {"Game Camera", {0.0f, 8.0f, -16.0f}, {0.0f, 0.0f, 6.0f}, {0.5f, 0.3f, 0.15f}, 0.1f, 60.0f},
     {"Mask Camera", {0.0f, 0.8f, -2.6f}, {0.0f, 0.6f, 0.0f}, {0.2f, 0.2f, 0.2f}, 0.1f, 40.0f},
-    {"Finish Camera", {0.0f, 5.0f, -8.5f}, {0.0f, 1.2f, 0.0f}, {0.4f, 0.4f, 0.4f}, 0.2f, 55.0f},
+    // Aimed below the desk, so the customer, the mask and its price stand in the upper half of the
+    // frame, above the offer and its answers.
+    {"Finish Camera", {0.0f, 6.5f, -8.5f}, {0.0f, -1.4f, 0.0f}, {0.4f, 0.4f, 0.4f}, 0.2f, 55.0f},
     {"Renovation Camera", {0.0f, 13.0f, -13.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, 0.3f, 55.0f},
     {"Renovation Main Camera", {0.0f, 6.0f, -9.0f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, 0.3f, 55.0f},
 };

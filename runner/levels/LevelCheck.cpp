@@ -17,6 +17,18 @@ namespace {
 
 constexpr int kCustomers = 3;  // the finish area's customers, one offer each
 
+/// The accessory ids the accessory gates of each stage offer, by stage id.
+using StageAccessories = std::map<std::string, std::vector<int>, std::less<>>;
+
+/// What the catalogue's ids are looked up in.
+struct ReferencedTables {
+    Game::MaskLevelTable masks;
+    std::string masksSource;
+    Game::BonusGateData accessories;
+    std::string accessoriesSource;
+    StageAccessories stageAccessories;
+};
+
 /// Problem lines in the order found, each once.
 class Problems {
 public:
@@ -46,18 +58,24 @@ std::string PathFrom(const Engine::GameObject& root, const Engine::GameObject& o
     return path;
 }
 
-/// Validates the markers of one stage instance, reported by the template's file and object path.
-void CheckMarkers(const Engine::GameObject& piece, const std::string& source, Problems& problems) {
-    for (const GatePairMarker* pair : piece.GetComponentsInChildren<GatePairMarker>(true))
+/// Validates the markers of one stage instance, reported by the template's file and object path; adds the
+/// accessories its accessory gates offer to `accessories`.
+void CheckMarkers(const Engine::GameObject& piece, const std::string& source, Problems& problems,
+                  std::vector<int>& accessories) {
+    for (const GatePairMarker* pair : piece.GetComponentsInChildren<GatePairMarker>(true)) {
         for (const std::string& p : pair->Problems())
             problems.Add(source, ": object '", PathFrom(piece, *pair->gameObject), "': ", p);
+        for (const GateSlot* slot : {&pair->leftGate, &pair->rightGate})
+            if (slot->gate == "AccessoryGate" && slot->operation.value >= 0.0f)
+                accessories.push_back(static_cast<int>(slot->operation.value));
+    }
     for (const MoneyBoxMarker* box : piece.GetComponentsInChildren<MoneyBoxMarker>(true))
         for (const std::string& p : box->Problems())
             problems.Add(source, ": object '", PathFrom(piece, *box->gameObject), "': ", p);
 }
 
 void CheckStages(Engine::World& world, Game::RuntimeLevelCreator& creator, Engine::Transform* holder,
-                 Problems& problems, Engine::LogCapture& capture) {
+                 Problems& problems, Engine::LogCapture& capture, StageAccessories& accessories) {
     Engine::Assets& assets = world.Get<Engine::Assets>();
     const std::string table = assets.DisplayName(Game::RuntimeLevelCreator::StagesInfoPath);
     if (creator.StageIdTable().empty()) problems.Add(table, ": no stage templates");
@@ -82,7 +100,7 @@ void CheckStages(Engine::World& world, Game::RuntimeLevelCreator& creator, Engin
             problems.Add(prefab->Source(), ": stage '", id, "': the root has no Stage component");
         else if (stage->ID != id)
             problems.Add(prefab->Source(), ": stage '", id, "': its Stage ID is '", stage->ID, "'");
-        CheckMarkers(*piece, prefab->Source(), problems);
+        CheckMarkers(*piece, prefab->Source(), problems, accessories[id]);
         problems.TakeLog(capture);
         world.DestroyImmediate(piece);
     }
@@ -132,8 +150,36 @@ void CheckLayout(const Game::LevelData& level, const Game::RuntimeLevelCreator& 
     }
 }
 
+/// The ids `level` refers to in other tables: its bonus mask, and the accessories its stages' accessory
+/// gates offer (which the accessory table and, on a bonus level, the bonus mask must carry).
+void CheckReferences(const Game::LevelData& level, const std::vector<std::string_view>& entries,
+                     const ReferencedTables& tables, const std::string& where, Problems& problems) {
+    const Game::MaskData* bonus = nullptr;
+    if (level.isBonusLevel) {
+        for (const Game::MaskData& mask : tables.masks.bonusMasks)
+            if (mask.mask.maskID == level.bonusMaskID) bonus = &mask;
+        if (!bonus)
+            problems.Add(where, ": its bonus mask ", level.bonusMaskID, " is not in the bonusMasks of ",
+                         tables.masksSource, ": the level starts at 0 with no bonus mask");
+    }
+    for (std::string_view entry : entries) {
+        const auto stage = tables.stageAccessories.find(Game::RuntimeLevelCreator::EntryCode(entry));
+        if (stage == tables.stageAccessories.end()) continue;
+        for (int id : stage->second) {
+            if (!tables.accessories.Find(id))
+                problems.Add(where, ": stage '", stage->first, "' offers accessory ", id, ", which ",
+                             tables.accessoriesSource, " does not list");
+            else if (bonus && std::find(bonus->mask.accessories.begin(), bonus->mask.accessories.end(), id) ==
+                                  bonus->mask.accessories.end())
+                problems.Add(where, ": stage '", stage->first, "' offers accessory ", id,
+                             ", which bonus mask ", level.bonusMaskID, " does not carry");
+        }
+    }
+}
+
 void CheckCatalogue(const Game::LevelController& controller, const Game::RuntimeLevelCreator& creator,
-                    const std::string& source, const LevelCheckOptions& options, Problems& problems) {
+                    const std::string& source, const LevelCheckOptions& options,
+                    const ReferencedTables& tables, Problems& problems) {
     std::map<int, int> seen;  // level id -> entry number
     int entryNumber = 0;
     for (const auto& level : controller.levelData) {
@@ -168,6 +214,7 @@ void CheckCatalogue(const Game::LevelController& controller, const Game::Runtime
         }
         if (level->isBonusLevel && level->bonusIcon.empty())
             problems.Add(where, ": a bonus level with no bonusIcon");
+        CheckReferences(*level, entries, tables, where, problems);
     }
 
     for (const auto& [name, text] : {std::pair{"levelOrder", &options.levelOrder},
@@ -221,14 +268,21 @@ std::vector<std::string> CheckLevelContent(Engine::World& world, const LevelChec
     DefineStageMaterials(world);
     creator->InitializeStages();
     problems.TakeLog(capture);
-    CheckStages(world, *creator, holder->transform, problems, capture);
+    ReferencedTables tables;
+    CheckStages(world, *creator, holder->transform, problems, capture, tables.stageAccessories);
     CheckTemplates(world, *creator, holder->transform, problems, capture);
 
     if (controller->levelCatalogue.empty())
         problems.Add(options.levelSystem, ": the LevelController names no levelCatalogue");
     controller->LoadCatalogue(controller->levelCatalogue);
     problems.TakeLog(capture);
-    CheckCatalogue(*controller, *creator, assets.DisplayName(controller->levelCatalogue), options, problems);
+    tables.masks = Game::LoadMaskLevels(options.maskLevels);
+    tables.masksSource = assets.DisplayName(options.maskLevels);
+    tables.accessories = Game::BonusGateData::Load(options.bonusGateData);
+    tables.accessoriesSource = assets.DisplayName(options.bonusGateData);
+    problems.TakeLog(capture);
+    CheckCatalogue(*controller, *creator, assets.DisplayName(controller->levelCatalogue), options, tables,
+                   problems);
     if (options.buildLevels) BuildLevels(world, *controller, *creator, problems, capture);
 
     world.DestroyImmediate(holder);

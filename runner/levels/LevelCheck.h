@@ -1,6 +1,7 @@
 #pragma once
 // Validates the runner level content of a World's asset folder: the stage table, every stage template, the
 // sample level and finish templates, the random stages, the level catalogue and the default order lists,
+// the ids a level refers to in other tables (its bonus mask, the accessories its accessory gates offer),
 // and (optionally) builds every catalogue level the way the game does. Used by tools/levelcheck and by the
 // content test.
 
@@ -10,6 +11,8 @@
 #include "engine/core/World.h"
 #include "game/RemoteConfigValues.h"
 #include "runner/levels/LevelObjects.h"
+#include "runner/play/BonusGateData.h"
+#include "runner/play/MaskLevel.h"
 
 namespace Runner {
 
@@ -19,6 +22,10 @@ struct LevelCheckOptions {
     /// The order lists whose every id needs a catalogue entry.
     std::string levelOrder = TavlinSDK::RemoteConfigValues::DefaultLevelOrder;
     std::string repeatingLevels = TavlinSDK::RemoteConfigValues::DefaultRepeatingLevels;
+    /// The mask level table, whose bonusMasks hold every bonus level's bonusMaskID.
+    std::string maskLevels = std::string(Game::kMaskLevelsPath);
+    /// The accessory looks, which hold every accessory an accessory gate offers.
+    std::string bonusGateData = std::string(Game::kBonusGateDataPath);
     /// Build every catalogue level with finish and turns and report what the build logs; otherwise only
     /// the layout codes are looked up in the stage table.
     bool buildLevels = true;

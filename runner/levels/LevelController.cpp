@@ -71,12 +71,30 @@ std::shared_ptr<LevelData> LevelController::FindLevelData(int id) const {
 }
 
 void LevelController::CreateLevelData() {
-    _levelDataRandom.clear();
-    for (const auto& entry : levelData)
-        if (entry && !entry->isTutorial &&
-            std::find(_repeatingLevelsID.begin(), _repeatingLevelsID.end(), entry->levelID) !=
-                _repeatingLevelsID.end())
-            _levelDataRandom.push_back(entry);
+    const auto fillPool = [this](const std::vector<int>* ids) {
+        _levelDataRandom.clear();
+        for (const auto& entry : levelData)
+            if (entry && !entry->isTutorial &&
+                (!ids || std::find(ids->begin(), ids->end(), entry->levelID) != ids->end()))
+                _levelDataRandom.push_back(entry);
+    };
+    fillPool(&_repeatingLevelsID);
+    // Past the ordered list every level comes from the pool: an empty one would leave no road to play.
+    if (isRandomActive && _levelDataRandom.empty() && !levelData.empty()) {
+        std::vector<int> defaults;
+        ParseLevels(TavlinSDK::RemoteConfigValues::DefaultRepeatingLevels, defaults);
+        fillPool(&defaults);
+        const bool fromDefaults = !_levelDataRandom.empty();
+        if (!fromDefaults) fillPool(nullptr);
+        const std::string& remote = TavlinSDK::RemoteConfigValues::repeatingLevels;
+        if (_reportedEmptyPool != remote) {
+            _reportedEmptyPool = remote;
+            Engine::Log::Warning("LevelController: repeatingLevels \"", remote,
+                                 "\" names no playable level; the random pool is ",
+                                 fromDefaults ? "the default pool" : "every level that is not a tutorial",
+                                 " (", _levelDataRandom.size(), " levels)");
+        }
+    }
 
     _orderedLevelData.clear();
     for (int id : _levelOrderID) {

@@ -93,7 +93,10 @@ public:
     /// Appends the ids of a comma list to `list`: pieces are trimmed, those that are not whole decimal
     /// numbers (empty ones included) are skipped silently, duplicates kept.
     static void ParseLevels(std::string_view rawLevels, std::vector<int>& list);
-    /// Builds the random pool and the ordered list from the catalogue and the id lists.
+    /// Builds the random pool and the ordered list from the catalogue and the id lists. With random levels
+    /// on, a pool left empty (repeatingLevels names no playable catalogue level) is the default pool
+    /// instead, or, when the catalogue has none of those, every level that is not a tutorial; logged once
+    /// per remote value.
     void CreateLevelData();
 
     void CalculateCurrentLevelIndex() override;
@@ -148,6 +151,8 @@ private:
     std::vector<int> _levelOrderID;
     std::vector<int> _repeatingLevelsID;
     Engine::Ref<Engine::GameObject> _character;
+    // The repeatingLevels value whose empty pool was last reported.
+    std::optional<std::string> _reportedEmptyPool;
 };
 
 }  // namespace Game

@@ -21,6 +21,10 @@ void LevelTextSetter::Awake() {
     EventManager::GameStateChanged.Subscribe(this, &LevelTextSetter::OnGameStateChanged);
 }
 
+void LevelTextSetter::OnEnable() {
+    UpdateText();
+}
+
 void LevelTextSetter::UpdateText() {
     if (Engine::UI::Text* label = text.Get())
         label->text = " " + std::to_string(Save::LevelSaveData::GetLevel());

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps a label on the level number: on every game state change its text becomes " " followed by the
-// persisted level counter, so the label is right whenever a panel that shows it opens.
+// Keeps a label on the level number: on every game state change, and whenever the label is switched on
+// (a panel that shows it opens after the state change it follows), its text becomes " " followed by the
+// persisted level counter.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -20,6 +21,8 @@ public:
 
     /// Finds the label and subscribes to the game state changes.
     void Awake() override;
+    /// Writes the level counter: a label that was off missed the state changes meanwhile.
+    void OnEnable() override;
     /// Writes " <level counter>" into the label.
     void UpdateText();
 

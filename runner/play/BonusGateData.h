@@ -9,6 +9,9 @@
 
 namespace Game {
 
+/// Resource of the accessory looks table.
+inline constexpr std::string_view kBonusGateDataPath = "Data/BonusGateData";
+
 struct BonusGateDataContainer {
     bool is3D = false;
     std::string name;
@@ -24,7 +27,7 @@ public:
     /// The entry of `id`, or nullptr.
     const BonusGateDataContainer* Find(int id) const;
     /// Loads the table; bad entries are logged and skipped.
-    static BonusGateData Load(std::string_view resourcePath = "Data/BonusGateData");
+    static BonusGateData Load(std::string_view resourcePath = kBonusGateDataPath);
 };
 
 }  // namespace Game

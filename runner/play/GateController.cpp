@@ -304,7 +304,9 @@ void GateController::OnRightGateActivated() {
 }
 
 void GateController::HitGate(GateChild* gate) {
-    if (!gate || dynamic_cast<FillGate*>(gate)) return;  // a fill gate's locked operation is not changed
+    if (!gate) return;
+    // A locked fill gate's operation is not changed by hits; once open it improves like any gate.
+    if (auto* fill = dynamic_cast<FillGate*>(gate); fill && fill->IsLocked()) return;
     GateOperation* op = OperationFor(gate);
     if (!op) return;
     HandleMoneyHit(*op);

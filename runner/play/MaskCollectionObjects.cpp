@@ -20,6 +20,7 @@ Engine::UI::Canvas* MakeCanvas(Engine::World& world, const char* name, int sorti
     Engine::UI::RectTransform::Of(*go);
     auto* canvas = go->AddComponent<Engine::UI::Canvas>();
     canvas->sortingOrder = sortingOrder;
+    canvas->uiScaleMode = Engine::UI::ScaleMode::Expand;
     return canvas;
 }
 }  // namespace

@@ -127,7 +127,11 @@ void PlayerCollisionHandler::HandleObstacle() {
         _isInObstacle = false;
         return;
     }
-    const float remembered = player->speedMultiplier;
+    // The speed to come back to is the road's, not the current one: a hit met during the ramp of the
+    // previous knock-back (or on its last backward frame) would otherwise keep the runner slow or running
+    // backwards for good.
+    _speedRamp.Kill();
+    const float remembered = player->RoadSpeedMultiplier();
     player->speedMultiplier = -1.2f;
     Engine::DOVirtual::DelayedCall(
         0.75f,
@@ -135,7 +139,7 @@ void PlayerCollisionHandler::HandleObstacle() {
             _isInObstacle = false;
             if (PlayerController* p = playerController.Get()) {
                 Engine::Ref<PlayerController> ref(p);
-                Engine::DOVirtual::Float(
+                _speedRamp = Engine::DOVirtual::Float(
                     0.0f, remembered, 0.5f,
                     [ref](float v) {
                         if (PlayerController* pc = ref.Get()) pc->speedMultiplier = v;

@@ -3,10 +3,12 @@
 // are taken (after a rewarded ad for rewarded gates), diamonds (11) are collected, obstacles (15) take
 // value and knock the character back, or fail the level when the value falls to 0, and money pickups (16)
 // speed up the thrower or add to the mask. Obstacles are ignored once gameplay is over and during a
-// knock-back.
+// knock-back. A knock-back always ends running forward at the road's speed (full, or half on the last
+// segment), even when the next obstacle is met while the speed is still ramping up.
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
 
 namespace Game {
 
@@ -47,6 +49,8 @@ private:
     void HandleObstacle();
 
     bool _isInObstacle = false;
+    // The ramp back to running speed after a knock-back; a new knock-back stops it.
+    Engine::Tween _speedRamp;
 };
 
 }  // namespace Game

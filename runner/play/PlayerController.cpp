@@ -38,6 +38,9 @@ MM_STATIC_RESET(PlayerController::setCameraTarget);
 
 namespace {
 
+// The forward speed factor on the last segment, where the finish begins.
+constexpr float kLastSegmentSpeed = 0.5f;
+
 glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3{0.0f, 1.0f, 0.0f});
 }
@@ -129,6 +132,10 @@ void PlayerController::SetOffset(float offset) {
     _offset = std::clamp(offset, clampLimitMin, clampLimitMax);
 }
 
+float PlayerController::RoadSpeedMultiplier() const {
+    return _splineIndex >= static_cast<int>(splineList.size()) - 1 ? kLastSegmentSpeed : 1.0f;
+}
+
 bool PlayerController::NextSpline() {
     Engine::SplineComputer* current = splineComputer.Get();
     _totalTravel = current ? -static_cast<float>(current->CalculateLength(_percent, 1.0)) : 0.0f;
@@ -137,7 +144,7 @@ bool PlayerController::NextSpline() {
     const int count = static_cast<int>(splineList.size());
     if (_splineIndex == count - 1) {
         OnSplineFinished.Raise();
-        speedMultiplier = 0.5f;
+        speedMultiplier = kLastSegmentSpeed;
         EventManager::OnRoadFinished();
     }
     if (_splineIndex >= count - 2) OnLastSpline.Raise();

@@ -85,6 +85,8 @@ public:
     float CurrentOffset() const { return _currentOffset; }
     float Rotation() const { return _rotation; }
     float SplineLength() const { return _splineLength; }
+    /// The forward speed factor the road gives where the character is: 0.5 on the last segment, else 1.
+    float RoadSpeedMultiplier() const;
     /// Sets the target sideways offset directly (clamped to the limits); tools and tests.
     void SetOffset(float offset);
 

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 #include "runner/play/PriceTag.h"
 #include "runner/play/RainbowUV.h"
@@ -63,7 +64,9 @@ void PlayerMask::Inherit(const PlayerMask& oldMask) {
 }
 
 void PlayerMask::HidePriceTag() {
-    if (priceTag) priceTag->gameObject->SetActive(false);
+    // The tag component sits on the mask itself; only its label object is hidden.
+    if (PriceTag* tag = priceTag.Get())
+        if (Engine::TextMesh* label = tag->priceTag.Get()) label->gameObject->SetActive(false);
 }
 
 void PlayerMask::DisableBones() {

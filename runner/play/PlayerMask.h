@@ -65,6 +65,7 @@ public:
     void AddDiamond();
     /// Takes over `oldMask`'s state.
     void Inherit(const PlayerMask& oldMask);
+    /// Hides the price label over the mask (the mask stays shown).
     void HidePriceTag();
     void DisableBones();
     void ActivateBones();

@@ -40,7 +40,7 @@ TEST_F(AdControllersTest, StartUpInitialisesTheServicesAndStartsEachControllerOn
     EXPECT_EQ(userId.size(), 18u);
     EXPECT_EQ(userId.substr(0, 2), "DE");
     EXPECT_EQ(Network().UserId(), userId);
-    EXPECT_EQ(Network().Status()["dataProcessing"]["Meta Audience Network"],
+    EXPECT_EQ(Network().Status()["dataProcessing"]["Tidewick Network"],
               json({{"options", {"LDU"}}, {"country", 0}, {"state", 0}}));
     ASSERT_EQ(Records(*world, "attribution", "start").size(), 1u);
     EXPECT_EQ(Records(*world, "attribution", "start")[0]["name"], "apptoken1234");
@@ -135,9 +135,10 @@ TEST_F(AdControllersTest, RewardedOutcomesReachTheCallerThroughOneCallback) {
         EXPECT_EQ(outcome.failed, c.failed);
         EXPECT_EQ(outcome.paid, c.paid);
         EXPECT_EQ(outcome.unpaid, c.unpaid);
-        // Only a paid ad moves the rewarded clock.
+        // Only a paid ad moves the rewarded clock (to the game time of its close, which stood still while
+        // the ad was on screen).
         if (c.paid) {
-            EXPECT_GT(Manager().lastRewardedTime, shownAt);
+            EXPECT_FLOAT_EQ(Manager().lastRewardedTime, shownAt);
         } else {
             EXPECT_EQ(Manager().lastRewardedTime, 0.0f);
         }
@@ -256,8 +257,8 @@ TEST_F(AdControllersTest, RevenueReachesAnalyticsOnceItsServicesAreReadyAndAttri
     EXPECT_EQ(events[0]["name"], "custom_ad_impression");
     EXPECT_EQ(events[1]["name"], "ad_impression");
     const json expected = {
-        {"ad_platform", "LocalMediation"}, {"ad_source", "AdMob"}, {"ad_unit_name", "a-rewarded"},
-        {"ad_format", "REWARDED"},         {"value", 0.0012},      {"currency", "USD"}};
+        {"ad_platform", "LocalMediation"}, {"ad_source", "Kestrel"}, {"ad_unit_name", "a-rewarded"},
+        {"ad_format", "REWARDED"},         {"value", 0.0012},        {"currency", "USD"}};
     for (const json& e : events)
         EXPECT_EQ(e["parameters"], expected);
     // The parameters keep their order: platform, source, unit, format, value, currency.
@@ -274,7 +275,7 @@ TEST_F(AdControllersTest, RevenueReachesAnalyticsOnceItsServicesAreReadyAndAttri
     EXPECT_EQ(revenue[0]["name"], "local_mediation_sdk");
     EXPECT_EQ(revenue[0]["revenue"], 0.0012);
     EXPECT_EQ(revenue[0]["currency"], "USD");
-    EXPECT_EQ(revenue[0]["network"], "Google AdMob");
+    EXPECT_EQ(revenue[0]["network"], "Kestrel Ad Exchange");
     EXPECT_EQ(revenue[0]["adUnit"], "a-rewarded");
     EXPECT_EQ(revenue[0]["placement"], "");
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "ads/AdBreakPanelController.h"
+#include "ads/AdSkipBadge.h"
 #include "ads/AdSkipInfoPanel.h"
 #include "ads/RewardedAdListener.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCommands.h"
 #include "game/EventManager.h"
@@ -162,6 +165,69 @@ TEST_F(AdFacadeTest, AdSkipTicketsStandInForRewardedAds) {
     EXPECT_EQ(off.paid, 1);
     EXPECT_EQ(Game::PlayerPrefKeys::GetAdSkipTicketsHeld(), 1);
     EXPECT_FALSE(Network().IsFullscreenAdShowing());
+}
+
+TEST_F(AdFacadeTest, AFullScreenAdStopsGameTimeUntilItClosesAndGivesBackTheSpeedItHad) {
+    StartAds();
+    flow.gameplayController->SetIsActive(true);
+    world->time.timeScale = 0.5f;  // a slowed moment of play: it is what comes back
+    int delayed = 0;
+    Engine::DOVirtual::DelayedCall(0.5f, [&] { ++delayed; });
+
+    RewardedOutcome outcome;
+    RequestRewarded(outcome);
+    Advance(kFrame);
+    ASSERT_TRUE(Network().IsFullscreenAdShowing());
+    EXPECT_EQ(world->time.timeScale, 0.0f);
+    const float gameTime = Now();
+    Advance(4.0);  // far past the delayed call's half second of game time
+    EXPECT_TRUE(Network().IsFullscreenAdShowing()) << "the ad's countdown runs on real time";
+    EXPECT_EQ(Now(), gameTime);
+    EXPECT_EQ(delayed, 0);
+    Advance(3.0);
+    EXPECT_FALSE(Network().IsFullscreenAdShowing());
+    EXPECT_EQ(outcome.paid, 1);
+    EXPECT_EQ(world->time.timeScale, 0.5f);
+    Advance(1.5);
+    EXPECT_GT(Now(), gameTime);
+    EXPECT_EQ(delayed, 1);
+
+    // An ad that fails to show leaves time alone.
+    Network().SetPolicy(Engine::AdFillPolicy::Fail);
+    world->time.timeScale = 1.0f;
+    Advance(5.0);  // a new ad loaded
+    RewardedOutcome failing;
+    RequestRewarded(failing);
+    Advance(0.5);
+    EXPECT_FALSE(Network().IsFullscreenAdShowing());
+    EXPECT_EQ(world->time.timeScale, 1.0f);
+}
+
+TEST_F(AdFacadeTest, AdBadgesShowTheTicketsThatWouldStandInForTheAd) {
+    Engine::GameObject* root = world->CreateGameObject("Canvas");
+    Engine::GameObject* button = world->CreateGameObject("OfferButton", root->transform);
+    button->AddComponent<Engine::UI::Button>();
+    Engine::GameObject* badge = world->CreateGameObject("AdBadge", button->transform);
+    auto* label = badge->AddComponent<Engine::UI::Text>();
+    label->text = "AD";
+    world->CreateGameObject("Label", button->transform)->AddComponent<Engine::UI::Text>()->text = "2X FIRE";
+    auto* ticketIcon =
+        world->CreateGameObject("TicketIcon", root->transform)->AddComponent<Engine::UI::Text>();
+    ticketIcon->text = "AD";
+    EXPECT_EQ(TavlinSDK::AttachAdSkipBadges(root->transform), 1) << "only the AD badge of a button";
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "no ticket held";
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(2);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "SKIP x2");
+    EXPECT_EQ(ticketIcon->text, "AD");
+    flow.gameplayController->SetIsActive(true);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD") << "during a run a ticket does not replace the ad";
+    flow.gameplayController->SetIsActive(false);
+    Game::PlayerPrefKeys::SetAdSkipTicketsHeld(0);
+    Advance(0.5);
+    EXPECT_EQ(label->text, "AD");
 }
 
 TEST_F(AdFacadeTest, TheBannerStartsFromItsLevelAndFollowsRunsAndTheAdsSwitch) {

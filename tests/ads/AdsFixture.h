@@ -1,6 +1,6 @@
 #pragma once
 // A headless World with the game-flow objects and the ad objects of the main scene, on an in-memory
-// store, with an ad network whose every ad comes from "Google AdMob".
+// store, with an ad network whose every ad comes from "Kestrel Ad Exchange".
 
 #include <gtest/gtest.h>
 

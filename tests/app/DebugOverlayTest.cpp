@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/DebugOverlay.h"
+#include "app/NavMeshDebugView.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
+#include "engine/core/MeshData.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshSources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -33,6 +39,32 @@ TEST(DebugOverlay, KeyOpensItAndCommandsRunThroughTheConsole) {
     input.KeyDown("f1");
     world.Step(1.0f / 60);
     EXPECT_FALSE(overlay->IsOpen());
+}
+
+// While the overlay is open the frame carries the navigation mesh, over the floor it was built from.
+TEST(DebugOverlay, OpenShowsTheNavigationMesh) {
+    Engine::World world;
+    world.CreateGameObject("Camera")->AddComponent<Engine::Camera>();
+    world.CreateGameObject("Floor")->AddComponent<Engine::NavMeshSurface>()->size = {6.0f, 1.0f, 6.0f};
+    App::CreateNavMeshDebugView(world);
+    App::DebugOverlay* overlay = App::CreateDebugOverlay(world);
+    world.Step(1.0f / 60);
+    auto meshDraws = [&] {
+        Engine::RenderFrame frame;
+        world.Get<Engine::FrameBuilder>().Build(frame, {540, 960});
+        int n = 0;
+        for (const Engine::DrawItem& d : frame.draws)
+            if (d.material && d.material->name == "NavMeshDebug") {
+                ++n;
+                EXPECT_GT(d.mesh->TriangleCount(), 0u);
+            }
+        return n;
+    };
+    EXPECT_EQ(meshDraws(), 0);
+    overlay->SetOpen(true);
+    EXPECT_EQ(meshDraws(), 1);
+    overlay->SetOpen(false);
+    EXPECT_EQ(meshDraws(), 0);
 }
 
 }  // namespace

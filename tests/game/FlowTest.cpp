@@ -7,6 +7,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServiceRecords.h"
@@ -175,9 +176,12 @@ TEST_F(FlowTest, WinningLevelFourOpensTheArcadeAndASecondVisitReusesTheScene) {
     Advance(0.1);
     TakeEventNames();
 
+    Engine::RenderSettings& look = world->Get<Engine::RenderSettings>();
+    look.fog = true;  // the runner road's look
     Manager().ReturnMenu();
     EXPECT_EQ(State(), GameState::ArcadeLoad);
     EXPECT_FALSE(Manager().SceneFogEnabled());
+    EXPECT_FALSE(look.fog) << "the renderer draws the factory without fog";
     Advance(0.05);  // the scene is built, then reported loaded
     EXPECT_NE(world->GetScene(Game::GameManager::ArcadeSceneName), nullptr);
     Advance(1.1);
@@ -189,6 +193,7 @@ TEST_F(FlowTest, WinningLevelFourOpensTheArcadeAndASecondVisitReusesTheScene) {
     Manager().UnloadArcadeIdle();
     EXPECT_EQ(State(), GameState::Menu);
     EXPECT_TRUE(Manager().SceneFogEnabled());
+    EXPECT_TRUE(look.fog);
     EXPECT_FALSE(arcade->gameObject->ActiveSelf());
     EXPECT_EQ(arcade->finished, 1);
     TakeEventNames();

@@ -19,8 +19,6 @@
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
 #include "meta/CurrencyTextDisplay.h"
-#include "meta/UI/CurrencyController.h"
-#include "meta/UI/CurrencyPanel.h"
 #include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
@@ -208,32 +206,18 @@ TEST_F(CurrencyTest, EarnBeforeTheFirstFrameAddsToTheStoredAmount) {
     EXPECT_EQ(Shown(*objects.gold), "30");
 }
 
-TEST_F(CurrencyTest, RunMoneyPanelFollowsTheMaskValue) {
-    UI::CurrencyController* run = objects.currencyPanel->currencyController.Get();
-    ASSERT_NE(run, nullptr);
-    EventManager::OnStartMaskPointChanged(40.0f);
-    EXPECT_EQ(run->currencyText->text, "$40");
-    EventManager::OnMaskPointChanged(1500.0f);
-    EXPECT_EQ(run->currencyText->text, "$1.5K");
-    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 0.0f);  // not a currency
-}
-
 TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     Engine::World world;
     TestSupport::BuildTestFlow(world);
     UI::UiObjects ui = UI::BuildUiObjects(world);
     Meta::CurrencyObjects objects = Meta::BuildCurrencyObjects(world, ui.uiManager);
-    EXPECT_EQ(ui.uiManager->currencyPanel.Get(), objects.currencyPanel);
     EXPECT_EQ(ui.uiManager->arcadeCurrencyPanel.Get(), objects.arcadeCurrencyPanel);
     world.Step(kFrame);
     world.Step(kFrame);  // the placeholders are gone
 
     EventManager::OnGameStateChanged(Game::GameState::Menu, Game::GameState::Gameplay);
-    EXPECT_TRUE(objects.currencyPanel->IsShown());
-    EXPECT_TRUE(objects.currencyPanel->gameObject->ActiveInHierarchy());
     EXPECT_FALSE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
     EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::ArcadeIdle);
-    EXPECT_FALSE(objects.currencyPanel->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(world.FindPaths("ArcadeCurrencyPanel").empty());
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "ads/AdObjects.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "game/GameManager.h"
@@ -23,9 +25,11 @@ namespace TestSupport {
 
 class ArcadeFixture : public ::testing::Test {
 protected:
-    /// Builds the scene and opens the menu, then lets `settle` seconds pass.
-    void BuildToMenu(double settle) {
+    /// Builds the scene and opens the menu, then lets `settle` seconds pass; content comes from
+    /// `assetRoot` when one is given.
+    void BuildToMenu(double settle, const std::filesystem::path& assetRoot = {}) {
         world = std::make_unique<Engine::World>();
+        if (!assetRoot.empty()) world->Get<Engine::Assets>().SetRoot(assetRoot);
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         UseTestAdNetwork(*world);
         flow = TestSupport::BuildTestFlow(*world);

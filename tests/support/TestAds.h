@@ -16,7 +16,7 @@ inline void UseTestAdNetwork(Engine::World& world,
                              const std::function<void(Engine::AdNetworkSettings&)>& configure = {}) {
     Engine::AdNetworkSettings settings;
     settings.countryCode = "DE";
-    settings.networks = {"Google AdMob"};
+    settings.networks = {"Kestrel Ad Exchange"};
     if (configure) configure(settings);
     world.Get<Engine::AdNetwork>().SetSettings(settings);
 }

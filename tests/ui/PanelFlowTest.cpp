@@ -226,10 +226,10 @@ TEST_F(PanelFlowTest, ReplacePanelPutsALaterFeaturesPanelInPlace) {
     EXPECT_TRUE(log.Contains("is not one of its panels"));
 }
 
-TEST_F(PanelFlowTest, MovePanelSlidesByTheRectangleWidth) {
+TEST_F(PanelFlowTest, MovePanelSlidesByTheParentWidth) {
     struct Case {
         UI::UIMoveDirection direction;
-        float from, to;
+        float from, to;  // in widths of the parent
     };
     UI::UIPanel& panel = *ui.gameplayPanel;
     panel.ShowPanel();
@@ -237,19 +237,28 @@ TEST_F(PanelFlowTest, MovePanelSlidesByTheRectangleWidth) {
     auto* rect = Engine::UI::RectTransform::Of(*panel.gameObject);
     const float w = rect->Size().x;
     ASSERT_GT(w, 0.0f);
-    const Case cases[] = {{UI::UIMoveDirection::LeftIn, w, 0.0f},
-                          {UI::UIMoveDirection::RightIn, -w, 0.0f},
-                          {UI::UIMoveDirection::LeftOut, 0.0f, w},
-                          {UI::UIMoveDirection::RightOut, 0.0f, -w}};
+    // Where the panel's left edge sits on screen from its parent's, in widths of the parent.
+    auto offset = [&] {
+        Engine::UI::Canvas::ForceUpdateCanvases(*world);
+        const Engine::UI::Rect own = Engine::UI::RectTransformUtility::ScreenRectOf(*rect);
+        const Engine::UI::Rect parent = Engine::UI::RectTransformUtility::ScreenRectOf(*rect->ParentRect());
+        return (own.x - parent.x) / parent.width;
+    };
+    const Case cases[] = {{UI::UIMoveDirection::LeftIn, 1.0f, 0.0f},
+                          {UI::UIMoveDirection::RightIn, -1.0f, 0.0f},
+                          {UI::UIMoveDirection::LeftOut, 0.0f, 1.0f},
+                          {UI::UIMoveDirection::RightOut, 0.0f, -1.0f}};
     for (const Case& c : cases) {
         rect->SetAnchoredPosition({5.0f, 7.0f});
         panel.MovePanel(c.direction);
-        EXPECT_EQ(rect->anchoredPosition, glm::vec2(c.from, 0.0f));
+        EXPECT_EQ(rect->anchoredPosition, glm::vec2(0.0f)) << "the slide is on the anchors";
+        EXPECT_NEAR(offset(), c.from, 1e-4f);
         Advance(0.1);
-        const float mid = rect->anchoredPosition.x;
+        const float mid = panel.Slide();
         EXPECT_TRUE((mid - c.from) * (c.to - c.from) > 0.0f) << "moving toward the end";
         Advance(0.2);
-        EXPECT_EQ(rect->anchoredPosition, glm::vec2(c.to, 0.0f));
+        EXPECT_EQ(panel.Slide(), c.to);
+        EXPECT_NEAR(offset(), c.to, 1e-4f);
     }
 }
 

@@ -41,6 +41,8 @@ int ShineMaterial::PropertyToID(std::string_view name) {
 ShineMaterial::ShineMaterial(Engine::UI::Image& image) {
     Engine::World& world = image.GetWorld();
     Engine::GameObject* mask = world.CreateGameObject("ShineMask", image.transform);
+    // Over the face, under whatever the image holds (a button's label stays readable as the band passes).
+    mask->transform->SetSiblingIndex(0);
     Engine::UI::RectTransform::Of(*mask)->StretchToParent();
     auto* clip = mask->AddComponent<Engine::UI::RectMask2D>();
     // A rounded image keeps the band off its rounded ends, where a square clip would let it show.

@@ -79,6 +79,13 @@ void MainMenu::ArcadeButtonEvent() {
     SendDesignEvent("ArcadeOpenedWithButton");
 }
 
+void MainMenu::OpenArcade() {
+    Game::GameManager* manager = Game::GameManager::Instance;
+    if (!manager || manager->CurrentGameState() != Game::GameState::Menu) return;
+    ArcadeButtonEvent();
+    manager->LoadArcadeIdle();
+}
+
 void MainMenu::HideDoubleFire() {
     SetShown(doubleFire.Get(), false);
 }

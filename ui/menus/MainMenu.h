@@ -38,8 +38,11 @@ public:
     void GetDoubleFireReward();
     /// The golden fire ad paid: raises GoldenFireRewardGiven and logs "Rewarded:GoldenFire".
     void GetGoldenFireReward();
-    /// Logs "ArcadeOpenedWithButton" (the button's wiring opens the arcade).
+    /// Logs "ArcadeOpenedWithButton".
     void ArcadeButtonEvent();
+    /// The arcade button: logs its event and opens the factory from the menu, the way an arcade level
+    /// opens it; leaving the factory comes back to this same menu and level.
+    void OpenArcade();
     /// Shows the panel, refreshes the strip and shows what the level counter allows.
     void OnShowPanel() override;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
 #include "ui/UIManager.h"
@@ -31,7 +32,7 @@ namespace {
 using Factory::Placement;
 
 constexpr float kCanvasWidth = 1080.0f;
-constexpr float kBarHeight = 210.0f;
+constexpr float kBarHeight = MenuLayout::BarHeight;
 constexpr float kSelectedTabWidth = 300.0f;
 constexpr const char* kSettingsResource = "Data/Settings";
 
@@ -47,8 +48,25 @@ P* MakePanel(Engine::World& world, const char* name, Engine::Transform* parent, 
 }
 
 Placement Side(bool left, float fromTop, glm::vec2 size) {
-    const float x = (kCanvasWidth * 0.5f - size.x * 0.5f - 30.0f) * (left ? -1.0f : 1.0f);
+    const float x = (kCanvasWidth * 0.5f - size.x * 0.5f - MenuLayout::ColumnMargin) * (left ? -1.0f : 1.0f);
     return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {x, -fromTop}, size};
+}
+
+// A column of buttons hanging from `fromTop` at one side of the reference width: its shown children
+// stack from the top, `spacing` apart, each keeping its own size.
+Engine::Transform* MakeColumn(Engine::World& world, const char* name, Engine::Transform* parent, bool left,
+                              float fromTop, float width, float spacing) {
+    const float height = 800.0f;
+    Placement place = Side(left, fromTop + height * 0.5f, {width, height});
+    Engine::GameObject* column = Factory::MakeRect(world, name, parent, place);
+    auto* group = column->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    group->spacing = spacing;
+    group->childAlignment = Engine::UI::TextAnchor::UpperCenter;
+    group->childControlWidth = false;
+    group->childControlHeight = false;
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    return column->transform;
 }
 
 // A rewarded offer: a coloured button with its name and a small "AD" badge.
@@ -188,22 +206,28 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     // ---------------------------------------------------------------- main menu and its side panels
     auto* mainMenu = MakePanel<MainMenu>(world, "MainMenu", root, 2);
     Engine::Transform* menuRoot = mainMenu->transform;
-    // The menu's own title, emblem, hint and start button slide with the main menu.
-    for (const char* name : {"Emblem", "Title", "TapHint", "StartButton"})
+    // The menu's own title and start button slide with the main menu.
+    for (const char* name : {"Title", "StartButton"})
         if (Engine::Transform* child = root->Find(name)) child->SetParent(menuRoot, false);
-    Engine::GameObject* strip =
-        Factory::MakeRect(world, "ProgressStrip", menuRoot, Placement::Top(330.0f, {1000.0f, 190.0f}));
+    // The level strip shares the top row with the settings button, clear of it.
+    Engine::GameObject* strip = Factory::MakeRect(
+        world, "ProgressStrip", menuRoot, Placement::Top(MenuLayout::TopRowFromTop, {720.0f, 190.0f}));
     menus.progressStripParent = strip->transform;
-    mainMenu->arcadeButton = MakeOffer(world, "ArcadeButton", menuRoot, Side(true, 560.0f, {240.0f, 170.0f}),
-                                       "FACTORY", Style::Teal);
+    // Left of the upgrade grid: the factory (a plain button: it opens without an ad) and the two
+    // rewarded offers, stacked as they are shown.
+    Engine::Transform* offers = MakeColumn(world, "OfferColumn", menuRoot, true, MenuLayout::ColumnsFromTop,
+                                           MenuLayout::SideColumnWidth, 30.0f);
+    const glm::vec2 offerSize{MenuLayout::SideColumnWidth, 150.0f};
+    mainMenu->arcadeButton = Factory::MakeButton(
+        world, "ArcadeButton", offers, Placement::Centered({0, 0}, offerSize), "FACTORY", Style::Teal);
     mainMenu->arcadeButton->onClick.Subscribe([m = Engine::Ref<MainMenu>(mainMenu)] {
-        if (m) m->ArcadeButtonEvent();
+        if (m) m->OpenArcade();
     });
     mainMenu->doubleFire =
-        MakeOffer(world, "DoubleFireButton", menuRoot, Side(true, 1000.0f, {250.0f, 170.0f}), "2X FIRE",
+        MakeOffer(world, "DoubleFireButton", offers, Placement::Centered({0, 0}, offerSize), "2X FIRE",
                   {0.93f, 0.38f, 0.16f, 1.0f});
-    mainMenu->goldenFire = MakeOffer(world, "GoldenFireButton", menuRoot,
-                                     Side(false, 1000.0f, {250.0f, 170.0f}), "GOLD FIRE", Style::GoldDark);
+    mainMenu->goldenFire = MakeOffer(world, "GoldenFireButton", offers,
+                                     Placement::Centered({0, 0}, offerSize), "GOLD FIRE", Style::GoldDark);
 
     // Buttons of the features later work brings, in the right-hand column under the settings button.
     struct Feature {
@@ -217,14 +241,17 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
         {"SpinWheel", "SPIN", !settings || settings->isWheelOfFortuneActive},
         {"Leaderboard", "RANK", !settings || settings->isLeaderboardActive},
     };
-    float y = 700.0f;  // under the title, beside the upgrade grid
+    // Right of the upgrade grid, stacked as they are switched on.
+    Engine::Transform* featureColumn =
+        MakeColumn(world, "FeatureColumn", menuRoot, false, MenuLayout::ColumnsFromTop,
+                   MenuLayout::FeatureColumnWidth, 20.0f);
     for (const Feature& f : features) {
-        Engine::UI::Button* b = Factory::MakeButton(world, std::string(f.name) + "Button", menuRoot,
-                                                    Side(false, y, {200.0f, 120.0f}), f.label, Style::Teal);
+        Engine::UI::Button* b = Factory::MakeButton(
+            world, std::string(f.name) + "Button", featureColumn,
+            Placement::Centered({0, 0}, {MenuLayout::FeatureColumnWidth, 120.0f}), f.label, Style::Teal);
         Disable(b);
         b->gameObject->SetActive(f.on);
         menus.featureButtons[f.name] = b;
-        y += 140.0f;
     }
 
     auto* upgradePanel = MakePanel<UIPanel>(world, "UpgradePanel", root, 3);
@@ -254,6 +281,8 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     layout->childControlHeight = true;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = true;
+    // On a screen wider than the reference the tabs keep their widths, centred in the bar.
+    layout->childAlignment = Engine::UI::TextAnchor::MiddleCenter;
     const float startWidth = (kCanvasWidth - kSelectedTabWidth) / 4.0f;
     Engine::UI::Image* pivot =
         Factory::MakeImage(world, "Pivot", bar->transform, Placement::Stretch(), Style::Teal, 36.0f);
@@ -261,7 +290,8 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     BottomMenuButton* shopTab = MakeTab(world, bar->transform, "ShopTab", "$", "SHOP", startWidth);
     BottomMenuButton* inventoryTab =
         MakeTab(world, bar->transform, "InventoryTab", "#", "INVENTORY", startWidth);
-    BottomMenuButton* menuTab = MakeTab(world, bar->transform, "MenuTab", "^", "PLAY", startWidth);
+    // The menu's tab is the way home; PLAY is the start button's word alone.
+    BottomMenuButton* menuTab = MakeTab(world, bar->transform, "MenuTab", "^", "HOME", startWidth);
     BottomMenuButton* upgradeTab = MakeTab(world, bar->transform, "UpgradeTab", "+", "UPGRADE", startWidth);
     BottomMenuButton* eventTab = MakeTab(world, bar->transform, "EventTab", "!", "EVENT", startWidth);
     // The shop and the events open screens that later work brings.
@@ -283,8 +313,9 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
 
     // ---------------------------------------------------------------- settings
     auto* topLayer = MakePanel<Panels::MenuPanel>(world, "TopLayer", root);
-    Engine::UI::Button* settingsButton = Factory::MakeButton(
-        world, "SettingsButton", topLayer->transform, Side(false, 290.0f, {140.0f, 140.0f}), "", Style::Teal);
+    Engine::UI::Button* settingsButton =
+        Factory::MakeButton(world, "SettingsButton", topLayer->transform,
+                            Side(false, MenuLayout::TopRowFromTop, {140.0f, 140.0f}), "", Style::Teal);
     Factory::MakeText(world, "Glyph", settingsButton->transform, Placement::Stretch(), "=",
                       {.fontSize = 90.0f, .color = Style::White, .bold = true});
     Panels::SettingsPanel* settingsPanel = MakeSettings(world, root);
@@ -312,6 +343,21 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
         Factory::MakeText(world, "Text", value->transform, Placement::Stretch(), "$0",
                           {.fontSize = 96.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
     gameplay->valueParent = value->gameObject;
+    // The level number above the value: a caption and the number, which a level text setter keeps.
+    Engine::UI::Image* levelBox =
+        Factory::MakeImage(world, "Level", gameplay->transform, Placement::Top(178.0f, {380.0f, 76.0f}),
+                           {0.0f, 0.0f, 0.0f, 0.35f}, 38.0f);
+    const Factory::TextLook levelLook{.fontSize = 54.0f, .color = Style::White, .bold = true};
+    Factory::TextLook captionLook = levelLook;
+    captionLook.alignment = Engine::UI::TextAnchor::MiddleRight;
+    Factory::MakeLocalizedText(world, "Caption", levelBox->transform,
+                               {{0.0f, 0.0f}, {0.6f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+                               "Level", "LEVEL", captionLook);
+    Factory::TextLook numberLook = levelLook;
+    numberLook.alignment = Engine::UI::TextAnchor::MiddleLeft;
+    gameplay->levelText = Factory::MakeText(
+        world, "Number", levelBox->transform,
+        {{0.6f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-12.0f, 0.0f}}, "", numberLook);
     gameplay->doubleFire =
         MakeOffer(world, "DoubleFireButton", gameplay->transform, Side(true, 520.0f, {240.0f, 150.0f}),
                   "2X FIRE", {0.93f, 0.38f, 0.16f, 1.0f});
@@ -333,6 +379,13 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     menus.settingsPanel = settingsPanel;
     menus.gameplayPanel = gameplay;
     return menus;
+}
+
+Engine::UI::Button* MenuObjects::FeatureButton(const std::string& name, const char* builder,
+                                               const char* what) const {
+    if (auto it = featureButtons.find(name); it != featureButtons.end() && it->second) return it->second;
+    Engine::Log::Error(builder, ": the menu has no \"", name, "\" button; ", what, " cannot be opened");
+    return nullptr;
 }
 
 Engine::UI::Text* PrepareFeatureButton(Engine::World& world, Engine::UI::Button& button, std::string term,

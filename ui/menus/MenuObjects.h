@@ -3,10 +3,12 @@
 // BuildUiObjects and before the first frame.
 //
 // Objects, under UICanvas/MenuPanel (the CasualMenuPanel of the Menu state):
-//   MainMenu          UI::MainMenu (order 2); the menu's title, emblem, tap hint and start button move
-//                     into it so they slide with it; "ArcadeButton", "DoubleFireButton",
-//                     "GoldenFireButton", and "ProgressStrip" (empty; the level progress strip is built
-//                     into it by the runner's finish layer)
+//   MainMenu          UI::MainMenu (order 2); the menu's title and start button move into it so they
+//                     slide with it; "ProgressStrip" (empty; the level progress strip is built into it
+//                     by the runner's finish layer) in the top row beside the settings button;
+//                     "OfferColumn" (left: "ArcadeButton", "DoubleFireButton", "GoldenFireButton") and
+//                     "FeatureColumn" (right: the features' buttons), stacked by layout groups as they
+//                     are shown; the runner upgrades' "UpgradeArea" goes between the columns
 //   UpgradePanel      UI::UIPanel (order 3)      InventoryPanel  UI::UIPanel (order 1)
 //   TopLayer          UI::Panels::MenuPanel with "SettingsButton"
 //   BottomMenu        UI::BottomMenuController (the CasualMenuPanel's menuButtonLayout): "Pivot" and the
@@ -33,6 +35,18 @@ class Text;
 
 namespace UI {
 
+/// Where the main menu's pieces sit, in reference units from the safe area's top (or bottom) edge.
+namespace MenuLayout {
+inline constexpr float BarHeight = 210.0f;           ///< the bottom menu
+inline constexpr float TopRowFromTop = 230.0f;       ///< centres of the level strip and the settings button
+inline constexpr float TitleFromTop = 420.0f;        ///< centre of the title
+inline constexpr float ColumnsFromTop = 520.0f;      ///< top edge of the side columns and the upgrade grid
+inline constexpr float PlayFromBottom = 330.0f;      ///< centre of the PLAY button, above the bottom menu
+inline constexpr float SideColumnWidth = 230.0f;     ///< the offers' column on the left
+inline constexpr float FeatureColumnWidth = 200.0f;  ///< the features' column on the right
+inline constexpr float ColumnMargin = 30.0f;         ///< from the screen's sides
+}  // namespace MenuLayout
+
 class MainMenu;
 class BottomMenuController;
 namespace Panels {
@@ -55,6 +69,10 @@ struct MenuObjects {
     /// The menu buttons of later features by name ("DailyMissions", "LoginRewards", "SpinWheel",
     /// "Leaderboard", "Skins"): disabled until the feature wires them.
     std::map<std::string, Engine::UI::Button*> featureButtons;
+
+    /// The feature button `name`, or null after one error line saying that `builder` cannot open
+    /// `what` without it.
+    Engine::UI::Button* FeatureButton(const std::string& name, const char* builder, const char* what) const;
 };
 
 /// Creates the menus in `ui`'s canvas and wires them to the panel manager (the gameplay panel takes

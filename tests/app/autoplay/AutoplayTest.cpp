@@ -1,4 +1,5 @@
-// The autoplay bot run as players run it: the executable with --autoplay, one JSON line per level.
+// The autoplay bot run as players run it: the executable with --autoplay, one JSON line per level and
+// one per arcade visit.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,34 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
         previousTime = j["time"];
         previousResult = result;
     }
+}
+
+// The arcade level opens the factory: the bot plays the visit through the joystick (material carried,
+// machines run) and reports it on its own line between the level lines.
+TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
+    const BotRun run = RunBot("5", 11);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<nlohmann::json> visits;
+    int levelLines = 0;
+    for (const std::string& text : run.lines) {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << text;
+        if (j.contains("arcade"))
+            visits.push_back(j);
+        else
+            ++levelLines;
+    }
+    EXPECT_EQ(levelLines, 5);
+    ASSERT_EQ(visits.size(), 1u);
+    const nlohmann::json& v = visits[0];
+    for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles"})
+        ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
+    EXPECT_EQ(v.size(), 6u);
+    EXPECT_EQ(v["arcade"], 1);
+    EXPECT_GT(v["carried"].get<int>(), 0);
+    EXPECT_GT(v["produced"].get<int>(), 0);
+    ASSERT_TRUE(v["piles"].is_object());
+    EXPECT_TRUE(v["piles"].contains("Press/OutputPile"));
 }
 
 TEST(Autoplay, ZeroLevelsEndsAtOnceAndBadCountsAreRefused) {

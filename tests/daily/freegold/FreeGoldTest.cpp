@@ -310,6 +310,22 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_FALSE(network.VisibleBanners().empty());
 }
 
+TEST_F(FreeGoldTest, AClaimedItemShowsTheRealTimeLeftToItsLastSecond) {
+    Values::hoursBetweenFreeGoldResets = 1;
+    Shop().ShowPanel();
+    Daily::ClaimableShopItem& item = *objects.freeItem;
+    // A claim exactly one period old: claimable once one more whole second has passed.
+    PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now() - 60min);
+    item.isClaimable = false;
+    item.CheckCooldown();
+    EXPECT_FALSE(item.isClaimable);
+    EXPECT_EQ(item.timeLeftText.Get()->text, "0m 1s") << "never \"0m 0s\" while it still cools down";
+    PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now() - 30min);
+    item.CheckCooldown();
+    const std::string left = item.timeLeftText.Get()->text;
+    EXPECT_TRUE(left == "30m 1s" || left == "30m 0s") << left;
+}
+
 TEST_F(FreeGoldTest, ChestWaitsForAReadyAdAndPaysItsContent) {
     Build(Engine::AdFillPolicy::NoFill);
     Values::hoursBetweenFreeChestResets = 2;

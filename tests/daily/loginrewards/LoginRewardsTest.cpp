@@ -99,6 +99,8 @@ TEST_F(LoginRewardsTest, NewPlayerSeesDayOneReadyAtOnce) {
     }
     EXPECT_EQ(Controller().rewardItems[0]->amountText->text, "$500");
     EXPECT_EQ(Controller().rewardItems[6]->amountText->text, "$50K");
+    EXPECT_EQ(Controller().rewardItems[2]->amountText->text, "20") << "gems have no money sign";
+    EXPECT_EQ(Controller().rewardItems[4]->amountText->text, "x3") << "tickets read as a count";
     EXPECT_TRUE(Shown(Controller().claimButton));
     EXPECT_FALSE(Shown(Controller().timeRemainingRect.Get()));
     EXPECT_FALSE(Shown(Controller().allRewardsClaimedText));

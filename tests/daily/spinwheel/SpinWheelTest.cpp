@@ -151,6 +151,9 @@ TEST_F(SpinWheelTest, NewPlayerOpensTheWheelAndTheSpinIsFree) {
         const Engine::UI::Image* look =
             (gift.giftType == WheelController::GiftType::Gem ? Wheel().gemIcon : Wheel().goldIcon).Get();
         EXPECT_EQ(gift.wheelGift->icon->color, look->color);
+        EXPECT_EQ(gift.wheelGift->amountText->text.front() == '$',
+                  gift.giftType == WheelController::GiftType::Gold)
+            << "only gold reads as money: " << gift.wheelGift->amountText->text;
     }
     EXPECT_EQ(gifts[1].wheelGift->amountText->text, "$16K");
     Tap(*Wheel().quitButton);

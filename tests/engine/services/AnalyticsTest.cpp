@@ -34,9 +34,9 @@ TEST_F(ServiceLogTest, ReportsAreWrittenAsJsonLinesAndReadBack) {
     analytics.ProgressionEvent(Engine::ProgressionStatus::Complete, "7");
     analytics.LogEvent(
         "ad_impression",
-        {{"ad_source", std::string("AdMob")}, {"value", 0.0012}, {"currency", std::string("USD")}});
+        {{"ad_source", std::string("Kestrel")}, {"value", 0.0012}, {"currency", std::string("USD")}});
     attribution.TrackEvent("abc123", {{"value", "7"}});
-    attribution.TrackAdRevenue({"applovin_max_sdk", 0.0012, "USD", "AdMob", "unit-1", "Gate"});
+    attribution.TrackAdRevenue({"local_mediation_sdk", 0.0012, "USD", "Kestrel", "unit-1", "Gate"});
     attribution.SetPushToken("token-1");
 
     const auto analyticsLines = ServicesTest::ReadLines(dir.Path(Engine::AnalyticsFileName));
@@ -48,15 +48,16 @@ TEST_F(ServiceLogTest, ReportsAreWrittenAsJsonLinesAndReadBack) {
     EXPECT_EQ(json::parse(analyticsLines[2])["name"], "Complete");
     EXPECT_EQ(json::parse(analyticsLines[2])["progression"], "7");
     // Parameters keep the order they were given in.
-    EXPECT_NE(analyticsLines[3].find(R"("parameters":{"ad_source":"AdMob","value":0.0012,"currency":"USD"})"),
-              std::string::npos)
+    EXPECT_NE(
+        analyticsLines[3].find(R"("parameters":{"ad_source":"Kestrel","value":0.0012,"currency":"USD"})"),
+        std::string::npos)
         << analyticsLines[3];
 
     const auto attributionLines = ServicesTest::ReadLines(dir.Path(Engine::AttributionFileName));
     ASSERT_EQ(attributionLines.size(), 3u);
     EXPECT_EQ(json::parse(attributionLines[0])["callbackParameters"], json({{"value", "7"}}));
     const json revenue = json::parse(attributionLines[1]);
-    EXPECT_EQ(revenue["name"], "applovin_max_sdk");
+    EXPECT_EQ(revenue["name"], "local_mediation_sdk");
     EXPECT_EQ(revenue["revenue"], 0.0012);
     EXPECT_EQ(revenue["placement"], "Gate");
     EXPECT_EQ(json::parse(attributionLines[2])["name"], "token-1");

@@ -74,8 +74,12 @@ TEST_F(UiCommands, UiListsWhatIsShownByPath) {
     EXPECT_EQ(Paths(answer["panels"]), std::vector<std::string>{"Canvas/Menu"});
     EXPECT_EQ(Paths(answer["buttons"]),
               (std::vector<std::string>{"Canvas/Menu/Play", "Canvas/Menu/Settings", "Canvas/Covered"}));
-    EXPECT_EQ(answer["buttons"][0],
-              json({{"path", "Canvas/Menu/Play"}, {"text", "PLAY"}, {"interactable", true}}));
+    EXPECT_EQ(answer["buttons"][0], json({{"path", "Canvas/Menu/Play"},
+                                          {"text", "PLAY"},
+                                          {"interactable", true},
+                                          {"rect", {390.0, 600.0, 300.0, 120.0}},
+                                          {"coveredBy", nullptr},
+                                          {"behind", nullptr}}));
     EXPECT_EQ(answer["buttons"][1]["interactable"], false);
     const std::vector<std::string> texts = Paths(answer["texts"]);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Canvas/Gold"), texts.end());
@@ -86,6 +90,39 @@ TEST_F(UiCommands, UiListsWhatIsShownByPath) {
             EXPECT_EQ(t["text"], "x 120");
         }
     EXPECT_FALSE(Run("ui extra")["ok"].get<bool>());
+}
+
+// The layout facts: each control's screen box, what takes the touch at its centre, whether a text fits
+// its box, and what full-screen layer it lies behind.
+TEST_F(UiCommands, UiTellsWhereThingsAreAndWhatCoversThem) {
+    Transform* canvas = world.Find("Canvas")->transform;
+    Text* tight =
+        MakeRect(world, "Tight", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40}})
+            ->gameObject->AddComponent<Text>();
+    tight->text = "A text far too long for its box";
+    tight->fontSize = 36.0f;
+    json ui = Run("ui");
+    EXPECT_EQ(ui["screen"], json({1080.0, 1920.0}));
+    EXPECT_EQ(ui["safeArea"], json({0.0, 0.0, 1080.0, 1920.0}));
+    auto find = [](const json& list, const std::string& path) {
+        for (const json& e : list)
+            if (e["path"] == path) return e;
+        return json();
+    };
+    EXPECT_EQ(find(ui["buttons"], "Canvas/Covered")["coveredBy"], "Overlay/Fade");
+    EXPECT_EQ(find(ui["texts"], "Canvas/Tight")["fits"], false);
+    EXPECT_EQ(find(ui["texts"], "Canvas/Gold")["fits"], true);
+    EXPECT_TRUE(find(ui["texts"], "Canvas/Covered/Label")["coveredBy"]["path"] == "Overlay/Fade");
+
+    // A layer over the whole screen puts everything under it behind it; a reserved edge shrinks the
+    // safe area.
+    RectTransform* cover = MakeRect(world, "Cover", world.Find("Overlay")->transform);
+    cover->StretchToParent();
+    cover->gameObject->AddComponent<Image>()->color = glm::vec4(0, 0, 0, 0.5f);
+    world.Get<Input>().reservedInsets = [] { return glm::vec4(0.0f, 150.0f, 0.0f, 0.0f); };
+    ui = Run("ui");
+    EXPECT_EQ(find(ui["buttons"], "Canvas/Menu/Play")["behind"], "Overlay/Cover");
+    EXPECT_EQ(ui["safeArea"], json({0.0, 150.0, 1080.0, 1770.0}));
 }
 
 TEST_F(UiCommands, ClickTapsTheButtonLikeAFinger) {

@@ -49,6 +49,7 @@ const std::vector<std::pair<std::string, json>> BuiltInDefaults = {
     {"hoursBetweenFreeChestResets", 0},
     {"hoursBetweenFreeGoldResets", 0},
     {"adBreakTime", 2},
+    {"autoplayArcadeSeconds", 60.0},
 };
 
 // The tunables as the registry enumerates them.

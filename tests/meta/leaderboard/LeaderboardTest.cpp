@@ -428,16 +428,14 @@ TEST_F(LeaderboardTest, TypingANameStoresItAndRenamesBothRows) {
     auto* names = world->FindObjectOfType<UI::Leaderboard::NameSelectionPanel>(true);
     Engine::UI::InputField& field = *names->inputField;
     ASSERT_TRUE(field.IsFocused()) << "the name tab starts editing";
-    EXPECT_EQ(field.text, "You");
+    EXPECT_EQ(field.text, "") << "an unnamed player starts from an empty field";
+    auto* hint = dynamic_cast<Engine::UI::Text*>(field.placeholder.Get());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text, "You");
+    EXPECT_TRUE(hint->gameObject->ActiveInHierarchy()) << "\"You\" stands as the placeholder";
     std::vector<std::string> announced;
     names->OnNameChanged.Subscribe([&announced](const std::string& n) { announced.push_back(n); }, nullptr);
     Engine::Input& input = world->Get<Engine::Input>();
-    for (int i = 0; i < 3; ++i) {
-        input.KeyDown("backspace");
-        world->Step(kFrame);
-        input.KeyUp("backspace");
-        world->Step(kFrame);
-    }
     input.TextInput("Zoë");
     world->Step(kFrame);
     EXPECT_EQ(PlayerPrefKeys::GetPlayerName(), "Zoë");

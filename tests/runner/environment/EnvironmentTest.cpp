@@ -141,6 +141,12 @@ TEST(LevelTextSetterTest, EveryStateChangeWritesTheLevelCounter) {
     Save::LevelSaveData::IncreaseLevel();
     Game::EventManager::OnGameStateChanged(Game::GameState::Menu, Game::GameState::Gameplay);
     EXPECT_EQ(text->text, " 8");
+
+    // Switched on again, the label shows the counter as it is now.
+    label->SetActive(false);
+    Save::LevelSaveData::IncreaseLevel();
+    label->SetActive(true);
+    EXPECT_EQ(text->text, " 9");
 }
 
 TEST(BoundCalculatorTest, BoundsOfABuiltLevelAndUnitScale) {

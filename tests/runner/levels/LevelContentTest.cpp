@@ -94,6 +94,12 @@ TEST(LevelContent, CheckReportsEveryFaultOnceAndNamesWhere) {
             "Levels/Catalogue.json: level 4: its points add up to 3, below minPoint 10: the level can never "
             "be won",
             "Levels/Catalogue.json: level 4: a points level (it has a pointList) without a 'PF' piece",
+            "Levels/Catalogue.json: level 5: its bonus mask 102 is not in the bonusMasks of "
+            "Data/MaskLevels.json: the level starts at 0 with no bonus mask",
+            "Levels/Catalogue.json: level 6: stage 'ACC' offers accessory 2, which bonus mask 101 does not "
+            "carry",
+            "Levels/Catalogue.json: level 6: stage 'ACC' offers accessory 7, which Data/BonusGateData.json "
+            "does not list",
             "levelOrder: level id 99 has no entry in Levels/Catalogue.json",
             "repeatingLevels: level id 98 has no entry in Levels/Catalogue.json",
             "Level 1: entry 2 'XX': no stage 'XX' in StagesInfo; skipped",

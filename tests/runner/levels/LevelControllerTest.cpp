@@ -101,6 +101,33 @@ TEST_F(LevelControllerFixture, RandomPoolFollowsTheCatalogueAndLeavesTutorialsOu
     EXPECT_THAT(Ids(controller.LevelDataRandom()), ElementsAre(6, 4, 6));
 }
 
+TEST_F(LevelControllerFixture, AnEmptyRandomPoolFallsBackToTheDefaultPoolAndSaysSoOnce) {
+    // Past the two ordered levels with a remote pool of nothing: the default pool's 501 and 502 are played.
+    LevelController& controller = MakeController({{1}, {2}, {501}, {502}}, "1,2", "", true);
+    EXPECT_THAT(Ids(controller.LevelDataRandom()), ElementsAre(501, 502));
+    ASSERT_EQ(wakeLog.size(), 1u);
+    EXPECT_THAT(wakeLog[0], ::testing::HasSubstr("repeatingLevels \"\""));
+    EXPECT_THAT(wakeLog[0], ::testing::HasSubstr("the default pool"));
+    for (int counter = 3; counter < 8; ++counter) {
+        const int id = IdAfterRestart(controller, counter);
+        EXPECT_TRUE(id == 501 || id == 502) << "counter " << counter << " plays " << id;
+    }
+    controller.IncreaseLevel(false);
+    ASSERT_NE(controller.CurrentLevelData(), nullptr);
+
+    Engine::LogCapture again;
+    controller.PrepareLevels(true);  // the remote configuration arrives with the same value
+    EXPECT_TRUE(again.Lines().empty()) << "said once";
+    EXPECT_THAT(Ids(controller.LevelDataRandom()), ElementsAre(501, 502));
+
+    // A catalogue with none of the default pool's levels plays its own levels, tutorials left out.
+    LevelController& own = MakeController({{1, true}, {2}, {3}}, "1", "none, 99", true);
+    EXPECT_THAT(Ids(own.LevelDataRandom()), ElementsAre(2, 3));
+    ASSERT_EQ(wakeLog.size(), 1u);
+    EXPECT_THAT(wakeLog[0], ::testing::HasSubstr("every level that is not a tutorial"));
+    EXPECT_NE(own.CurrentLevelData(), nullptr);
+}
+
 TEST_F(LevelControllerFixture, WithRandomOffTheOrderRepeats) {
     LevelController& controller = MakeController({{1}, {2}, {3}, {4}}, "1,2,3", "4", false);
     EXPECT_EQ(IdAfterRestart(controller, 4), 1);

@@ -4,6 +4,7 @@
 
 #include "tests/support/TestAds.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/services/ServiceRecords.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/LevelSaveData.h"
 #include "game/PlayerPrefKeys.h"
@@ -90,6 +92,18 @@ TEST_F(MenusTest, MenuShowsWhatTheLevelCounterAllows) {
     }
 }
 
+TEST_F(MenusTest, FactoryButtonOpensTheFactoryFromTheMenuLevel) {
+    TavlinSDK::RemoteConfigValues::arcadeStartLevel = 4;
+    Manager().OpenMenu();
+    ShowMenuAt(6);
+    ASSERT_EQ(State(), Game::GameState::Menu);
+    ASSERT_TRUE(Shown(menus.mainMenu->arcadeButton));
+    Tap(*menus.mainMenu->arcadeButton);
+    EXPECT_EQ(State(), Game::GameState::ArcadeLoad);
+    EXPECT_EQ(DesignEvents("ArcadeOpenedWithButton"), 1);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 6) << "the factory opens from the level shown";
+}
+
 TEST_F(MenusTest, SettingsSwitchesWriteTheirKeysAndNotify) {
     ShowMenuAt(1);
     UI::Panels::SettingsPanel& settings = *menus.settingsPanel;
@@ -161,6 +175,48 @@ TEST_F(MenusTest, GameplayOfferPaidDuringARunStaysHiddenUntilTheNextShowing) {
     EXPECT_FALSE(Shown(gameplay.goldenFire)) << "a reward paid while shown keeps its button hidden once";
     Panels().ShowPanel(&gameplay);
     EXPECT_TRUE(Shown(gameplay.goldenFire));
+}
+
+TEST_F(MenusTest, RunValueShowsTheStartValueAtOnceAndRollsEachChangeWithAFlash) {
+    UI::Panels::GameplayPanel& gameplay = *menus.gameplayPanel;
+    gameplay.formatValue = [](float v) { return "$" + std::to_string(std::lround(v)); };
+    Engine::UI::Text& text = *gameplay.maskValueText;
+    const glm::vec4 own = text.color;
+    const auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i)
+            Step();
+    };
+
+    // The previous level ended at 1500 (its last change still rolling); the next level starts at 50.
+    Game::EventManager::OnMaskPointChanged(1500.0f);
+    Step();
+    Game::EventManager::OnStartMaskPointChanged(50.0f);
+    EXPECT_EQ(text.text, "$50") << "the start value, before the run's first frame";
+    run(0.5f);
+    EXPECT_EQ(text.text, "$50") << "the old roll does not come back";
+    EXPECT_EQ(text.color, own);
+
+    struct Change {
+        float to;
+        bool rises;
+    };
+    for (const Change change : {Change{150.0f, true}, Change{30.0f, false}}) {
+        const float from = gameplay.ShownValue();
+        Game::EventManager::OnMaskPointChanged(change.to);
+        run(0.15f);
+        const float shown = gameplay.ShownValue();
+        EXPECT_GT(shown, std::min(from, change.to)) << "half-way through the roll to " << change.to;
+        EXPECT_LT(shown, std::max(from, change.to)) << "half-way through the roll to " << change.to;
+        EXPECT_GT(text.transform->LocalScale().x, 1.05f) << "the punch";
+        if (change.rises)
+            EXPECT_GT(text.color.g, text.color.b + 0.2f) << "green while rising";
+        else
+            EXPECT_GT(text.color.r, text.color.g + 0.2f) << "red while falling";
+        run(0.2f);
+        EXPECT_EQ(text.text, "$" + std::to_string(std::lround(change.to)));
+        EXPECT_EQ(text.color, own);
+        EXPECT_FLOAT_EQ(text.transform->LocalScale().x, 1.0f);
+    }
 }
 
 }  // namespace

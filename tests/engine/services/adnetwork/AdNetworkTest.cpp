@@ -29,7 +29,7 @@ protected:
     AdNetworkTest() : network(world.Get<AdNetwork>()) {
         Engine::AdNetworkSettings settings;
         settings.countryCode = "TR";
-        settings.networks = {"Google AdMob", "Unity Ads"};
+        settings.networks = {"Kestrel Ad Exchange", "Quillfern Ads"};
         network.SetSettings(settings);
         Record();
     }
@@ -121,12 +121,12 @@ TEST_F(AdNetworkTest, EachPolicyDrivesARewardedAdThroughItsPath) {
     const std::string u = kRewarded;
     const std::vector<Case> cases = {
         {"fill",
-         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Google AdMob",
+         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Kestrel Ad Exchange",
           "Reward:" + u + ":1 Reward", "Hidden:" + u}},
         {"nofill", {"LoadFailed:" + u + ":204", "DisplayFailed:" + u + ":-24"}},
         {"fail", {"Loaded:" + u, "DisplayFailed:" + u + ":-4205"}},
         {"early",
-         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Google AdMob", "Hidden:" + u}},
+         {"Loaded:" + u, "Displayed:" + u, "Revenue:" + u + ":REWARDED:Kestrel Ad Exchange", "Hidden:" + u}},
     };
     Initialize();
     Take();
@@ -207,6 +207,37 @@ TEST_F(AdNetworkTest, PointerReleasesCloseOrClickTheAdThroughTheInputService) {
     EXPECT_FALSE(network.IsFullscreenAdShowing());
 }
 
+// A shown banner keeps its strip: the game lays out above it and sees no finger that went down on it.
+TEST_F(AdNetworkTest, AShownBannerReservesItsStripAndTakesThePressesOnIt) {
+    Engine::Input& input = world.Get<Engine::Input>();
+    input.SetScreenSize(540, 960);
+    const float strip = Engine::ComputeAdOverlayLayout(540.0f, 960.0f).bottomBanner.height;
+    Initialize();
+    network.CreateBanner(kBanner, Engine::BannerPosition::BottomCenter);
+    Advance(1.0);
+    EXPECT_EQ(network.ReservedInsets(540.0f, 960.0f), glm::vec4(0.0f)) << "a hidden banner reserves nothing";
+    network.ShowBanner(kBanner);
+    EXPECT_EQ(network.ReservedInsets(540.0f, 960.0f), glm::vec4(0.0f, strip, 0.0f, 0.0f));
+
+    struct Case {
+        glm::vec2 press;
+        bool taken;
+    };
+    const Case cases[] = {{{270.0f, 0.5f * strip}, true},    // on the creative
+                          {{5.0f, strip - 1.0f}, true},      // on the strip beside it
+                          {{270.0f, strip + 2.0f}, false}};  // just above: the game's
+    for (const Case& c : cases) {
+        input.PointerDown(c.press);
+        Advance(kFrame);
+        EXPECT_EQ(network.TakesPointer(), c.taken) << c.press.x << ", " << c.press.y;
+        input.PointerUp(c.press);
+        Advance(kFrame);
+        EXPECT_EQ(network.TakesPointer(), c.taken) << "the release belongs to the same owner";
+        Advance(kFrame);
+        EXPECT_FALSE(network.TakesPointer()) << "no finger, nothing taken";
+    }
+}
+
 TEST_F(AdNetworkTest, BannersLoadOnceInitialisedPayWhenSeenAndRefreshOnlyWhileShown) {
     network.CreateBanner(kBanner, Engine::BannerPosition::BottomCenter);
     Advance(2.0);
@@ -220,11 +251,11 @@ TEST_F(AdNetworkTest, BannersLoadOnceInitialisedPayWhenSeenAndRefreshOnlyWhileSh
     network.HideBanner(kBanner);
     network.ShowBanner(kBanner);  // one creative pays once, however often it is shown
     Advance(0.1);
-    EXPECT_EQ(Take(), (Strings{"Revenue:" + kBanner + ":BANNER:Google AdMob"}));
+    EXPECT_EQ(Take(), (Strings{"Revenue:" + kBanner + ":BANNER:Kestrel Ad Exchange"}));
     ASSERT_EQ(network.VisibleBanners().size(), 1u);
 
     Advance(31.0);  // refresh while shown: a new creative, paid at once
-    EXPECT_EQ(Take(), (Strings{"BannerLoaded:" + kBanner, "Revenue:" + kBanner + ":BANNER:Unity Ads"}));
+    EXPECT_EQ(Take(), (Strings{"BannerLoaded:" + kBanner, "Revenue:" + kBanner + ":BANNER:Quillfern Ads"}));
     network.HideBanner(kBanner);
     Advance(45.0);
     EXPECT_TRUE(Take().empty());  // no refresh while hidden
@@ -272,7 +303,8 @@ TEST_F(AdNetworkTest, TheOverlayDrawsTheAdTheCountdownAndTheCloseButtonOnceShown
 
     Engine::RenderFrame frame;
     Engine::AppendAdOverlay(network, 540.0f, 960.0f, frame);
-    EXPECT_EQ(texts(frame), (Strings{"Ad - Google AdMob", "Rewarded ad", "Unity Ads", "Reward in 6 s"}));
+    EXPECT_EQ(texts(frame),
+              (Strings{"Ad - Kestrel Ad Exchange", "Rewarded ad", "Quillfern Ads", "Reward in 6 s"}));
     EXPECT_EQ(frame.ui.front().rect.y, 0.0f);  // the banner strip sits at the bottom
     Advance(2.0);
     frame.ui.clear();

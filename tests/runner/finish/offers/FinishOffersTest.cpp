@@ -2,6 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/EventManager.h"
@@ -9,6 +11,8 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
+#include "meta/CurrencyController.h"
+#include "meta/CurrencyObjects.h"
 #include "runner/finish/CustomerAnimationController.h"
 #include "runner/finish/FinishController.h"
 #include "runner/finish/FinishCustomerController.h"
@@ -67,7 +71,10 @@ struct FinishFixture : ::testing::Test {
         Engine::GameObject* runner = world.CreateGameObject("Runner");
         Engine::GameObject* maskGo = world.CreateGameObject("Mask", runner->transform);
         mask = maskGo->AddComponent<Game::PlayerMask>();
-        mask->priceTag = world.CreateGameObject("Tag", maskGo->transform)->AddComponent<Game::PriceTag>();
+        // As the mask levels build it: the tag on the mask, its label on a child.
+        mask->priceTag = maskGo->AddComponent<Game::PriceTag>();
+        mask->priceTag->priceTag =
+            world.CreateGameObject("PriceTag", maskGo->transform)->AddComponent<Engine::TextMesh>();
         mask->priceTag->SetPrice(price);
 
         Engine::GameObject* area = Engine::Instantiate(world, "Finish/Finish");
@@ -142,6 +149,44 @@ TEST_F(FinishFixture, DeclineBringsTheNextCustomerAndAcceptWinsTheLevelOnce) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(mask->transform->Parent(), Customer(1)->maskPoint.Get());
     EXPECT_NEAR(mask->transform->LocalScale().x, 0.33f, 1e-4);
+}
+
+TEST_F(FinishFixture, ASaleShowsTheBuyerWithTheMaskAndCoinsFlyingToTheGold) {
+    Build(1000.0f);
+    Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(world);
+    flow.gameplayController->mainCurrency = currency.gold;
+    Engine::GameObject* camera = world.CreateGameObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Engine::Camera>();
+    const glm::vec3 desk = finish->maskPlacementPoint->Position();
+    camera->transform->SetPosition(desk + glm::vec3(0.0f, 6.0f, -10.0f));
+    camera->transform->LookAt(desk);
+    Game::EventManager::OnRoadFinished();
+    world.Advance(3.0, kFrame);
+    ASSERT_EQ(atDesk, 1);
+    auto flying = [&] {
+        int n = 0;
+        for (const auto& child : currency.gold->transform->Children())
+            if (child->Name() == "FlyingIcon" && child->ActiveSelf()) ++n;
+        return n;
+    };
+    const float goldBefore = currency.gold->currencyAmount;
+
+    Game::EventManager::OnOfferActionTaken(true, Customer(0)->offer);
+    world.Advance(0.2, kFrame);
+    EXPECT_EQ(flying(), Game::FinishController::SaleCoinCount);
+    world.Advance(1.0, kFrame);
+    // The buyer wears the mask, shown, facing the desk and the player.
+    EXPECT_TRUE(mask->gameObject->ActiveInHierarchy());
+    EXPECT_FALSE(mask->priceTag->priceTag->gameObject->ActiveSelf());
+    EXPECT_EQ(mask->transform->Parent(), Customer(0)->maskPoint.Get());
+    EXPECT_NEAR(mask->transform->LossyScale().x, 0.33f, 0.01f);
+    glm::vec3 toDesk = desk - Customer(0)->transform->Position();
+    toDesk.y = 0.0f;
+    EXPECT_GT(glm::dot(glm::normalize(toDesk), Customer(0)->transform->Forward()), 0.95f);
+    world.Advance(1.0, kFrame);
+    EXPECT_EQ(flying(), 0) << "every coin has landed on the gold counter";
+    EXPECT_EQ(currency.gold->currencyAmount, goldBefore) << "the coins show the sale; the reward pays it";
 }
 
 TEST(RewardMultiplierZones, ArrowAnglePicksTheZone) {

@@ -29,7 +29,6 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
-#include "meta/UI/CurrencyPanel.h"
 #include "runner/finish/FinishPanels.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/RewardMultiplier.h"
@@ -64,7 +63,6 @@ protected:
         finish = Runner::BuildFinishUi(*world, ui);
         Meta::CurrencyObjects currency = Meta::BuildCurrencyObjects(*world, ui.uiManager);
         flow.gameplayController->mainCurrency = currency.gold;
-        flow.gameplayController->currencyPanel = currency.currencyPanel;
         Engine::UI::RegisterUiCommands(*world);
         world->Step(kFrame);
         Advance(25.0);  // intro, loading, menu; rewarded and interstitial ads loaded meanwhile

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "runner/play/MoneyThrower.h"
 #include "runner/play/PlayerCollisionHandler.h"
 #include "runner/play/PlayerController.h"
+#include "runner/play/PlayerMask.h"
 #include "runner/play/PlayerPointController.h"
 #include "runner/play/RunnerUpgradeController.h"
 
@@ -61,6 +63,13 @@ struct BuiltLevel {
     }
     void Run(float seconds) { world.Advance(seconds, kFrame); }
 
+    /// Steps until the runner is in a knock-back (at most a second); whether it is.
+    bool RunIntoObstacle() {
+        for (int i = 0; i < 60 && !handler->IsInObstacle(); ++i)
+            world.Step(kFrame);
+        return handler->IsInObstacle();
+    }
+
     /// A trigger block on the obstacle layer straight ahead of the runner, `ahead` units along the road.
     void PlaceObstacle(float ahead) {
         Engine::GameObject* block = world.CreateGameObject("Block");
@@ -94,9 +103,7 @@ TEST(LevelRun, ObstacleAtOrBelowZeroFailsTheLevelAfterTwoSeconds) {
     [[maybe_unused]] auto token =
         Game::EventManager::GameplayFinished.Subscribe([&](bool ok) { finished.push_back(ok); });
     level.PlaceObstacle(1.0f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle()) << "the runner never touched the block";
+    ASSERT_TRUE(level.RunIntoObstacle()) << "the runner never touched the block";
 
     EXPECT_EQ(level.points->Point(), 0.0f);
     EXPECT_FALSE(level.flow.gameplayController->IsActive());
@@ -116,9 +123,7 @@ TEST(LevelRun, ObstacleAboveZeroTakesAFifthKnocksBackAndIgnoresASecondHit) {
     level.Start();
     level.points->totalPoint = 1000;
     level.PlaceObstacle(1.0f);
-    for (int i = 0; i < 60 && !level.handler->IsInObstacle(); ++i)
-        level.world.Step(kFrame);
-    ASSERT_TRUE(level.handler->IsInObstacle());
+    ASSERT_TRUE(level.RunIntoObstacle());
     EXPECT_FLOAT_EQ(level.points->Point(), 800);
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, -1.2f);
     EXPECT_TRUE(level.flow.gameplayController->IsActive());
@@ -133,6 +138,49 @@ TEST(LevelRun, ObstacleAboveZeroTakesAFifthKnocksBackAndIgnoresASecondHit) {
     EXPECT_LT(level.runner->speedMultiplier, 1.0f);
     level.Run(0.6f);
     EXPECT_FLOAT_EQ(level.runner->speedMultiplier, 1.0f);
+}
+
+TEST(LevelRun, AHitWhileTheSpeedRampsBackStillEndsAtTheRoadsSpeed) {
+    BuiltLevel level;
+    ASSERT_BUILT(level);
+    level.Start();
+    level.points->totalPoint = 100000;
+    level.PlaceObstacle(1.0f);
+    ASSERT_TRUE(level.RunIntoObstacle());
+    for (int i = 0; i < 120 && level.handler->IsInObstacle(); ++i)
+        level.world.Step(kFrame);
+    level.Run(0.1f);  // ramping up from 0: the runner crawls forward
+    ASSERT_GT(level.runner->speedMultiplier, 0.0f);
+    ASSERT_LT(level.runner->speedMultiplier, 0.5f);
+
+    level.PlaceObstacle(0.3f);
+    ASSERT_TRUE(level.RunIntoObstacle()) << "the second block was met during the ramp";
+    EXPECT_FLOAT_EQ(level.runner->speedMultiplier, -1.2f) << "the old ramp does not cut the knock-back short";
+    level.Run(1.4f);
+    EXPECT_FALSE(level.handler->IsInObstacle());
+    EXPECT_FLOAT_EQ(level.runner->speedMultiplier, 1.0f) << "not the crawl the second hit met";
+}
+
+TEST(LevelRun, TheMaskRidesInTheRunnersHandsInFrontOfItsBody) {
+    BuiltLevel level;
+    ASSERT_BUILT(level);
+    level.Start();
+    int looked = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        // Steer from edge to edge: the mask goes with the body, not with the road's middle.
+        level.runner->SetOffset(3.0f * std::sin(static_cast<float>(i) * 0.05f));
+        level.world.Step(kFrame);
+        if (i % 20 != 0) continue;
+        Game::PlayerMask* mask = level.points->CurrentMask();
+        ASSERT_NE(mask, nullptr);
+        const glm::vec3 local = level.runner->player->InverseTransformPoint(mask->transform->Position());
+        EXPECT_NEAR(local.x, 0.0f, 0.05f) << "frame " << i;
+        EXPECT_GT(local.y, 1.0f) << "held up, not on the road: frame " << i;
+        EXPECT_GT(local.z, 0.5f) << "in front of the body: frame " << i;
+        EXPECT_LT(local.z, 1.5f) << "within the arms' reach: frame " << i;
+        ++looked;
+    }
+    EXPECT_GT(looked, 20);
 }
 
 TEST(LevelRun, ThrownNotesRaiseTheGateTheyHitOneGatePerNote) {

@@ -251,7 +251,7 @@ TEST(GatePair, MoneyHitsRaiseTheHitGateAndTakingOneDeactivatesBoth) {
     EXPECT_FALSE(pair->rightGate->isActive);
 }
 
-TEST(GatePair, LockedFillGateOpensAfterItsHealth) {
+TEST(GatePair, LockedFillGateOpensAfterItsHealthAndThenActsAsANormalGate) {
     Engine::World world;
     Runner::GateSlot fill, other;
     fill.gate = "FillGate";
@@ -273,6 +273,14 @@ TEST(GatePair, LockedFillGateOpensAfterItsHealth) {
     EXPECT_FALSE(gate->IsLocked());
     EXPECT_EQ(gate->GetOperation().operationType, OperationType::Multiply);
     EXPECT_FLOAT_EQ(gate->GetOperation().currentValue, 2);
+
+    // Open, it is a normal gate: notes improve it and the runner takes it.
+    gate->MoneyHit();
+    EXPECT_FLOAT_EQ(gate->GetOperation().currentValue, 2 + pair->multiply);
+    EXPECT_EQ(pair->hitCount, 1);
+    gate->TriggerGate();
+    EXPECT_FALSE(gate->isActive);
+    EXPECT_FALSE(pair->rightGate->isActive);
 }
 
 // ---------------------------------------------------------------- runner upgrades

@@ -1,0 +1,340 @@
+#include "app/ArcadeBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "arcade/ActivationArea.h"
+#include "arcade/ArcadeGameManager.h"
+#include "arcade/Collectable.h"
+#include "arcade/PlayerController.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/PlayerStack.h"
+#include "arcade/production/FactoryStatus.h"
+#include "arcade/production/ProductionLineBase.h"
+#include "arcade/stacks/StackBase.h"
+#include "arcade/stacks/StackCollectArea.h"
+#include "arcade/stacks/StackGetArea.h"
+#include "arcade/stacks/TrashCan.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "game/RemoteConfigValues.h"
+
+namespace App {
+
+namespace {
+
+using ArcadeIdle::Scripts::ActivationArea;
+using ArcadeIdle::Scripts::ProductionLine::ProductionLineBase;
+using ArcadeIdle::Scripts::Stack::PlayerStack;
+using ArcadeIdle::Scripts::Stack::StackBase;
+using ArcadeIdle::Scripts::Stack::StackCollectArea;
+using ArcadeIdle::Scripts::Stack::StackGetArea;
+using Kind = Game::CollectableType;
+
+/// Within this flat distance of a pad's centre the player stands on it.
+constexpr float kOnPad = 0.35f;
+/// Game seconds without moving that count as stuck while walking.
+constexpr float kStuckSeconds = 1.2f;
+/// A machine is left once this many products wait on its output pile.
+constexpr int kFullLoad = 6;
+
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool Carries(const PlayerStack& stack, Kind kind) {
+    for (int i = 0; i < stack.GetCount(); ++i)
+        if (const auto* item = stack.Get(i); item && item->collectableType == kind) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ArcadeVisitReport::ToJsonLine() const {
+    nlohmann::ordered_json j;
+    j["arcade"] = arcade;
+    j["level"] = level;
+    j["time"] = std::round(time * 1000.0) / 1000.0;
+    j["carried"] = carried;
+    j["produced"] = produced;
+    j["piles"] = piles;
+    return j.dump();
+}
+
+struct ArcadeBot::State {
+    Engine::World& world;
+    Engine::Console& console;
+    bool inVisit = false;
+    int visits = 0;
+    ArcadeVisitReport report;
+    double startedAt = 0.0;
+    int producedAtStart = 0;
+    int lastCount = 0;
+
+    // The job: the pad to stand on and why.
+    enum class Job { None, RunMachine, Drop, Take };
+    Job job = Job::None;
+    Engine::Ref<Engine::GameObject> pad;
+    Engine::Ref<ProductionLineBase> machine;
+    double jobSince = 0.0;
+    glm::vec2 stick{0.0f};
+
+    // Stuck watch while walking.
+    glm::vec3 lastPosition{0.0f};
+    double lastMovedAt = 0.0;
+    double dodgeUntil = 0.0;
+    float dodgeSide = 1.0f;
+
+    State(Engine::World& w, Engine::Console& c) : world(w), console(c) {}
+
+    double Now() const { return world.time.time; }
+
+    void Hold(glm::vec2 s) {
+        if (glm::length(s - stick) < 1e-3f) return;
+        stick = s;
+        console.ExecuteJson("joystick " + std::to_string(s.x) + " " + std::to_string(s.y));
+    }
+
+    PlayerStack* Carried() const {
+        auto* handler = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+        return handler ? handler->playerStack.Get() : nullptr;
+    }
+    Engine::Transform* Player() const {
+        auto* handler = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+        return handler ? handler->transform : nullptr;
+    }
+
+    /// True when some drop pad (not the bin) takes `kind`.
+    static bool Wanted(const Engine::GameObject& factory, Kind kind, bool includeBin) {
+        for (auto* drop : factory.GetComponentsInChildren<StackCollectArea>())
+            if (const StackBase* pile = drop->stackBase.Get())
+                if ((includeBin || !dynamic_cast<ArcadeIdle::Scripts::Stack::TrashCan*>(drop)) &&
+                    std::find(pile->acceptableTypes.begin(), pile->acceptableTypes.end(), kind) !=
+                        pile->acceptableTypes.end())
+                    return true;
+        return false;
+    }
+
+    /// A machine the player should stand at: it has material (or an item in work), no worker, and its
+    /// output pile is not yet a full load.
+    static bool NeedsRunning(const ProductionLineBase& m) {
+        const StackBase* in = m.inputStack.Get();
+        const StackBase* out = m.outputStack.Get();
+        return !m.HasWorker() && m.workerArea && in && (in->GetCount() > 0 || m.IsWorking()) &&
+               (!out || out->GetCount() < kFullLoad);
+    }
+
+    /// Picks the next job.
+    void Plan(const Engine::GameObject& factory, const PlayerStack& carried) {
+        job = Job::None;
+        pad = {};
+        machine = {};
+        jobSince = Now();
+        // What is carried goes where it is taken first (the bin for what nothing takes).
+        if (carried.GetCount() > 0) {
+            StackCollectArea* best = nullptr;
+            for (auto* drop : factory.GetComponentsInChildren<StackCollectArea>()) {
+                const StackBase* pile = drop->stackBase.Get();
+                const bool bin = dynamic_cast<ArcadeIdle::Scripts::Stack::TrashCan*>(drop) != nullptr;
+                if (!pile || !drop->activationArea) continue;
+                bool takes = false;
+                for (Kind k : pile->acceptableTypes)
+                    takes = takes || (Carries(carried, k) && (!bin || !Wanted(factory, k, false)));
+                if (takes && (!best || bin == false)) best = drop;
+            }
+            if (best) {
+                job = Job::Drop;
+                pad = best->activationArea->gameObject;
+                return;
+            }
+        }
+        // Then a machine with material, nobody at it and room on its output, the furthest along first.
+        ProductionLineBase* busiest = nullptr;
+        for (auto* m : factory.GetComponentsInChildren<ProductionLineBase>())
+            if (NeedsRunning(*m) &&
+                (!busiest || static_cast<int>(m->data.output) > static_cast<int>(busiest->data.output)))
+                busiest = m;
+        if (busiest) {
+            job = Job::RunMachine;
+            machine = busiest;
+            pad = busiest->workerArea->gameObject;
+            return;
+        }
+        if (carried.HasSpace() && carried.GetCount() == 0) {
+            // The most finished goods that something downstream takes; raw material last.
+            StackGetArea* best = nullptr;
+            Kind bestKind = Kind::Sample;
+            for (auto* get : factory.GetComponentsInChildren<StackGetArea>()) {
+                const StackBase* pile = get->stackBase.Get();
+                if (!pile || !get->activationArea || pile->GetCount() == 0) continue;
+                const Kind kind = pile->collectableType;
+                if (!Wanted(factory, kind, false)) continue;
+                if (!best || static_cast<int>(kind) > static_cast<int>(bestKind)) {
+                    best = get;
+                    bestKind = kind;
+                }
+            }
+            if (best) {
+                job = Job::Take;
+                pad = best->activationArea->gameObject;
+            }
+        }
+    }
+
+    /// True while the job still needs the player on its pad.
+    bool JobGoing(const PlayerStack& carried) const {
+        const Engine::GameObject* target = pad.Get();
+        if (!target) return false;
+        switch (job) {
+            case Job::RunMachine: {
+                const ProductionLineBase* m = machine.Get();
+                return m && (NeedsRunning(*m) || Now() - jobSince < 0.6);
+            }
+            case Job::Drop: {
+                const auto* drop = target->GetComponent<StackCollectArea>();
+                const StackBase* pile = drop ? drop->stackBase.Get() : nullptr;
+                if (!pile) return false;
+                for (Kind k : pile->acceptableTypes)
+                    if (Carries(carried, k)) return true;
+                return false;
+            }
+            case Job::Take: {
+                const auto* get = target->GetComponent<StackGetArea>();
+                const StackBase* pile = get ? get->stackBase.Get() : nullptr;
+                return pile && pile->GetCount() > 0 && carried.HasSpace();
+            }
+            default:
+                return false;
+        }
+    }
+
+    /// Steers the stick along the mesh path to `goal`; true once there.
+    bool WalkTo(const glm::vec3& goal) {
+        Engine::Transform* player = Player();
+        if (!player) return false;
+        const glm::vec3 at = player->Position();
+        if (Flat(at, goal) < kOnPad) {
+            Hold({0.0f, 0.0f});
+            return true;
+        }
+        if (Flat(at, lastPosition) > 0.05f) {
+            lastPosition = at;
+            lastMovedAt = Now();
+        } else if (Now() - lastMovedAt > kStuckSeconds && Now() > dodgeUntil) {
+            dodgeUntil = Now() + 0.5;
+            dodgeSide = -dodgeSide;
+            lastMovedAt = Now();
+        }
+        glm::vec3 next = goal;
+        const Engine::NavMesh* mesh = world.Find<Engine::NavMesh>();
+        if (mesh && mesh->IsBuilt()) {
+            const std::vector<glm::vec3> path = mesh->FindPath(at, goal);
+            for (size_t i = 1; i < path.size(); ++i)
+                if (Flat(at, path[i]) > 0.2f || i + 1 == path.size()) {
+                    next = path[i];
+                    break;
+                }
+        }
+        glm::vec3 d = next - at;
+        d.y = 0.0f;
+        if (glm::length(d) < 1e-4f) return false;
+        d = glm::normalize(d);
+        if (Now() < dodgeUntil) d = glm::vec3(d.z, 0.0f, -d.x) * dodgeSide;  // sidestep what holds it
+        const auto* controller =
+            player->gameObject->GetComponent<ArcadeIdle::Scripts::Player::PlayerController>();
+        const float yaw = glm::radians(controller ? controller->rotateAngle : 0.0f);
+        const float angle = std::atan2(d.x, d.z) - yaw;
+        // Slow down while the body still turns towards the way, so the walk does not swing wide.
+        const glm::vec3 facing = player->Forward();
+        const float alignment = glm::dot(glm::normalize(glm::vec3(facing.x, 0.0f, facing.z) + 1e-6f), d);
+        const float deflection = alignment > 0.7f ? 1.0f : 0.35f;
+        // Near the pad the stick eases off so the player stops on it.
+        const float ease = std::clamp(Flat(at, goal) / 1.0f, 0.5f, 1.0f);
+        Hold(glm::vec2(std::sin(angle), std::cos(angle)) * deflection * ease);
+        return false;
+    }
+};
+
+ArcadeBot::ArcadeBot(Engine::World& world, Engine::Console& console)
+    : _state(std::make_unique<State>(world, console)) {}
+
+ArcadeBot::~ArcadeBot() = default;
+
+bool ArcadeBot::InVisit() const {
+    return _state->inVisit;
+}
+
+void ArcadeBot::Begin(int level) {
+    State& s = *_state;
+    s.inVisit = true;
+    s.report = ArcadeVisitReport{};
+    s.report.arcade = ++s.visits;
+    s.report.level = level;
+    s.startedAt = s.Now();
+    const Engine::GameObject* factory = ArcadeIdle::FindFactory();
+    s.producedAtStart = factory ? ArcadeIdle::ProducedTotal(*factory) : 0;
+    const PlayerStack* carried = s.Carried();
+    s.lastCount = carried ? carried->GetCount() : 0;
+    s.job = State::Job::None;
+    s.stick = glm::vec2(2.0f);  // forces the first Hold through
+    s.Hold({0.0f, 0.0f});
+    Engine::Log::Info("autoplay: arcade visit ", s.report.arcade, " begins");
+}
+
+bool ArcadeBot::Step() {
+    State& s = *_state;
+    if (!s.inVisit) return false;
+    PlayerStack* carried = s.Carried();
+    const Engine::GameObject* factory = ArcadeIdle::FindFactory();
+    if (carried) {
+        if (carried->GetCount() > s.lastCount) s.report.carried += carried->GetCount() - s.lastCount;
+        s.lastCount = carried->GetCount();
+    }
+    if (s.Now() - s.startedAt >= TavlinSDK::RemoteConfigValues::autoplayArcadeSeconds) {
+        s.Hold({0.0f, 0.0f});
+        return true;
+    }
+    if (!carried || !factory) return false;
+    if (s.job == State::Job::None || !s.JobGoing(*carried)) s.Plan(*factory, *carried);
+    const Engine::GameObject* target = s.pad.Get();
+    if (!target) {
+        s.Hold({0.0f, 0.0f});
+        return false;
+    }
+    s.WalkTo(target->transform->Position());
+    return false;
+}
+
+ArcadeVisitReport ArcadeBot::Finish() {
+    State& s = *_state;
+    s.inVisit = false;
+    s.Hold({0.0f, 0.0f});
+    s.report.time = s.Now();
+    if (const Engine::GameObject* factory = ArcadeIdle::FindFactory()) {
+        s.report.produced = ArcadeIdle::ProducedTotal(*factory) - s.producedAtStart;
+        const nlohmann::json piles = ArcadeIdle::PileStatus(*factory);
+        for (const auto& [name, pile] : piles.items())
+            s.report.piles[name] = pile.value("count", 0);
+    }
+    return s.report;
+}
+
+std::string ArcadeBot::Progress() const {
+    const State& s = *_state;
+    const Engine::Transform* player = s.Player();
+    // The visit's whole seconds and the player's position in half units.
+    nlohmann::json p = nlohmann::json::array({static_cast<int>(s.Now() - s.startedAt)});
+    if (player) {
+        p.push_back(static_cast<int>(player->Position().x * 2.0f));
+        p.push_back(static_cast<int>(player->Position().z * 2.0f));
+    }
+    return p.dump();
+}
+
+}  // namespace App

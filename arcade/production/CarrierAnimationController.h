@@ -1,0 +1,35 @@
+#pragma once
+// A porter's character: "MoveSpeed" from its walking (twice the walk value, clamped), the carrying
+// arms and "Carry" while it holds items.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace ArcadeIdle::Scripts::Player {
+class CharacterAnimator;
+}
+namespace ArcadeIdle::Scripts::Stack {
+class PlayerStack;
+}
+
+namespace ArcadeIdle::Scripts {
+
+class Carrier;
+
+class CarrierAnimationController : public Engine::Component {
+public:
+    /// The character.
+    Engine::Ref<Player::CharacterAnimator> animator;
+    /// The porter whose walking it shows.
+    Engine::Ref<Carrier> playerController;
+    /// The porter's carried pile.
+    Engine::Ref<Stack::PlayerStack> playerStack;
+
+    void Awake() override;
+
+private:
+    void OnMoveSpeed(float speed);
+    void OnCount(int count);
+};
+
+}  // namespace ArcadeIdle::Scripts

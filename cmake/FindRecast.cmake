@@ -1,0 +1,25 @@
+# Finds Recast/Detour (Debian's librecast-dev ships no CMake or pkg-config file).
+# Defines Recast::Recast, Recast::Detour and Recast::DetourCrowd, and Recast_FOUND.
+find_path(Recast_INCLUDE_DIR recastnavigation/Recast.h)
+find_library(Recast_LIBRARY Recast)
+find_library(Recast_Detour_LIBRARY Detour)
+find_library(Recast_DetourCrowd_LIBRARY DetourCrowd)
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Recast REQUIRED_VARS Recast_INCLUDE_DIR Recast_LIBRARY Recast_Detour_LIBRARY
+                                                       Recast_DetourCrowd_LIBRARY)
+if(Recast_FOUND)
+    foreach(part IN ITEMS Recast Detour DetourCrowd)
+        if(part STREQUAL "Recast")
+            set(lib ${Recast_LIBRARY})
+        else()
+            set(lib ${Recast_${part}_LIBRARY})
+        endif()
+        if(NOT TARGET Recast::${part})
+            add_library(Recast::${part} UNKNOWN IMPORTED)
+            set_target_properties(Recast::${part} PROPERTIES IMPORTED_LOCATION ${lib}
+                                                             INTERFACE_INCLUDE_DIRECTORIES ${Recast_INCLUDE_DIR})
+        endif()
+    endforeach()
+    set_property(TARGET Recast::DetourCrowd APPEND PROPERTY INTERFACE_LINK_LIBRARIES Recast::Detour)
+endif()
+mark_as_advanced(Recast_INCLUDE_DIR Recast_LIBRARY Recast_Detour_LIBRARY Recast_DetourCrowd_LIBRARY)

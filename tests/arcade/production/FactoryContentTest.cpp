@@ -1,0 +1,213 @@
+// The factory as content: the shipped factory passes its checks and plays (material from the source
+// through the press onto its output pile, porters walking between piles); each kind of fault in a
+// factory file is named by file and object; a broken file still opens a visit that can be left.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ArcadeFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "arcade/ArcadeGameManager.h"
+#include "arcade/ArcadeGameplayPanel.h"
+#include "arcade/Collectable.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/PlayerStack.h"
+#include "arcade/production/Carrier.h"
+#include "arcade/production/FactoryCheck.h"
+#include "arcade/production/FactoryStatus.h"
+#include "arcade/production/ProductionLineBase.h"
+#include "arcade/stacks/StackBase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(FactoryContent, TheShippedFactoryPassesItsChecks) {
+    Engine::World world;
+    EXPECT_EQ(ArcadeIdle::CheckFactoryFile(world, ArcadeIdle::FactorySource), std::vector<std::string>{});
+    EXPECT_GT(world.Get<Engine::NavMesh>().PolygonCount(), 0);
+}
+
+// A small factory: a floor, the player's start, a source of Sample and the given extra objects.
+json SmallFactory(const json& extra) {
+    json objects = json::array({
+        {{"name", "Floor"},
+         {"components", {{{"type", "NavMeshSurface"}, {"fields", {{"size", {12, 1, 12}}}}}}}},
+        {{"name", "PlayerStart"}, {"position", {0, 0, -4}}},
+        {{"name", "Source"},
+         {"components",
+          {{{"type", "FreeCollectableProducer"},
+            {"fields", {{"producedItem", 0}, {"stack", "SourcePile"}}}}}}},
+        {{"name", "SourcePile"}, {"position", {3, 0, -4}}, {"components", {{{"type", "StackBase"}}}}},
+    });
+    for (const json& o : extra)
+        objects.push_back(o);
+    return {{"name", "Factory"}, {"children", objects}};
+}
+
+json PadAt(const std::string& name, std::vector<float> position, const std::string& type, const json& pile) {
+    return {{"name", name},
+            {"position", position},
+            {"components",
+             {{{"type", "ActivationArea"}},
+              {{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1.4, 1, 1.4}}}}},
+              {{"type", type}, {"fields", {{"stackBase", pile}, {"activationArea", name}}}}}}};
+}
+
+// Each fault is one line naming the file and the object.
+TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
+    const json walledIn = {
+        {"name", "Vault"},
+        {"position", {-3, 0, 3}},
+        {"children",
+         {{{"name", "N"},
+           {"position", {0, 1, 1.2}},
+           {"components", {{{"type", "NavMeshObstacle"}, {"fields", {{"size", {3, 2, 0.4}}}}}}}},
+          {{"name", "S"},
+           {"position", {0, 1, -1.2}},
+           {"components", {{{"type", "NavMeshObstacle"}, {"fields", {{"size", {3, 2, 0.4}}}}}}}},
+          {{"name", "E"},
+           {"position", {1.2, 1, 0}},
+           {"components", {{{"type", "NavMeshObstacle"}, {"fields", {{"size", {0.4, 2, 3}}}}}}}},
+          {{"name", "W"},
+           {"position", {-1.2, 1, 0}},
+           {"components", {{{"type", "NavMeshObstacle"}, {"fields", {{"size", {0.4, 2, 3}}}}}}}},
+          {{"name", "Hoard"}, {"components", {{{"type", "StackBase"}}}}}}}};
+    struct Case {
+        const char* what;
+        json extra;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an unmade kind",
+         json::array(
+             {{{"name", "Painter"},
+               {"components",
+                {{{"type", "ProductionLineBase"}, {"fields", {{"data", {{"input", 1}, {"output", 2}}}}}}}}}}),
+         "Test.json: object 'Factory/Painter': consumes Sample2, which no source or machine makes"},
+        {"a pad without a pile", json::array({PadAt("Pad", {0, 0, 0}, "StackGetArea", nullptr)}),
+         "Test.json: object 'Factory/Pad': StackGetArea has no pile ('stackBase')"},
+        {"an unreachable pile", json::array({walledIn}),
+         "Test.json: object 'Factory/Vault/Hoard': its walker spot cannot be reached from the player's "
+         "start"},
+        {"overlapping pads",
+         json::array({PadAt("Take", {3, 0, -4}, "StackGetArea", "SourcePile"),
+                      PadAt("Drop", {3.5, 0, -3.5}, "StackCollectArea", "SourcePile")}),
+         "Test.json: object 'Factory/Drop': overlaps the pad 'Factory/Take'"},
+    };
+    for (const Case& c : cases) {
+        Engine::World world;
+        Engine::GameObject* holder = world.CreateGameObject("Holder");
+        Engine::GameObject* factory =
+            Engine::Instantiate(world, SmallFactory(c.extra), "Test.json", {.parent = holder->transform});
+        ASSERT_NE(factory, nullptr) << c.what;
+        Engine::NavMesh& mesh = world.Get<Engine::NavMesh>();
+        mesh.BuildFromWorld();
+        const std::vector<std::string> problems = ArcadeIdle::CheckFactory(*factory, mesh, "Test.json");
+        EXPECT_EQ(problems, std::vector<std::string>{c.expected}) << c.what;
+    }
+}
+
+class FactoryVisitTest : public TestSupport::ArcadeFixture {
+protected:
+    Engine::GameObject* Factory() { return ArcadeIdle::FindFactory(); }
+    Engine::Transform* Spot(const std::string& path) { return Factory()->transform->Find(path); }
+    ArcadeIdle::Scripts::Stack::PlayerStack* Carried() {
+        return ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler->playerStack.Get();
+    }
+    // Puts the player onto a pad (as if it had walked there) and lets `seconds` pass.
+    void StandOn(const std::string& path, double seconds) {
+        Engine::Transform* player =
+            ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler->transform;
+        player->SetPosition(Spot(path)->Position() + glm::vec3(0.0f, 0.05f, 0.0f));
+        Advance(seconds);
+    }
+};
+
+// In the shipped factory the player takes sheets from the source, drops them on the press, runs it and
+// takes the blanks it made; meanwhile a porter brings sheets to the press on its own.
+TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
+    BuildToMenu(10.0);
+    EnterArcade();
+    ASSERT_NE(Factory(), nullptr);
+    using ArcadeIdle::Scripts::Stack::StackBase;
+    StackBase* sheets = Spot("SheetSource/SheetPile")->gameObject->GetComponent<StackBase>();
+    Advance(6.0);
+    EXPECT_GT(sheets->GetCount(), 0);
+    StandOn("SheetSource/SheetPile", 2.0);
+    EXPECT_EQ(Carried()->GetCount(), Carried()->Capacity());
+    StandOn("Press/InputPile", 2.0);
+    EXPECT_EQ(Carried()->GetCount(), 0);
+    auto* press =
+        Spot("Press")->gameObject->GetComponent<ArcadeIdle::Scripts::ProductionLine::ProductionLineBase>();
+    StandOn("Press/WorkerPad", 6.0);
+    EXPECT_GE(press->ProducedCount(), 2);
+    StandOn("Press/OutputPile", 1.0);
+    ASSERT_GT(Carried()->GetCount(), 0);
+    EXPECT_EQ(Carried()->Get(0)->collectableType, Game::CollectableType::Sample2);
+
+    const json status = world->Get<Engine::Console>().ExecuteJson("arcade");
+    EXPECT_TRUE(status["visit"]["active"].get<bool>());
+    EXPECT_EQ(status["machines"]["Press"]["output"], "Sample2");
+    EXPECT_GT(status["carriers"]["SheetPorter"]["deliveries"].get<int>(), 0);
+    EXPECT_EQ(status["player"]["carried"][0], "Sample2");
+}
+
+// Walking into a machine with the stick held stops at its frame: the player never enters it.
+TEST_F(FactoryVisitTest, ThePlayerIsStoppedByAMachine) {
+    BuildToMenu(10.0);
+    EnterArcade();
+    StandOn("Press/WorkerPad", 0.1);
+    Engine::Transform* player =
+        ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler->transform;
+    const Engine::Transform* press = Spot("Press");
+    world->Get<Engine::Console>().ExecuteJson("joystick 0 1");
+    float closest = -1e9f;
+    for (int frame = 0; frame < 120; ++frame) {
+        Advance(1.0 / 60.0);
+        closest = std::max(closest, press->InverseTransformPoint(player->Position()).z);
+    }
+    world->Get<Engine::Console>().ExecuteJson("joystick 0 0");
+    EXPECT_LT(closest, -0.7f) << "the frame's front face is 0.7 in front of the press";
+    EXPECT_GT(closest, -1.6f) << "the player walked up to it";
+}
+
+// A factory file with a syntax error is one error line naming the file; the visit opens on a plain floor
+// and the leave button still takes the player back to the menu.
+TEST_F(FactoryVisitTest, ABrokenFactoryFileStillOpensAVisitThatCanBeLeft) {
+    const std::filesystem::path root = std::filesystem::path(MM_BINARY_DIR) / "broken-factory-assets";
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(std::filesystem::path(MM_SOURCE_DIR) / "assets", root,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(root / "Arcade" / "Factory.json") << "{\"name\": \"Factory\", \"children\": [\n";
+    Engine::LogCapture log;
+    BuildToMenu(10.0, root);
+    EnterArcade();
+    EXPECT_TRUE(log.Contains("Arcade/Factory.json"));
+    EXPECT_EQ(Factory(), nullptr);
+    Advance(3.1);
+    Engine::UI::Button* leave = frame.arcadeGameplayPanel->nextLevel.Get();
+    ASSERT_TRUE(leave->gameObject->ActiveInHierarchy());
+    Engine::UI::Canvas::ForceUpdateCanvases(*world);
+    world->Get<Engine::UI::EventSystem>().Tap(
+        Engine::UI::RectTransformUtility::ScreenRectOf(*Engine::UI::RectTransform::Of(*leave->gameObject))
+            .Center());
+    Advance(0.5);
+    EXPECT_EQ(State(), Game::GameState::Menu);
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "ui/panels/PausePanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ReflectionBuilder.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/GameManager.h"
+#include "game/GameplayController.h"
+#include "ui/panels/SettingsPanel.h"
+
+MM_REFLECT(UI::Panels::PausePanel, "PausePanel") {
+    using T = UI::Panels::PausePanel;
+    type.Base<UI::UIPanel>()
+        .Field("resumeButton", &T::resumeButton)
+        .Field("settingsButton", &T::settingsButton)
+        .Field("menuButton", &T::menuButton)
+        .Field("settingsPanel", &T::settingsPanel);
+}
+
+namespace UI::Panels {
+
+void PausePanel::Awake() {
+    if (Engine::UI::Button* b = resumeButton.Get()) b->onClick.Subscribe(this, &PausePanel::Resume);
+    if (Engine::UI::Button* b = menuButton.Get()) b->onClick.Subscribe(this, &PausePanel::ReturnToMenu);
+    if (Engine::UI::Button* b = settingsButton.Get())
+        b->onClick.Subscribe(
+            [this] {
+                if (SettingsPanel* settings = settingsPanel.Get()) settings->ShowPanel();
+            },
+            this);
+}
+
+void PausePanel::OnDestroy() {
+    if (_paused) Engine::Time::SetTimeScale(_resumeTimeScale);
+}
+
+void PausePanel::Pause() {
+    if (_paused) return;
+    _paused = true;
+    _resumeTimeScale = Engine::Time::TimeScale();
+    Engine::Time::SetTimeScale(0.0f);
+    ShowPanel();
+}
+
+void PausePanel::Resume() {
+    if (!_paused) return;
+    _paused = false;
+    if (SettingsPanel* settings = settingsPanel.Get(); settings && settings->IsShown())
+        settings->HidePanel(false);
+    HidePanel(false);
+    Engine::Time::SetTimeScale(_resumeTimeScale);
+}
+
+void PausePanel::ReturnToMenu() {
+    Resume();
+    Game::GameManager* manager = Game::GameManager::Instance;
+    if (!manager) return;
+    // The run ends unfinished: no result is reported and the counter stays, so the menu prepares the
+    // same level again.
+    if (Game::GameplayController* gameplay = manager->gameplayController.Get()) gameplay->SetIsActive(false);
+    manager->OpenMenu();
+}
+
+}  // namespace UI::Panels
