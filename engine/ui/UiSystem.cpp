@@ -195,9 +195,9 @@ bool HashTree(GameObject& go, UiStateHash& hash) {
 
 }  // namespace
 
-uint64_t UiSystem::Fingerprint(Canvas& root, bool& known) {
+uint64_t UiSystem::Fingerprint(Canvas& root, glm::vec2 screen, bool& known) {
     UiStateHash hash;
-    hash.Add(ScreenSize());
+    hash.Add(screen);
     // Whatever holds the canvas places it too.
     if (const Transform* parent = root.transform->Parent()) hash.Add(parent->LocalToWorldMatrix());
     known = HashTree(*root.gameObject, hash);
@@ -219,10 +219,10 @@ void UiSystem::Refresh() {
                                  [root](const RootPass& p) { return p.canvas == root; });
         RootPass pass = kept != _roots.end() ? std::move(*kept) : RootPass{root};
         bool known = false;
-        const uint64_t before = Fingerprint(*root, known);
+        const uint64_t before = Fingerprint(*root, screen, known);
         if (!known || !pass.settled || before != pass.fingerprint) {
-            RunPass(pass);
-            const uint64_t after = Fingerprint(*root, known);
+            RunPass(pass, screen);
+            const uint64_t after = Fingerprint(*root, screen, known);
             pass.settled = known && after == before;
             pass.fingerprint = after;
         }
@@ -263,10 +263,10 @@ void UiSystem::Refresh() {
     }
 }
 
-void UiSystem::RunPass(RootPass& pass) {
+void UiSystem::RunPass(RootPass& pass, glm::vec2 screen) {
     ++_passes;
     Canvas* root = pass.canvas;
-    root->FitToScreen(ScreenSize());
+    root->FitToScreen(screen);
     LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
 
     _scratchNodes.clear();

@@ -111,9 +111,9 @@ private:
         std::vector<UiGraphicEntry> graphics;
         std::vector<GroupRange> groups;  // ranges of `nodes` and `graphics`
     };
-    void RunPass(RootPass& pass);
+    void RunPass(RootPass& pass, glm::vec2 screen);
     // The fingerprint of a root canvas's pass inputs; false in `known` when one cannot be fingerprinted.
-    uint64_t Fingerprint(Canvas& root, bool& known);
+    uint64_t Fingerprint(Canvas& root, glm::vec2 screen, bool& known);
 
     World& _world;
     RefSet<Canvas> _canvases;
