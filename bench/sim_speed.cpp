@@ -1,9 +1,9 @@
 // Headless simulation speed of whole runner levels: the autoplay bot plays levels through the game's
 // own inputs in fixed 1/60 s frames, and the figure is simulated seconds per wall second (goal: at least
-// 1,000 times real time). The game boots and leaves its intro outside the timing. A second case runs a
-// level with no bot at all (PLAY tapped, the finger held still, 180 s of frames: the road, then the
-// finish, which waits for its offer taps) to separate the game's own frame cost from the bot's
-// per-frame scene queries.
+// 2,500 times real time, from a fresh save and from level 251). The game boots and leaves its intro
+// outside the timing. A second case runs a level with no bot at all (PLAY tapped, the finger held still,
+// 180 s of frames: the road, then the finish, which waits for its offer taps) to separate the game's own
+// frame cost from the bot's per-frame scene queries.
 
 #include <benchmark/benchmark.h>
 
