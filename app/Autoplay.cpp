@@ -15,6 +15,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ads/TavlinSDKManager.h"
 #include "app/ArcadeBot.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
@@ -27,8 +28,13 @@
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "game/RemoteConfigValues.h"
+#include "meta/CurrencySaveController.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationPanel.h"
+#include "meta/skins/PlayerSkinsData.h"
+#include "meta/skins/SkinSelectionController.h"
+#include "meta/skins/SkinSelectionItem.h"
+#include "meta/skins/SkinSelectionPanels.h"
 #include "runner/finish/FinishController.h"
 #include "runner/finish/FinishCustomerController.h"
 #include "runner/finish/FinishPanels.h"
@@ -134,6 +140,11 @@ struct Autoplay::State {
     // Renovation step.
     bool renovationOptionTaken = false;
 
+    // Skin selection, once per arcade visit: taps taken there and ads watched for a skin.
+    bool skinsVisited = false;
+    int skinTaps = 0;
+    int skinAds = 0;
+
     // Progress watch: the last signature and when it changed (real seconds).
     std::string progress;
     double progressAt = 0.0;
@@ -196,12 +207,81 @@ struct Autoplay::State {
                 Game::RunnerUpgradeController::GetUpgradeLevel(static_cast<Game::RunnerUpgradeType>(t));
     }
 
-    /// Closes a full-screen ad as the player does once its close button shows.
+    /// Closes a full-screen ad as the player does once its close button shows; a rewarded ad is watched
+    /// until it has paid its reward.
     void CloseAd() {
         Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
         if (!ads || !ads->IsFullscreenAdShowing()) return;
+        if (const auto view = ads->Fullscreen();
+            view && view->format == Engine::AdFormat::Rewarded && !view->rewarded)
+            return;
         LiftFinger();
         if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
+    }
+
+    /// The skin the bot goes for and how: the first locked skin its arcade money pays for, else (with a
+    /// rewarded ad ready, at most three ads a visit) the first locked skin; -1 when none.
+    enum class SkinMove { Buy, Ad };
+    int SkinTarget(const ArcadeIdle::Data::PlayerSkinsData& skins, SkinMove& how) const {
+        for (size_t i = 0; i < skins.data.size(); ++i) {
+            const auto& skin = skins.data[i];
+            if (!skin.IsUnlocked() && Casual::Scripts::CurrencySaveController::HasCurrencyAmount(
+                                          Game::CurrencyType::ArcadeMoney, static_cast<float>(skin.price))) {
+                how = SkinMove::Buy;
+                return static_cast<int>(i);
+            }
+        }
+        const TavlinSDK::TavlinSDKManager* ads = TavlinSDK::TavlinSDKManager::Current();
+        if (skinAds < 3 && ads && ads->HasRewarded())
+            for (size_t i = 0; i < skins.data.size(); ++i)
+                if (!skins.data[i].IsUnlocked() && skins.data[i].rewardedPrice > 0) {
+                    how = SkinMove::Ad;
+                    return static_cast<int>(i);
+                }
+        return -1;
+    }
+
+    /// In the arcade: opens the skin selection once a visit when a skin can be bought or earned by an
+    /// ad; true when it did (the factory is played on after it closes).
+    bool OpenSkins() {
+        if (skinsVisited || !CanTap()) return false;
+        auto* panel = world->FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>();
+        if (!panel) return false;
+        skinsVisited = true;
+        skinTaps = skinAds = 0;
+        SkinMove how = SkinMove::Buy;
+        const auto skins = ArcadeIdle::Data::PlayerSkinsData::Load();
+        return SkinTarget(*skins, how) >= 0 && ClickButton(panel->skinSelectionButton);
+    }
+
+    /// In the skin selection: highlights the target skin, buys it or watches an ad for it (an unlocked
+    /// skin is worn at once), and closes the selection when there is nothing left to do.
+    void Skins() {
+        // Nothing is tapped while an ad for a skin plays, nor until its result has settled on screen.
+        if (const Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
+            ads && ads->IsFullscreenAdShowing()) {
+            nextTapAt = world->time.unscaledTime + kSettleSeconds;
+            return;
+        }
+        if (!CanTap()) return;
+        auto* controller = world->FindObjectOfType<Meta::SkinSelectionController>();
+        auto* panel = world->FindObjectOfType<Meta::SkinSelectionPanel>();
+        if (!controller || !panel || !controller->skinsData) return;
+        SkinMove how = SkinMove::Buy;
+        const int target = ++skinTaps > 12 ? -1 : SkinTarget(*controller->skinsData, how);
+        if (target < 0 || target >= static_cast<int>(controller->items.size())) {
+            ClickButton(panel->closeButton);
+            return;
+        }
+        Meta::SkinSelectionItem* item = controller->items[static_cast<size_t>(target)].Get();
+        if (!item) return;
+        if (controller->highlightedItemIndex != target) {
+            ClickButton(item->button);
+        } else if (how == SkinMove::Buy) {
+            ClickButton(item->unlockButton);
+        } else if (ClickButton(item->rewardedUnlockButton)) {
+            ++skinAds;
+        }
     }
 
     /// The roulette step of a menu visit; true while it still has the screen.
@@ -567,7 +647,10 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             if (reported >= _options.levels) break;
         }
 
-        if (flow != GameState::ArcadeIdle && s.arcade->InVisit()) {
+        // A visit goes on through the skin selection opened from the factory.
+        const bool inFactory = flow == GameState::ArcadeIdle || flow == GameState::SkinSelectionLoading ||
+                               flow == GameState::SkinSelection;
+        if (!inFactory && s.arcade->InVisit()) {
             out << s.arcade->Finish().ToJsonLine() << '\n';
             out.flush();
             // Leaving a long visit asks for an interstitial after its ad break: a player waits for it
@@ -580,6 +663,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             case GameState::Menu:
                 s.LiftFinger();
                 s.renovationOptionTaken = false;
+                s.skinsVisited = false;
                 s.Menu();
                 break;
             case GameState::Gameplay: {
@@ -635,9 +719,15 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 // The factory is played through the stick until the visit's time is up, then left.
                 s.LiftFinger();
                 if (!s.arcade->InVisit()) s.arcade->Begin(static_cast<int>(Number(s.GameState(), "level")));
+                // Once a visit, the skin selection first when a skin can be bought or earned.
+                if (s.OpenSkins()) break;
                 if (s.arcade->Step() && s.CanTap())
                     if (auto* panel = s.ShownPanel<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
                         s.ClickButton(panel->nextLevel);
+                break;
+            case GameState::SkinSelection:
+                s.LiftFinger();
+                s.Skins();
                 break;
             case GameState::NoConnection:
                 s.LiftFinger();

@@ -1,12 +1,16 @@
 // Console commands that need only the engine.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -18,6 +22,16 @@ namespace {
 using Engine::CommandResult;
 using Engine::Console;
 using nlohmann::json;
+
+std::function<bool()>& StepStop() {
+    static std::function<bool()> stop;
+    return stop;
+}
+
+bool StepInterrupted() {
+    const std::function<bool()>& stop = StepStop();
+    return stop && stop();
+}
 
 bool ParseDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
@@ -69,6 +83,10 @@ bool ResolveField(Engine::World& world, const std::string& path, const std::stri
 
 }  // namespace
 
+void SetStepInterrupt(std::function<bool()> stop) {
+    StepStop() = std::move(stop);
+}
+
 void RegisterCoreCommands(Engine::World& world) {
     Console& console = world.Get<Console>();
 
@@ -77,7 +95,9 @@ void RegisterCoreCommands(Engine::World& world) {
                          double seconds = 0;
                          if (a.size() != 1 || !ParseDouble(a[0], seconds) || seconds < 0 || seconds > 86400)
                              return CommandResult::Fail("usage: step SECONDS (0..86400)");
-                         world.Advance(seconds, Runtime::kFrame);
+                         // In slices, so that a stop signal ends a long step within a second of game time.
+                         for (double left = seconds; left > 0.0 && !StepInterrupted(); left -= 1.0)
+                             world.Advance(std::min(left, 1.0), Runtime::kFrame);
                          json state = world.Get<Console>().ExecuteJson("state");
                          state.erase("ok");
                          return CommandResult::Ok(state);
@@ -105,6 +125,50 @@ void RegisterCoreCommands(Engine::World& world) {
             return CommandResult::Ok({{"prefs", list}});
         });
 
+    console.Register(
+        "frame",
+        "frame PATH [DISTANCE [HEIGHT]]: view the object from its front (for screenshots); frame off: back",
+        [&world](const Console::Args& a) {
+            Engine::GameObject* viewer = nullptr;
+            world.ForEachObject([&viewer](Engine::GameObject& go) {
+                if (go.Name() == "ConsoleFrameCamera") viewer = &go;
+            });
+            // The game's tagged main camera would win the view: it stands down while the frame is up.
+            auto mainCameras = [&world](bool enabled) {
+                for (Engine::Camera* c : world.FindObjectsOfType<Engine::Camera>(true))
+                    if (c->gameObject->CompareTag("MainCamera")) c->SetEnabled(enabled);
+            };
+            if (a.size() == 1 && a[0] == "off") {
+                if (viewer) world.DestroyImmediate(viewer);
+                mainCameras(true);
+                return CommandResult::Ok();
+            }
+            if (a.empty() || a.size() > 3)
+                return CommandResult::Fail("usage: frame PATH [DISTANCE [HEIGHT]] | frame off");
+            Engine::GameObject* target = world.Find(a[0]);
+            if (!target) return CommandResult::Fail("no object '" + a[0] + "'");
+            float distance = 3.0f, height = 1.1f;
+            try {
+                if (a.size() > 1) distance = std::stof(a[1]);
+                if (a.size() > 2) height = std::stof(a[2]);
+            } catch (const std::exception&) {
+                return CommandResult::Fail("DISTANCE and HEIGHT are numbers");
+            }
+            if (viewer) world.DestroyImmediate(viewer);
+            // A child of the target, so the view moves with it.
+            viewer = world.CreateGameObject("ConsoleFrameCamera", target->transform);
+            auto* camera = viewer->AddComponent<Engine::Camera>();
+            camera->depth = 100.0f;
+            camera->fieldOfView = 35.0f;
+            const Engine::Transform* t = target->transform;
+            const glm::vec3 look = t->Position() + glm::vec3(0.0f, height, 0.0f);
+            viewer->transform->SetPosition(look + t->Forward() * distance +
+                                           glm::vec3(0.0f, distance * 0.15f, 0.0f));
+            viewer->transform->LookAt(look);
+            mainCameras(false);
+            return CommandResult::Ok();
+        });
+
     console.Register("find", "find TEXT: object paths whose name contains TEXT",
                      [&world](const Console::Args& a) {
                          if (a.size() != 1) return CommandResult::Fail("usage: find TEXT");
@@ -121,30 +185,31 @@ void RegisterCoreCommands(Engine::World& world) {
                          return CommandResult::Ok({{"value", t.field->get(t.object)}});
                      });
 
-    console.Register("set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
-                     [&world](const Console::Args& a) {
-                         if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
-                         FieldTarget t;
-                         std::string error;
-                         if (!ResolveField(world, a[0], a[1], a[2], t, error))
-                             return CommandResult::Fail(error);
-                         if (t.field->isReference) {
-                             std::vector<Engine::Object*> targets;
-                             if (a[3] != "null") {
-                                 Engine::GameObject* target = world.Find(a[3]);
-                                 if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
-                                 targets.push_back(target);
-                             }
-                             if (!t.field->setReferences(t.object, targets, error))
-                                 return CommandResult::Fail(error);
-                             return CommandResult::Ok({{"value", t.field->get(t.object)}});
-                         }
-                         json value = json::parse(a[3], nullptr, false);
-                         if (value.is_discarded()) value = a[3];
-                         if (!t.field->set(t.object, value, error))
-                             return CommandResult::Fail(a[2] + ": " + error);
-                         return CommandResult::Ok({{"value", t.field->get(t.object)}});
-                     });
+    console.Register(
+        "set", "set PATH TYPE FIELD VALUE: write a reflected field (VALUE is JSON, or text)",
+        [&world](const Console::Args& a) {
+            if (a.size() != 4) return CommandResult::Fail("usage: set PATH TYPE FIELD VALUE");
+            FieldTarget t;
+            std::string error;
+            if (!ResolveField(world, a[0], a[1], a[2], t, error)) return CommandResult::Fail(error);
+            if (t.field->isReference) {
+                std::vector<Engine::Object*> targets;
+                if (a[3] != "null") {
+                    Engine::GameObject* target = world.Find(a[3]);
+                    if (!target) return CommandResult::Fail("no object at path '" + a[3] + "'");
+                    targets.push_back(target);
+                }
+                if (!t.field->setReferences(t.object, targets, error)) return CommandResult::Fail(error);
+                return CommandResult::Ok({{"value", t.field->get(t.object)}});
+            }
+            std::string problem;
+            json value = Engine::JsonLimits::Parse(a[3], problem);
+            if (value.is_discarded() && Engine::JsonLimits::Depth(a[3]) > Engine::JsonLimits::MaxDepth)
+                return CommandResult::Fail("VALUE is " + problem);
+            if (value.is_discarded()) value = a[3];
+            if (!t.field->set(t.object, value, error)) return CommandResult::Fail(a[2] + ": " + error);
+            return CommandResult::Ok({{"value", t.field->get(t.object)}});
+        });
 
     console.Register("project",
                      "project PATH: the object's screen position through the main camera (0..1 from the "

@@ -31,6 +31,7 @@
 #include "meta/leaderboard/LeaderboardObjects.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
+#include "meta/skins/SkinSelectionObjects.h"
 #include "runner/finish/BossUIBuilder.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/PointsFinishUi.h"
@@ -50,6 +51,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 #include "runner/play/upgrades/UpgradeScreenObjects.h"
 #include "ui/MainSceneUi.h"
+#include "ui/StoreStatusBanner.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
 #include "ui/audio/AudioController.h"
@@ -184,6 +186,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
 
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     UI::Leaderboard::BuildLeaderboardObjects(world, ui, menus, *settingsHandler);
+    Meta::BuildSkinSelectionObjects(world, ui, menus);
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
     Daily::BuildFreeGoldObjects(world, ui, menus);
     Daily::BuildRateUsObjects(world, ui, *settingsHandler);
@@ -191,6 +194,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     Daily::BuildLoginRewardObjects(world, ui, menus, *settingsHandler);
 
     settingsObject->SetActive(true);
+    // Says so on screen while progress cannot be saved (a full disk, a read-only data folder).
+    UI::BuildStoreStatusBanner(world);
 
     // The back key: the pause of a run, the quit question, and the close buttons of every panel above.
     UI::BuildBackKeyObjects(world, ui.menuPanel->transform->Parent(), menus.settingsPanel, menus.bottomMenu);

@@ -59,14 +59,19 @@ std::string Runtime::Execute(const std::string& line) {
     return _world->Get<Engine::Console>().Execute(line);
 }
 
-void Runtime::RunConsole(std::istream& in, std::ostream& out) {
+void Runtime::RunConsole(std::istream& in, std::ostream& out, std::function<bool()> stop) {
     Engine::Console& console = _world->Get<Engine::Console>();
+    SetStepInterrupt(stop);
     std::string line;
-    while (!console.QuitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << console.Execute(line) << '\n';
+    auto stopped = [&stop] { return stop && stop(); };
+    while (!console.QuitRequested() && !stopped() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            out << R"j({"ok":false,"error":"empty line: no command (type help for the list)"})j" << '\n';
+        else
+            out << console.Execute(line) << '\n';
         out.flush();
     }
+    SetStepInterrupt({});
 }
 
 }  // namespace App

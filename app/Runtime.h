@@ -2,6 +2,7 @@
 // One running game: the World, its services and the main scene, advanced headless in fixed frames or
 // by the window loop, and driven by the console.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -24,8 +25,10 @@ public:
     Engine::World& GetWorld() { return *_world; }
     const Options& GetOptions() const { return _options; }
 
-    /// Reads console commands from `in` until end of input or "quit"; one JSON line per command to `out`.
-    void RunConsole(std::istream& in, std::ostream& out);
+    /// Reads console commands from `in` until end of input, "quit" or `stop` returning true (a signal);
+    /// one JSON line per line to `out` (a blank line answers that it holds no command). A `step` under
+    /// way ends early when `stop` turns true.
+    void RunConsole(std::istream& in, std::ostream& out, std::function<bool()> stop = {});
     /// Runs one console line and returns its one-line JSON answer.
     std::string Execute(const std::string& line);
 
@@ -38,6 +41,9 @@ private:
 };
 
 /// Registers the console commands that only need the engine: step, prefs, find, get, set, help, quit.
+/// `step` checks `stop` (when set) between its slices of frames and ends early once it is true.
 void RegisterCoreCommands(Engine::World& world);
+/// What ends a `step` early (a stop signal); empty for none.
+void SetStepInterrupt(std::function<bool()> stop);
 
 }  // namespace App

@@ -15,6 +15,7 @@ MM_REFLECT(ArcadeIdle::Scripts::ArcadeGameplayPanel, "ArcadeGameplayPanel") {
     type.Base<UI::UIPanel>()
         .Field("nextLevel", &T::nextLevel)
         .Field("zoomButton", &T::zoomButton)
+        .Field("skinSelectionButton", &T::skinSelectionButton)
         .Field("joystick", &T::joystick);
 }
 
@@ -23,6 +24,12 @@ namespace ArcadeIdle::Scripts {
 void ArcadeGameplayPanel::Awake() {
     if (Engine::UI::Button* zoom = zoomButton.Get())
         zoom->onClick.Subscribe([this] { OnZoomClicked(); }, this);
+    if (Engine::UI::Button* skins = skinSelectionButton.Get())
+        skins->onClick.Subscribe(
+            [] {
+                if (Game::GameManager* manager = Game::GameManager::Instance) manager->LoadSkinSelection();
+            },
+            this);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) {
         Engine::Log::Error("ArcadeGameplayPanel '", gameObject->Path(), "': nextLevel is not set");

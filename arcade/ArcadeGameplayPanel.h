@@ -3,7 +3,9 @@
 // and the leave button, which takes the player back to the menu (GameManager::UnloadArcadeIdle). Each
 // time the panel is shown the leave button stays hidden for LeaveButtonDelay seconds of real time, so a
 // tap meant for the runner's last screen cannot end the visit at once. Each zoom press steps the zoom
-// index (from 2) and raises ArcadeZoomStateChanged with it; the camera picks its distance from it.
+// index (from 2) and raises ArcadeZoomStateChanged with it; the camera picks its distance from it. The
+// skins button opens the skin selection (GameManager::LoadSkinSelection); it is shown from the start,
+// as the arcade has no tutorial step to wait for.
 
 #include "engine/tween/Tween.h"
 #include "ui/UIPanel.h"
@@ -28,6 +30,8 @@ public:
     Engine::Ref<Engine::UI::Button> nextLevel;
     /// The zoom button, wired when the panel is created.
     Engine::Ref<Engine::UI::Button> zoomButton;
+    /// The skins button, wired when the panel is created.
+    Engine::Ref<Engine::UI::Button> skinSelectionButton;
     /// The on-screen joystick (live while the panel is shown).
     Engine::Ref<VirtualJoystick> joystick;
 

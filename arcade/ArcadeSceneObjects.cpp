@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadePlayerCamera.h"
 #include "arcade/ArcadeSceneController.h"
@@ -34,6 +35,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -273,9 +276,23 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     panel->joystick = joystick;
     panel->nextLevel = UI::Factory::MakeButton(world, "LeaveButton", go->transform,
                                                Placement::Bottom(220.0f, {520.0f, 150.0f}), "LEAVE");
-    const Placement topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {125.0f, -330.0f}, {190.0f, 150.0f}};
+    // The zoom and skins buttons stand in a column in the top-left corner, under the money counters.
+    GameObject* corner =
+        UI::Factory::MakeRect(world, "CornerButtons", go->transform,
+                              {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -255.0f}, {230.0f, 320.0f}});
+    auto* column = corner->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    column->spacing = 20.0f;
+    column->childControlWidth = column->childControlHeight = true;
+    column->childForceExpandWidth = column->childForceExpandHeight = true;
+    const Placement cell = Placement::Centered({0.0f, 0.0f}, {230.0f, 150.0f});
     panel->zoomButton =
-        UI::Factory::MakeButton(world, "ZoomButton", go->transform, topLeft, "ZOOM", UI::Style::Teal);
+        UI::Factory::MakeButton(world, "ZoomButton", corner->transform, cell, "ZOOM", UI::Style::Teal);
+    panel->skinSelectionButton =
+        UI::Factory::MakeButton(world, "SkinsButton", corner->transform, cell, "SKINS", UI::Style::Gold);
+    // Short labels shrink to fit rather than break.
+    for (Engine::UI::Button* b : {panel->zoomButton.Get(), panel->skinSelectionButton.Get()})
+        if (auto* label = b->transform->Find("Label"))
+            if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

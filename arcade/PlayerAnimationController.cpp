@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "arcade/CharacterAnimator.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerStack.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/ReflectionBuilder.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerAnimationController, "ArcadePlayerAnimationController") {
@@ -16,9 +16,9 @@ MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerAnimationController, "ArcadePlayer
 
 namespace ArcadeIdle::Scripts::Player {
 
-const int PlayerAnimationController::MoveSpeed = CharacterAnimator::StringToHash("MoveSpeed");
-const int PlayerAnimationController::Carry = CharacterAnimator::StringToHash("Carry");
-const int PlayerAnimationController::Upgrade = CharacterAnimator::StringToHash("Upgrade");
+const int PlayerAnimationController::MoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
+const int PlayerAnimationController::Carry = Engine::Animator::StringToHash("Carry");
+const int PlayerAnimationController::Upgrade = Engine::Animator::StringToHash("Upgrade");
 
 void PlayerAnimationController::Awake() {
     PlayerController::OnMoveSpeedChanged.Subscribe(this, &PlayerAnimationController::OnMoveSpeedChanged);
@@ -38,17 +38,17 @@ void PlayerAnimationController::SetPlayerStack(Stack::PlayerStack* stack) {
 }
 
 void PlayerAnimationController::OnMoveSpeedChanged(float speed) {
-    if (CharacterAnimator* a = animator.Get()) a->SetFloat(MoveSpeed, std::clamp(speed * 2.0f, 0.0f, 1.0f));
+    if (Engine::Animator* a = animator.Get()) a->SetFloat(MoveSpeed, std::clamp(speed * 2.0f, 0.0f, 1.0f));
 }
 
 void PlayerAnimationController::OnStackCountChanged(int count) {
     if (count > 1) return;
     _carryTween.Kill();
-    Engine::Ref<CharacterAnimator> target = animator;
+    Engine::Ref<Engine::Animator> target = animator;
     _carryTween = Engine::DOVirtual::DelayedCall(
         count == 1 ? 0.4f : 0.01f,
         [target, count] {
-            if (CharacterAnimator* a = target.Get()) a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
+            if (Engine::Animator* a = target.Get()) a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
         },
         this);
 }

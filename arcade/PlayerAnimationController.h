@@ -7,13 +7,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 
+namespace Engine {
+class Animator;
+}
+
 namespace ArcadeIdle::Scripts::Stack {
 class PlayerStack;
 }
 
 namespace ArcadeIdle::Scripts::Player {
 
-class CharacterAnimator;
 class PlayerController;
 
 class PlayerAnimationController : public Engine::Component {
@@ -24,7 +27,7 @@ public:
     static const int Upgrade;
 
     /// The character's animator (replaced on every skin change).
-    Engine::Ref<CharacterAnimator> animator;
+    Engine::Ref<Engine::Animator> animator;
     /// The player whose speed is shown.
     Engine::Ref<PlayerController> playerController;
 

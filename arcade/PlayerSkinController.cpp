@@ -1,17 +1,17 @@
 #include "arcade/PlayerSkinController.h"
 
-#include "arcade/CharacterAnimator.h"
 #include "arcade/PlayerAnimationController.h"
 #include "arcade/PlayerCollisionHandler.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
-#include "arcade/PlayerSkinsData.h"
 #include "arcade/PlayerStack.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "meta/skins/PlayerSkinsData.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerSkinController, "ArcadePlayerSkinController") {
     using T = ArcadeIdle::Scripts::Player::PlayerSkinController;
@@ -57,13 +57,13 @@ void PlayerSkinController::ChangePlayerSkin(bool sendEvent) {
     const Data::PlayerSkinData& skin = skinsData->data[static_cast<size_t>(index)];
     Engine::GameObject* model = skin.model.Instantiate(GetWorld(), {.parent = transform});
     if (!model) return;  // logged by the loader; the current skin stays
-    auto* animator = model->GetComponentInChildren<CharacterAnimator>();
+    auto* animator = model->GetComponentInChildren<Engine::Animator>();
     auto* stack = model->GetComponentInChildren<Stack::PlayerStack>();
     if (!stack)
-        Engine::Log::Error("PlayerSkinController '", gameObject->Path(), "': skin '", skin.name,
+        Engine::Log::Error("PlayerSkinController '", gameObject->Path(), "': skin '", skin.displayName,
                            "' has no PlayerStack; the player carries nothing");
     if (PlayerAnimationController* animation = animationController.Get()) {
-        animation->animator = Engine::Ref<CharacterAnimator>(animator);
+        animation->animator = Engine::Ref<Engine::Animator>(animator);
         animation->SetPlayerStack(stack);
     }
     if (PlayerCollisionHandler* contacts = collisionHandler.Get())

@@ -234,9 +234,17 @@ function(mm_add_tests)
         target_precompile_headers(${name} REUSE_FROM mm_test_pch)
         # Tests built against the window system see other definitions: they compile without the header.
         target_compile_options(${name} PRIVATE -Wno-invalid-pch)
+        # A folder named "reliability" holds long checks that run the real game (label reliability).
+        # One variable per property: the discovered tests' property list is split at every ";", so a
+        # list value would shift the key-value pairs after it.
+        set(properties ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
+                       TIMEOUT 600)
+        if(rel MATCHES "(^|/)reliability$")
+            list(APPEND properties LABELS reliability)
+            add_dependencies(${name} mask-market)
+        endif()
         gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-                                        TIMEOUT 600)
+                             PROPERTIES ${properties})
     endforeach()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "daily/ClockSkip.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -17,10 +18,21 @@ std::optional<double> ParseSkipHours(const std::vector<std::string>& args) {
     return hours;
 }
 
+double ClampSkipSeconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0.0;
+    const double limit = kMaxTotalSkipHours * 3600.0;
+    return std::clamp(seconds, -limit, limit);
+}
+
 void SkipClock(std::function<Game::DateTime()>& clock, double hours) {
-    const auto shift =
-        std::chrono::duration_cast<Game::Ticks>(std::chrono::duration<double, std::ratio<3600>>(hours));
-    clock = [base = clock, shift] { return (base ? base() : Game::Dates::Now()) + shift; };
+    const auto shift = std::chrono::duration_cast<Game::Ticks>(
+        std::chrono::duration<double, std::ratio<3600>>(std::clamp(hours, -kMaxSkipHours, kMaxSkipHours)));
+    clock = [base = clock, shift] {
+        const Game::DateTime now = Game::Dates::Now();
+        const auto limit = std::chrono::duration_cast<Game::Ticks>(
+            std::chrono::duration<double, std::ratio<3600>>(kMaxTotalSkipHours));
+        return std::clamp((base ? base() : now) + shift, now - limit, now + limit);
+    };
 }
 
 }  // namespace Daily

@@ -23,7 +23,7 @@
     /* A reward was paid (currencyType, viewportPosition of the flying icons, count of icons, amount). */ \
     E4(GameCurrencyEarned, CurrencyType, currencyType, glm::vec2, viewportPosition, int, count, int, amount) \
     /* A price was paid (currencyType, count: the value spent). */ \
-    E2(GameCurrencySpent, CurrencyType, currencyType, float, count) \
+    E2(GameCurrencySpent, CurrencyType, currencyType, double, count) \
     /* A currency amount changed. */ \
     E0(GameCurrencyChanged) \
     /* Hours, minutes and seconds until the next free spin. */ \

@@ -22,6 +22,9 @@ json Arg(bool v) {
 json Arg(int v) {
     return v;
 }
+json Arg(double v) {
+    return v;
+}
 json Arg(float v) {
     return v;
 }

@@ -129,6 +129,12 @@ void GameManager::CheckConnectionAndStartGameplay() {
     ChangeCurrentGameState(GameState::NoConnection);
 }
 
+bool GameManager::IsGameplayUnderWay() {
+    if (!Instance || Instance->_currentGameState != GameState::Gameplay) return false;
+    const GameplayController* controller = Instance->gameplayController.Get();
+    return controller && controller->IsActive();
+}
+
 void GameManager::StartGameplay() {
     if (GameplayController* controller =
             Engine::RequiredLink(gameplayController, *this, "GameManager.gameplayController"))
@@ -277,8 +283,14 @@ void GameManager::UnloadArcadeIdle() {
 // ---------------------------------------------------------------- skin selection
 
 void GameManager::LoadSkinSelection() {
+    if (_currentGameState == GameState::SkinSelection || _currentGameState == GameState::SkinSelectionLoading)
+        return;
+    _skinSelectionReturnState =
+        _currentGameState == GameState::Menu ? GameState::Menu : GameState::ArcadeIdle;
     if (TavlinSDKManagerBase* ads = tavlinSDKManager.Get()) ads->HideBanner();
     SetArcadeObjectActive(false);
+    // The selection scene brings its own camera; the runner's stands down while it is open.
+    if (_skinSelectionReturnState == GameState::Menu) SetRunnerCameraActive(false);
     ChangeCurrentGameState(GameState::SkinSelectionLoading);
     Engine::Ref<GameManager> self(this);
     std::shared_ptr<Engine::AsyncOperation> op = GetWorld().LoadSceneAsync(SkinSelectionSceneName);
@@ -287,9 +299,12 @@ void GameManager::LoadSkinSelection() {
         if (!manager) return;
         if (done.failed) {
             Engine::Log::Error("GameManager: scene '", SkinSelectionSceneName,
-                               "' could not be loaded; back to the arcade");
-            manager->ChangeCurrentGameState(GameState::ArcadeIdle);
-            manager->SetArcadeObjectActive(true);
+                               "' could not be loaded; back to where it was opened from");
+            manager->ChangeCurrentGameState(manager->_skinSelectionReturnState);
+            if (manager->_skinSelectionReturnState == GameState::ArcadeIdle)
+                manager->SetArcadeObjectActive(true);
+            else
+                manager->SetRunnerCameraActive(true);
             return;
         }
         manager->OpenSkinSelection(&done);
@@ -310,8 +325,11 @@ void GameManager::OpenSkinSelection(const Engine::AsyncOperation*) {
 }
 
 void GameManager::CloseSkinSelection() {
-    ChangeCurrentGameState(GameState::ArcadeIdle);
-    SetArcadeObjectActive(true);
+    ChangeCurrentGameState(_skinSelectionReturnState);
+    if (_skinSelectionReturnState == GameState::ArcadeIdle)
+        SetArcadeObjectActive(true);
+    else
+        SetRunnerCameraActive(true);
     if (GameplayController* c = gameplayController.Get())
         if (SkinSelectionSceneControllerBase* skins = c->skinSelectionSceneController.Get())
             skins->EndSkinSelection();

@@ -62,6 +62,9 @@ public:
 
     /// The current state; None until the first frame.
     GameState CurrentGameState() const { return _currentGameState; }
+    /// True while a run is being played: the flow is in Gameplay and the run has been started. The level's
+    /// objects built after the start (on the frame the menu opened and PLAY was tapped) join the run with it.
+    static bool IsGameplayUnderWay();
 
     /// The vibration setting ("IsVibrationEnabled", default on).
     static bool IsVibrationEnabled();
@@ -103,10 +106,11 @@ public:
     /// Leaves the arcade for the menu; the arcade scene stays loaded, inactive.
     void UnloadArcadeIdle();
     /// Hides the banner and the arcade, enters SkinSelectionLoading and loads the skin selection scene.
+    /// Opened from the menu, the selection returns to the menu; otherwise to the arcade.
     void LoadSkinSelection();
     /// Raises SkinSelectionLoaded; 1 s later enters SkinSelection and shows its controller's object.
     void OpenSkinSelection(const Engine::AsyncOperation* operation);
-    /// Returns to the arcade and unloads the skin selection scene.
+    /// Returns to where the selection was opened from (the arcade, or the menu) and unloads its scene.
     void CloseSkinSelection();
 
     /// True while the scene fog is on (the arcade turns it off).
@@ -127,6 +131,8 @@ private:
     GameState _currentGameState = GameState::None;
     Engine::Tween _connectionTween;
     bool _arcadeLoaded = false;
+    /// The state the skin selection was opened from and returns to (ArcadeIdle or Menu).
+    GameState _skinSelectionReturnState = GameState::ArcadeIdle;
 };
 
 }  // namespace Game

@@ -41,6 +41,7 @@ void PlayHaptic(Engine::World& world, Engine::HapticType type) {
 
 void GameplayController::StartGameplay() {
     _isActive = true;
+    levelReward = 0.0;
     EventManager::OnGameplayStarted();
     GetWorld().Get<Engine::Analytics>().ProgressionEvent(Engine::ProgressionStatus::Start, LevelText());
 }
@@ -69,6 +70,8 @@ void GameplayController::FinishGameplay(bool success, float delay, std::function
     if (success) {
         world.Get<Engine::Attribution>().TrackEvent(levelWinEventToken, {{"value", level}});
         AdvanceLevel();
+    } else {
+        levelReward = 0.0;
     }
     Engine::DOVirtual::DelayedCall(
         delay,
@@ -117,6 +120,7 @@ void GameplayController::PrevLevel() {
 }
 
 void GameplayController::GotoLevel(int value) {
+    levelReward = 0.0;
     Save::LevelSaveData::SetLevel(value);
     switch (levelType) {
         case LevelType::Runner:

@@ -52,6 +52,10 @@ public:
     std::shared_ptr<RunnerSettings> runnerSettings;
     /// The attribution account's event token for a won level (six characters).
     std::string levelWinEventToken = "lvwn6x";
+    /// The gold the level being finished paid at its end, stored with the advanced level counter (the
+    /// accepted offer, a points level's result); 0 from the start of each level and for a level won
+    /// another way (a skip, a debug jump). The success panel shows it and the multiplier multiplies it.
+    double levelReward = 0.0;
 
     /// True while a runner level is being played.
     bool IsActive() const { return _isActive; }

@@ -18,13 +18,14 @@ void LevelSaveData::SetLevel(int level) {
 }
 
 int LevelSaveData::IncreaseLevel() {
-    const int level = GetLevel() + 1;
+    const int current = GetLevel();
+    const int level = current < MaxLevel ? current + 1 : MaxLevel;
     SetLevel(level);
     return level;
 }
 
 int LevelSaveData::DecreaseLevel() {
-    const int level = std::max(GetLevel() - 1, 1);
+    const int level = std::max(GetLevel(), 2) - 1;
     SetLevel(level);
     return level;
 }

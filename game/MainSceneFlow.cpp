@@ -83,7 +83,7 @@ void RegisterFlowCommands(Engine::World& world) {
                 {{"state", std::string(ToString(state))},
                  {"level", prefs.GetInt(Save::LevelSaveData::Key, PlayerPrefKeys::Defaults::Level)},
                  {"levelId", levelId},
-                 {"gold", Number(prefs.GetFloat(PlayerPrefKeys::Keys::GoldCurrency, 0.0f))},
+                 {"gold", Number(prefs.GetDouble(PlayerPrefKeys::Keys::GoldCurrency, 0.0))},
                  {"time", world.time.time},
                  {"realTime", world.time.unscaledTime},
                  {"timeScale", Number(world.time.timeScale)}});

@@ -1,6 +1,8 @@
 #include "game/PlayerPrefKeys.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -219,9 +221,15 @@ void PlayerPrefKeys::SetSkinUnlocked(std::string_view name, bool unlocked) {
 int PlayerPrefKeys::GetSkinRewardedCount(std::string_view name) {
     return Store().GetInt(Join(Keys::SkinRewardedPrefix, name), 0);
 }
+int PlayerPrefKeys::AddClamped(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void PlayerPrefKeys::IncrementSkinRewardedCount(std::string_view name) {
     const std::string key = Join(Keys::SkinRewardedPrefix, name);
-    Store().SetInt(key, Store().GetInt(key, 0) + 1);
+    Store().SetInt(key, AddClamped(Store().GetInt(key, 0), 1));
 }
 
 // ---------------------------------------------------------------- ads and identity

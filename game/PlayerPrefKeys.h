@@ -155,8 +155,10 @@ public:
     static void SetSkinUnlocked(std::string_view name, bool unlocked);
     /// "skinrewarded_" + name: rewarded ads watched towards the skin (default 0).
     static int GetSkinRewardedCount(std::string_view name);
-    /// Adds one to "skinrewarded_" + name.
+    /// Adds one to "skinrewarded_" + name (saturating at the int range).
     static void IncrementSkinRewardedCount(std::string_view name);
+    /// `a` + `b` within the int range: stored counters saturate instead of wrapping.
+    static int AddClamped(int a, int b);
 
     // ---------------------------------------------------------------- ads and identity
 

@@ -1,13 +1,17 @@
 #include "game/RemoteConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/services/RemoteConfigService.h"
+#include "game/LevelList.h"
 
 namespace TavlinSDK {
 
@@ -17,6 +21,7 @@ Engine::Event<bool> RemoteConfig::OnRemoteConfigFinished;
 Engine::Event<> RemoteConfig::OnConfigServiceReady;
 bool RemoteConfig::isConfigServiceReady = false;
 bool RemoteConfig::isInit = false;
+std::function<bool(int)> RemoteConfig::isKnownLevel;
 
 MM_STATIC_RESET(RemoteConfig::isTimeOut);
 MM_STATIC_RESET(RemoteConfig::isRemoteReady);
@@ -24,6 +29,7 @@ MM_STATIC_RESET(RemoteConfig::OnRemoteConfigFinished);
 MM_STATIC_RESET(RemoteConfig::OnConfigServiceReady);
 MM_STATIC_RESET(RemoteConfig::isConfigServiceReady);
 MM_STATIC_RESET(RemoteConfig::isInit);
+MM_STATIC_RESET(RemoteConfig::isKnownLevel);
 
 MM_REFLECT(RemoteConfig, "RemoteConfig") {
     type.Base<Engine::Component>()
@@ -44,7 +50,26 @@ void ForEachTunable(Visit visit) {
 
 }  // namespace
 
+std::string RemoteConfig::CheckDocument(const nlohmann::json& document) {
+    if (!document.is_object()) return "not an object";
+    for (const char* key : {"levelOrder", "repeatingLevels"}) {
+        const auto found = document.find(key);
+        if (found == document.end() || !found->is_string()) continue;
+        std::vector<int> ids;
+        Game::ParseLevelList(found->get<std::string>(), ids);
+        if (ids.empty()) return std::string(key) + " lists no level";
+        if (isKnownLevel && std::none_of(ids.begin(), ids.end(), isKnownLevel))
+            return std::string(key) + " names no known level";
+    }
+    if (const auto speed = document.find("playerMoveSpeed"); speed != document.end() && speed->is_number()) {
+        const double v = speed->get<double>();
+        if (!(v > 0.0) || !std::isfinite(v)) return "playerMoveSpeed " + speed->dump() + " is not above 0";
+    }
+    return {};
+}
+
 void RemoteConfig::Awake() {
+    GetWorld().Get<Engine::RemoteConfigService>().SetValidator(&RemoteConfig::CheckDocument);
     LoadRemoteConfig();
 }
 

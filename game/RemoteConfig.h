@@ -9,7 +9,9 @@
 // raises a notification runs on the main thread: the service answers there, on a later frame.
 // Continuations that arrive after this component is destroyed are dropped.
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -45,6 +47,14 @@ public:
     Engine::RemoteConfigService* app = nullptr;
     /// OnRemoteConfigFinished has been raised once.
     static bool isInit;
+    /// Whether a level id names a level of the catalogue; set by the level catalogue's owner. While
+    /// unset, only empty level lists are refused.
+    static std::function<bool(int levelId)> isKnownLevel;
+
+    /// Why `document` would leave no playable game, or "" when it may be activated: a level list
+    /// (`levelOrder`, `repeatingLevels`) that names no known level, or a `playerMoveSpeed` that is not
+    /// a positive number. The service refuses such a document whole and the last good values stay.
+    static std::string CheckDocument(const nlohmann::json& document);
 
     /// Starts LoadRemoteConfig.
     void Awake() override;

@@ -28,8 +28,8 @@ namespace TavlinSDK {
     X(bool, isRestorationEnabled, true)                                         \
     X(int, restorationRepeatLevel, 3)                                           \
     X(int, bgMusicIndex, 0)                                                     \
-    X(int, hoursBetweenFreeChestResets, 0)                                      \
-    X(int, hoursBetweenFreeGoldResets, 0)                                       \
+    X(int, hoursBetweenFreeChestResets, 4)                                      \
+    X(int, hoursBetweenFreeGoldResets, 4)                                       \
     X(int, adBreakTime, 2)                                                      \
     X(float, autoplayArcadeSeconds, 60.0f)
 

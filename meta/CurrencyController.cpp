@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Sequence.h"
@@ -38,6 +39,11 @@ namespace Casual::Scripts {
 
 using Game::EventManager;
 
+namespace {
+float s_revealDelay = 0.0f;
+}  // namespace
+MM_STATIC_RESET(s_revealDelay);
+
 void CurrencyController::Awake() {
     EventManager::GameCurrencyEarned.Subscribe(this, &CurrencyController::AddGameCurrency);
     EventManager::GameCurrencySpent.Subscribe(this, &CurrencyController::SpendGameCurrency);
@@ -66,18 +72,22 @@ void CurrencyController::EnsureLoaded() {
 
 void CurrencyController::UpdateMoneyText() {
     if (Engine::UI::Text* text = currencyText.Get())
-        text->text = Tools::BigNumberConverter::ConvertBigNumber(currencyAmount, "", "");
+        text->text = Tools::BigNumberConverter::ConvertBigNumber(ShownAmount(), "", "");
 }
 
-void CurrencyController::AddCurrencyNoAnim(float amount) {
+void CurrencyController::Store(double amount) {
     EnsureLoaded();
     currencyAmount += amount;
     CurrencySaveController::SetCurrencyAmount(currencyType, currencyAmount);
+}
+
+void CurrencyController::AddCurrencyNoAnim(double amount) {
+    Store(amount);
     UpdateMoneyText();
     EventManager::OnGameCurrencyChanged();
 }
 
-void CurrencyController::SpendGameCurrency(CurrencyType type, float count) {
+void CurrencyController::SpendGameCurrency(CurrencyType type, double count) {
     if (type != currencyType) return;
     AddCurrencyNoAnim(-count);
 }
@@ -90,10 +100,34 @@ void CurrencyController::AddGameCurrency(CurrencyType type, glm::vec2 viewportPo
         AddCurrencyNoAnim(static_cast<float>(amount));
         return;
     }
-    FlyIcons(viewportPosition, count);
-    const float value = static_cast<float>(amount);
-    Engine::DOVirtual::DelayedCall(
-        moveData.spawnDuration + moveData.UIMoveDurtaion, [this, value] { AddCurrencyNoAnim(value); }, this);
+    EarnShownLater(amount, s_revealDelay, viewportPosition, count);
+}
+
+void CurrencyController::EarnShownLater(double amount, float showAfter, glm::vec2 viewportPosition,
+                                        int count) {
+    Store(amount);
+    _inFlight += amount;
+    auto land = [this, amount] {
+        _inFlight -= amount;
+        UpdateMoneyText();
+        EventManager::OnGameCurrencyChanged();
+    };
+    auto fly = [this, viewportPosition, count, land] {
+        FlyIcons(viewportPosition, count);
+        Engine::DOVirtual::DelayedCall(moveData.spawnDuration + moveData.UIMoveDurtaion, land, this);
+    };
+    if (showAfter > 0.0f)
+        Engine::DOVirtual::DelayedCall(showAfter, fly, this);
+    else
+        fly();
+}
+
+CurrencyController::RevealDelay::RevealDelay(float seconds) : _previous(s_revealDelay) {
+    s_revealDelay = seconds;
+}
+
+CurrencyController::RevealDelay::~RevealDelay() {
+    s_revealDelay = _previous;
 }
 
 void CurrencyController::FlyIcons(glm::vec2 viewportPosition, int count) {

@@ -3,14 +3,18 @@
 // its own copy of the amount (loaded when it first runs), stores it on every change and raises
 // GameCurrencyChanged.
 //
-// An earn with a screen position flies up to 60 icons from that point into the display and adds the
-// amount once spawnDuration + UIMoveDurtaion seconds of game time have passed; an arcade-money earn
-// without a position (viewport (0, 0)) is added at once. Spends are applied at once and are not
-// checked: callers ask CurrencySaveController::HasCurrencyAmount first.
+// Every earn is stored at once, inside the handler, so that the caller can store what the earn pays for
+// (a claimed reward, a sold mask) in the same transaction (Game::StoreTransaction): a process killed at
+// any later instant keeps both. An earn with a screen position then flies up to 60 icons from that
+// point into the display, and the shown number takes the amount once spawnDuration + UIMoveDurtaion
+// seconds of game time have passed (GameCurrencyChanged is raised then); an arcade-money earn without
+// a position (viewport (0, 0)) is shown at once. Spends are applied at once and are not checked: callers
+// ask CurrencySaveController::HasCurrencyAmount first.
 //
-// Pending earns complete on their own timers, each adding its own amount; they die with the display.
-// An event that arrives before the display's first frame loads the stored amount first, so it is
-// never applied to an unloaded zero.
+// `currencyAmount` is the stored amount; the text shows it less the earns whose icons are still in
+// flight, so landing icons never count an amount twice. Pending icons die with the display (the amount
+// is stored already). An event that arrives before the display's first frame loads the stored amount
+// first, so it is never applied to an unloaded zero.
 
 #include <glm/vec2.hpp>
 
@@ -62,14 +66,16 @@ public:
     Engine::Ref<Engine::UI::Canvas> canvas;
     /// Kept for the scene's wiring; nothing here reads it.
     Engine::Ref<Engine::Camera> camera;
-    /// The amount as this display knows it.
-    float currencyAmount = 0.0f;
+    /// The amount as this display knows it (what it stored last).
+    double currencyAmount = 0.0;
     /// The display's own rectangle (found when it first runs); icons fly into its pivot.
     Engine::Ref<Engine::UI::RectTransform> rectTransform;
 
     /// Adds `amount` (may be negative) at once: stores the new amount, redraws, raises
     /// GameCurrencyChanged.
-    void AddCurrencyNoAnim(float amount);
+    void AddCurrencyNoAnim(double amount);
+    /// The amount the text shows: the stored amount less the earns still flying in.
+    double ShownAmount() const { return currencyAmount - _inFlight; }
     /// Reloads the amount from the store and redraws.
     void Init();
     /// Shows the amount in `currencyText`.
@@ -77,8 +83,24 @@ public:
 
     /// GameCurrencyEarned handler: ignores other currencies; see the header comment.
     void AddGameCurrency(CurrencyType type, glm::vec2 viewportPosition, int count, int amount);
+    /// Stores `amount` at once and shows it `showAfter` seconds of game time later (icons then fly from
+    /// `viewportPosition` as for an earn): for a prize that is decided now and revealed later.
+    void EarnShownLater(double amount, float showAfter, glm::vec2 viewportPosition, int count);
+
+    /// While one is alive, every GameCurrencyEarned handled is stored at once as always but shown
+    /// `seconds` later (the spin wheel's prize, stored with the spin and shown when the wheel stops).
+    class RevealDelay {
+    public:
+        explicit RevealDelay(float seconds);
+        ~RevealDelay();
+        RevealDelay(const RevealDelay&) = delete;
+        RevealDelay& operator=(const RevealDelay&) = delete;
+
+    private:
+        float _previous;
+    };
     /// GameCurrencySpent handler: AddCurrencyNoAnim(-count) for its own currency.
-    void SpendGameCurrency(CurrencyType type, float count);
+    void SpendGameCurrency(CurrencyType type, double count);
 
     void Awake() override;
     void Start() override;
@@ -94,7 +116,11 @@ public:
 private:
     void EnsureLoaded();
 
+    void Store(double amount);
+
     bool _loaded = false;
+    /// Stored earns whose icons have not landed yet.
+    double _inFlight = 0.0;
 };
 
 }  // namespace Casual::Scripts

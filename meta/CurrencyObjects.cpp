@@ -244,7 +244,7 @@ void RegisterCurrencyCommands(Engine::World& world) {
             if (a.size() != 2) return CommandResult::Fail("usage: currency add TYPE AMOUNT");
             const std::optional<CurrencyType> type = ParseCurrency(a[0]);
             if (!type) return BadCurrency(a[0]);
-            const std::optional<float> amount = ParseNumber<float>(a[1]);
+            const std::optional<double> amount = ParseNumber<double>(a[1]);
             if (!amount) return CommandResult::Fail("AMOUNT must be a number, got '" + a[1] + "'");
             std::vector<CurrencyController*> displays;
             for (CurrencyController* d : world.FindObjectsOfType<CurrencyController>(true))

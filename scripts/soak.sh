@@ -3,7 +3,9 @@
 # process, while VmRSS is sampled from /proc. Any sanitizer report or error line fails the soak and is
 # printed as it stands; so does memory that still grows once the game has settled: the RSS at the end
 # may exceed the RSS at half the levels by at most MM_SOAK_GROWTH_KB (default 1536 kB; every level's
-# content is cached and the in-memory logs are full by then).
+# content is cached and the in-memory logs are full by then). Both figures are the highest sample over a
+# tenth of the levels (from half on, and at the end), so a factory visit in progress at one moment
+# (its hall is built for the visit and freed after) does not read as growth.
 #
 #   scripts/soak.sh [levels] [seed]     (default 300 and 2; builds build/asan when needed)
 #
@@ -57,6 +59,11 @@ echo "levels reported: ${played:-0} of $levels (${wins:-0} won) in ${elapsed}s, 
 at10="$(awk '$2 >= 10 { print $3; exit }' "$samples" 2>/dev/null)"
 half="$(awk -v h=$((levels / 2)) '$2 >= h { print $3; exit }' "$samples" 2>/dev/null)"
 last="$(tail -1 "$samples" 2>/dev/null | awk '{ print $3 }')"
+window=$(( levels / 10 > 0 ? levels / 10 : 1 ))
+half_peak="$(awk -v a=$((levels / 2)) -v b=$((levels / 2 + window)) 'BEGIN { m = "" }
+  $2 >= a && $2 < b && (m == "" || $3 > m) { m = $3 } END { print m }' "$samples" 2>/dev/null)"
+end_peak="$(awk -v a=$((levels - window)) 'BEGIN { m = "" }
+  $2 >= a && (m == "" || $3 > m) { m = $3 } END { print m }' "$samples" 2>/dev/null)"
 peak="$(awk 'BEGIN { m = 0 } $3 > m { m = $3 } END { print m }' "$samples" 2>/dev/null)"
 mb() { [ -n "$1" ] && echo "$(( ($1 + 512) / 1024 )) MB" || echo "n/a"; }
 echo "VmRSS after level 10: $(mb "$at10"); at level $((levels / 2)): $(mb "$half"); at the end: $(mb "$last");" \
@@ -77,9 +84,9 @@ if grep -q '^\[error\]' "$log"; then
   grep '^\[error\]' "$log" | head -20 >&2
   status=1
 fi
-if [ -n "$half" ] && [ -n "$last" ] && [ $((last - half)) -gt "$growth_kb" ]; then
-  echo "soak.sh: memory still grows after level $((levels / 2)): $half kB then $last kB at the end" \
-    "(more than $growth_kb kB)" >&2
+if [ -n "$half_peak" ] && [ -n "$end_peak" ] && [ $((end_peak - half_peak)) -gt "$growth_kb" ]; then
+  echo "soak.sh: memory still grows after level $((levels / 2)): highest $half_peak kB then $end_peak kB" \
+    "over the last $window levels (more than $growth_kb kB)" >&2
   status=1
 fi
 if [ "$rc" -ne 0 ] || [ "${played:-0}" -lt "$levels" ]; then

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-namespace ArcadeIdle::Scripts::Player {
-class CharacterAnimator;
+namespace Engine {
+class Animator;
 }
 namespace ArcadeIdle::Scripts::Stack {
 class PlayerStack;
@@ -19,7 +19,7 @@ class Carrier;
 class CarrierAnimationController : public Engine::Component {
 public:
     /// The character.
-    Engine::Ref<Player::CharacterAnimator> animator;
+    Engine::Ref<Engine::Animator> animator;
     /// The porter whose walking it shows.
     Engine::Ref<Carrier> playerController;
     /// The porter's carried pile.

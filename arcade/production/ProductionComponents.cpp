@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arcade/CharacterAnimator.h"
 #include "arcade/Collectable.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/production/ConveyorAnimator.h"
@@ -17,6 +16,7 @@
 #include "arcade/production/ProductionParticle.h"
 #include "arcade/production/SpeedMeter.h"
 #include "arcade/stacks/StackBase.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -92,9 +92,9 @@ MM_REFLECT(PL::FreeCollectableProducer, "FreeCollectableProducer") {
 namespace ArcadeIdle::Scripts::ProductionLine {
 
 namespace {
-const int kProduce = Player::CharacterAnimator::StringToHash("Produce");
-const int kSpeed = Player::CharacterAnimator::StringToHash("Speed");
-const int kWork = Player::CharacterAnimator::StringToHash("Work");
+const int kProduce = Engine::Animator::StringToHash("Produce");
+const int kSpeed = Engine::Animator::StringToHash("Speed");
+const int kWork = Engine::Animator::StringToHash("Work");
 }  // namespace
 
 // ---------------------------------------------------------------- SpeedMeter
@@ -145,15 +145,15 @@ void ProductionLineWorker::ActivateWorker(bool) {
 }
 
 void ProductionLineWorker::Show() {
-    if (Player::CharacterAnimator* character = animator.Get()) character->gameObject->SetActive(_isActive);
+    if (Engine::Animator* character = animator.Get()) character->gameObject->SetActive(_isActive);
 }
 
 void ProductionLineWorker::StartWork() {
-    if (Player::CharacterAnimator* character = animator.Get()) character->SetBool(kWork, true);
+    if (Engine::Animator* character = animator.Get()) character->SetBool(kWork, true);
 }
 
 void ProductionLineWorker::StopWork() {
-    if (Player::CharacterAnimator* character = animator.Get()) character->SetBool(kWork, false);
+    if (Engine::Animator* character = animator.Get()) character->SetBool(kWork, false);
 }
 
 // ---------------------------------------------------------------- MachineAnimator

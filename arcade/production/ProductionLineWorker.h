@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-namespace ArcadeIdle::Scripts::Player {
-class CharacterAnimator;
+namespace Engine {
+class Animator;
 }
 
 namespace ArcadeIdle::Scripts::ProductionLine {
@@ -18,7 +18,7 @@ public:
     /// The machine it runs.
     Engine::Ref<ProductionLineBase> productionLineBase;
     /// The worker's character.
-    Engine::Ref<Player::CharacterAnimator> animator;
+    Engine::Ref<Engine::Animator> animator;
 
     /// Hires the worker (the handler of its unlockable's `unlocked`).
     void ActivateWorker(bool isNormalUnlock);

@@ -4,13 +4,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "arcade/CharacterAnimator.h"
 #include "arcade/Collectable.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
 #include "arcade/production/CarrierAnimationController.h"
 #include "arcade/production/NavmeshMover.h"
 #include "arcade/stacks/StackBase.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tween/Tween.h"
@@ -222,8 +222,8 @@ void Carrier::SendCollectable() {
 // ---------------------------------------------------------------- CarrierAnimationController
 
 namespace {
-const int kMoveSpeed = Player::CharacterAnimator::StringToHash("MoveSpeed");
-const int kCarry = Player::CharacterAnimator::StringToHash("Carry");
+const int kMoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
+const int kCarry = Engine::Animator::StringToHash("Carry");
 }  // namespace
 
 void CarrierAnimationController::Awake() {
@@ -234,12 +234,11 @@ void CarrierAnimationController::Awake() {
 }
 
 void CarrierAnimationController::OnMoveSpeed(float speed) {
-    if (Player::CharacterAnimator* a = animator.Get())
-        a->SetFloat(kMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
+    if (Engine::Animator* a = animator.Get()) a->SetFloat(kMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
 }
 
 void CarrierAnimationController::OnCount(int count) {
-    if (Player::CharacterAnimator* a = animator.Get()) {
+    if (Engine::Animator* a = animator.Get()) {
         a->SetBool(kCarry, count > 0);
         a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
     }

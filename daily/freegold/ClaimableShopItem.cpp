@@ -12,6 +12,7 @@
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
+#include "game/StoreTransaction.h"
 
 MM_REFLECT(Daily::ClaimableShopItem, "ClaimableShopItem") {
     type.Base<Daily::TimedShopItem>().Field("rewardAmount", &Daily::ClaimableShopItem::rewardAmount);
@@ -40,9 +41,13 @@ void ClaimableShopItem::Claim() {
     if (!isClaimable) return;
     GetWorld().Get<Engine::Analytics>().DesignEvent(ClaimEventName);
     isClaimable = false;
-    Game::PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now());
-    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, ViewportPositionOf(*gameObject),
-                                             FlyingIcons, rewardAmount);
+    {
+        Game::StoreTransaction claim;  // the claim and its amount, together
+        Game::PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now());
+        Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, ViewportPositionOf(*gameObject),
+                                                 FlyingIcons, rewardAmount);
+        claim.Commit();
+    }
     Draw();
     CheckCooldown();
     OnClaimableItemUpdated.Raise();

@@ -390,13 +390,18 @@ FreeGoldObjects BuildFreeGoldObjects(Engine::World& world, UI::UiObjects& ui, UI
 
     FreeGoldPanel* offer = MakeFreeGoldPanel(world, canvas, data);
     offer->gameObject->SetActive(true);  // runs Awake, which hides the panel again
-    // An offer asked for in the arcade opens this panel over the arcade HUD.
+    // An offer asked for where the player spends money (the arcade, the menu's upgrades, the renovation
+    // step) opens this panel over that screen.
     Engine::Ref<FreeGoldPanel> offerRef(offer);
     FreeGoldPanel::arcadeMoneyOfferNeeded.Subscribe(
         [offerRef] {
             FreeGoldPanel* panel = offerRef.Get();
             const Game::GameManager* manager = Game::GameManager::Instance;
-            if (!panel || !manager || manager->CurrentGameState() != Game::GameState::ArcadeIdle) return;
+            if (!panel || !manager) return;
+            const Game::GameState state = manager->CurrentGameState();
+            if (state != Game::GameState::ArcadeIdle && state != Game::GameState::Menu &&
+                state != Game::GameState::ShopRestoration)
+                return;
             panel->transform->SetAsLastSibling();
             panel->ShowPanel();
         },

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
+#include "game/GameManager.h"
 #include "game/LevelSaveData.h"
 #include "meta/BigNumberConverter.h"
 
@@ -64,13 +65,17 @@ void FreeGoldPanel::OnPlayerNeedGoldForUpgrade() {
 void FreeGoldPanel::RequestOffer() {
     if (!canRequested) return;
     canRequested = false;
+    const Game::GameManager* manager = Game::GameManager::Instance;
+    offerCurrency = manager && manager->CurrentGameState() != Game::GameState::ArcadeIdle
+                        ? Game::CurrencyType::Gold
+                        : Game::CurrencyType::ArcadeMoney;
     Engine::DOVirtual::DelayedCall(
         RequestCooldown, [this] { canRequested = true; }, this, true);
     arcadeMoneyOfferNeeded.Raise();
 }
 
 void FreeGoldPanel::OnGameStateChanged(Game::GameState, Game::GameState newGameState) {
-    if (newGameState != Game::GameState::ArcadeIdle && IsShown()) HidePanel(false);
+    if (IsShown()) HidePanel(false);
     if (newGameState != Game::GameState::Menu) return;
     if (Save::LevelSaveData::GetLevel() > HighLevel && reward != HighLevelReward) {
         reward = HighLevelReward;
@@ -105,8 +110,8 @@ void FreeGoldPanel::ClaimReward() {
 }
 
 void FreeGoldPanel::PayReward() {
-    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, {0.5f, 0.5f},
-                                             std::min(reward, MaxFlyingIcons), reward);
+    Game::EventManager::OnGameCurrencyEarned(offerCurrency, {0.5f, 0.5f}, std::min(reward, MaxFlyingIcons),
+                                             reward);
     HidePanel(false);
 }
 

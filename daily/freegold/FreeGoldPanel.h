@@ -6,7 +6,11 @@
 //
 // A PlayerNeedGold shortfall asks after NeedGoldDelay seconds; a PlayerNeedGoldForUpgrade shortfall asks
 // on every second one, UpgradeShortfallDelay seconds after it. All delays are real time and held in
-// memory only. The panel hides itself when a rewarded ad cannot be shown or closes unpaid.
+// memory only. The panel hides itself when a rewarded ad cannot be shown or closes unpaid, and on any
+// change of game state.
+//
+// The offer pays the currency that ran short where it was asked for: arcade money in the arcade, gold
+// elsewhere (a runner upgrade or a renovation look the player could not afford in the menu).
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -51,8 +55,10 @@ public:
     Engine::Ref<Engine::GameObject> RWSpace;
     /// The line telling the player the money ran short.
     Engine::Ref<Engine::GameObject> notEnoughMoney;
-    /// Arcade money a claim pays.
+    /// The amount a claim pays.
     int reward = 0;
+    /// The currency a claim pays, chosen by the last request (ArcadeMoney in the arcade, else Gold).
+    Game::CurrencyType offerCurrency = Game::CurrencyType::ArcadeMoney;
     /// Upgrade shortfalls counted towards the next request.
     int upgradeCount = 0;
     /// False during the cooldown after a request.
@@ -60,7 +66,8 @@ public:
 
     /// Subscribes to the shortfalls and state changes, binds the buttons, shows the reward, hides the panel.
     void Awake() override;
-    /// Raises arcadeMoneyOfferNeeded unless a request was made within RequestCooldown seconds.
+    /// Raises arcadeMoneyOfferNeeded unless a request was made within RequestCooldown seconds; picks
+    /// offerCurrency by the current game state.
     void RequestOffer();
     /// Asks for a rewarded ad; when it pays, the reward is paid and the panel hides.
     void ClaimReward();

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
+#include "game/StoreTransaction.h"
 
 MM_REFLECT(Daily::RewardedShopItem, "RewardedShopItem") {
     type.Base<Daily::TimedShopItem>()
@@ -85,8 +86,12 @@ void RewardedShopItem::Claim() {
 
 void RewardedShopItem::PaidClaim() {
     isClaimable = false;
-    Game::PlayerPrefKeys::SetLastChestClaimDate(Game::Dates::Now());
-    OnClaimedChestFromShop.Raise(isGoldChest);
+    {
+        Game::StoreTransaction claim;  // the claim and what the chest pays (ShopChestRewards), together
+        Game::PlayerPrefKeys::SetLastChestClaimDate(Game::Dates::Now());
+        OnClaimedChestFromShop.Raise(isGoldChest);
+        claim.Commit();
+    }
     GetWorld().Get<Engine::Analytics>().DesignEvent(ClaimEventName);
     Draw();
     CheckCooldown();

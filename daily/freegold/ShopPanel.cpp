@@ -14,7 +14,8 @@ MM_REFLECT(Daily::ShopPanel, "ShopPanel") {
 
 namespace Daily {
 
-void ShopPanel::Start() {
+// Hidden from its first activation: the menu it lives in opens with the main page on its first frame.
+void ShopPanel::Awake() {
     HidePanel(false);
 }
 

@@ -16,8 +16,8 @@ public:
     /// The list of the shop's items.
     Engine::Ref<::UI::ScrollController> scrollController;
 
-    /// Hides the panel.
-    void Start() override;
+    /// Hides the panel as soon as it first becomes active, before any frame draws it.
+    void Awake() override;
     /// Shows the panel with the list at the top.
     void ShowPanel() override;
     /// Shows the panel with the list at the normalised vertical position `scrollPos` (1 top, 0 bottom).

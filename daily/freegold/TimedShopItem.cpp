@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -51,7 +52,16 @@ double TimedShopItem::SecondsSinceClaim() const {
 }
 
 double TimedShopItem::Period() const {
-    return static_cast<double>(CooldownHours()) * 3600.0;
+    int hours = CooldownHours();
+    if (hours <= 0) {
+        if (!_loggedBadCooldown)
+            Engine::Log::Warning("TimedShopItem '", gameObject->Path(), "': a cooldown of ", hours,
+                                 " h would let the item be claimed every second; using ",
+                                 DefaultCooldownHours, " h");
+        _loggedBadCooldown = true;
+        hours = DefaultCooldownHours;
+    }
+    return static_cast<double>(hours) * 3600.0;
 }
 
 void TimedShopItem::CheckCooldown() {

@@ -50,7 +50,11 @@ public:
     virtual void Draw();
     /// Whole seconds since the stored claim date (local date and time), cut toward zero.
     double SecondsSinceClaim() const;
-    /// The cooldown in seconds, from the remote tunable.
+    /// The hours between claims when the remote tunable is 0 or less (a 0 would pay on every check).
+    static constexpr int DefaultCooldownHours = 4;
+
+    /// The cooldown in seconds, from the remote tunable; a tunable of 0 or less reads as
+    /// DefaultCooldownHours (logged once per item).
     double Period() const;
 
 protected:
@@ -68,6 +72,7 @@ protected:
 private:
     Engine::Routine CheckEverySecond();
     Engine::RoutineHandle _routine;
+    mutable bool _loggedBadCooldown = false;
 };
 
 }  // namespace Daily

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/BigNumberConverter.h"
 #include "meta/RewardAmountText.h"
 #include "meta/TimeFormatter.h"
@@ -235,9 +236,14 @@ void LoginRewardsController::FillTile(LoginRewardItem& item, int index, int day)
 void LoginRewardsController::ClaimReward() {
     const int day = ClaimedDays();
     if (!isRewardReady || day >= static_cast<int>(loginRewardsData.loginRewards.size())) return;
-    Pay(loginRewardsData.loginRewards[static_cast<size_t>(day)]);
-    PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastLoginRewardClaimDate, Now());
-    PlayerPrefKeys::SetLoginRewardsDay(day + 1);
+    {
+        // The claim and its amount are stored together: a kill at any instant keeps both or neither.
+        Game::StoreTransaction claim;
+        Pay(loginRewardsData.loginRewards[static_cast<size_t>(day)]);
+        PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastLoginRewardClaimDate, Now());
+        PlayerPrefKeys::SetLoginRewardsDay(day + 1);
+        claim.Commit();
+    }
     GetWorld().Get<Engine::Analytics>().DesignEvent(ClaimEventPrefix + std::to_string(day + 1));
     CheckStatus();
     Game::EventManager::OnLoginRewardWhen(ReminderParts(ReminderSeconds));
@@ -255,8 +261,8 @@ void LoginRewardsController::Pay(const LoginReward& reward) {
                                                      IconCount(reward.rewardAmount), reward.rewardAmount);
             break;
         case LoginReward::RewardType::AdSkip:
-            PlayerPrefKeys::SetAdSkipTicketsHeld(PlayerPrefKeys::GetAdSkipTicketsHeld() +
-                                                 reward.rewardAmount);
+            PlayerPrefKeys::SetAdSkipTicketsHeld(
+                PlayerPrefKeys::AddClamped(PlayerPrefKeys::GetAdSkipTicketsHeld(), reward.rewardAmount));
             break;
     }
 }

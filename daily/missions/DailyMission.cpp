@@ -8,6 +8,7 @@
 #include "engine/core/StaticState.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 
 namespace Daily {
 
@@ -99,9 +100,13 @@ void DailyMission::AddProgress(int units) const {
 }
 
 void DailyMission::CompleteMission() const {
-    reward.Pay();
     const std::string key = id();
-    Game::PlayerPrefKeys::SetMissionCompleted(key, true);
+    {
+        Game::StoreTransaction claim;  // the claim and its amount, together
+        reward.Pay();
+        Game::PlayerPrefKeys::SetMissionCompleted(key, true);
+        claim.Commit();
+    }
     OnMissionDataUpdated.Raise(key);
     OnMissionCompleted.Raise();
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/CurrencySaveController.h"
 #include "ui/menus/MainMenu.h"
 
@@ -151,9 +152,9 @@ void DailyMissionsController::OnGameplayFinished(bool success) {
     if (success) ProgressOnMission(MissionType::CompleteLevels, 1);
 }
 
-void DailyMissionsController::OnCurrencyChanged(Game::CurrencyType type, float amount) {
+void DailyMissionsController::OnCurrencyChanged(Game::CurrencyType type, double amount) {
     if (type != Game::CurrencyType::Gold) return;
-    const double gained = static_cast<double>(amount) - static_cast<double>(_knownGold);
+    const double gained = amount - _knownGold;
     _knownGold = amount;
     if (!(gained > 0.0)) return;
     _goldCarried += gained;
@@ -193,8 +194,10 @@ void DailyMissionsController::UpdateMainReward() {
 }
 
 void DailyMissionsController::ClaimMainReward() {
+    Game::StoreTransaction claim;  // the claim and its amount, together
     if (missionsData) missionsData->mainReward.Pay();
     Game::PlayerPrefKeys::SetMainMissionRewardClaimed(true);
+    claim.Commit();
     UpdateMainReward();
 }
 

@@ -119,9 +119,9 @@ public:
 private:
     void ShowTimeLeft(int64_t seconds);
     void OnGameplayFinished(bool success);
-    void OnCurrencyChanged(Game::CurrencyType type, float amount);
+    void OnCurrencyChanged(Game::CurrencyType type, double amount);
 
-    float _knownGold = 0.0f;
+    double _knownGold = 0.0;
     double _goldCarried = 0.0;
 };
 

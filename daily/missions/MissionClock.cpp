@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "daily/ClockSkip.h"
+
 namespace Daily {
 
 Game::DateTime MissionClock::Now() const {
@@ -17,7 +19,9 @@ void MissionClock::Set(Game::DateTime now) {
 
 void MissionClock::Advance(double seconds) {
     if (!std::isfinite(seconds)) return;
-    _offset += Game::Ticks{static_cast<int64_t>(std::llround(seconds * 1e7))};
+    // The offset stays within ClampSkipSeconds however many skips are added up.
+    const double total = static_cast<double>(_offset.count()) / 1e7 + ClampSkipSeconds(seconds);
+    _offset = Game::Ticks{static_cast<int64_t>(std::llround(ClampSkipSeconds(total) * 1e7))};
 }
 
 void MissionClock::UseDeviceClock() {

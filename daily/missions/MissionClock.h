@@ -15,7 +15,8 @@ public:
     Game::DateTime Now() const;
     /// Fixes the clock at `now` (the offset is cleared); it moves only through Advance from then on.
     void Set(Game::DateTime now);
-    /// Moves the clock `seconds` forward (backward when negative).
+    /// Moves the clock `seconds` forward (backward when negative); the offset from the clock it follows
+    /// stays within about a century however many moves are added up.
     void Advance(double seconds);
     /// Follows the device's clock again, with no offset.
     void UseDeviceClock();

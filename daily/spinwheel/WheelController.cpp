@@ -21,7 +21,9 @@
 #include "game/EventManager.h"
 #include "game/LevelSaveData.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/BigNumberConverter.h"
+#include "meta/CurrencyController.h"
 #include "meta/RewardAmountText.h"
 #include "meta/TimeFormatter.h"
 #include "ui/menus/MainMenu.h"
@@ -275,7 +277,13 @@ void WheelController::StartWheel() {
                 .OnComplete([this] { OnWheelStopped(); });
     isFreeSpinReady = false;
     SetInteractable(spinButton, false);
-    PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastWheelRewardDate, Now());
+    {
+        // The spin and its prize are stored together now; the prize is shown when the wheel stops.
+        Game::StoreTransaction spin;
+        PlayerPrefKeys::SetTicksDate(PlayerPrefKeys::Keys::LastWheelRewardDate, Now());
+        PayPrize(rotateDuration);
+        spin.Commit();
+    }
     Game::EventManager::OnFreeSpinReadyWhen(freeSpinTime);
     if (Engine::UI::Button* b = spinButton.Get()) b->gameObject->SetActive(false);
 }
@@ -283,11 +291,10 @@ void WheelController::StartWheel() {
 void WheelController::OnWheelStopped() {
     SetShown(nextSpinTimeParent.Get(), true);
     if (Engine::UI::Button* b = spinButton.Get()) b->gameObject->SetActive(true);
-    PayPrize();
     UpdateTimer();
 }
 
-void WheelController::PayPrize() {
+void WheelController::PayPrize(float showAfter) {
     const int index = GiftIndexAt(angles, resultAngle);
     if (index >= static_cast<int>(giftData.size())) {
         Engine::Log::Error("WheelController on '", gameObject->Path(), "': the wheel stopped on gift ", index,
@@ -295,6 +302,7 @@ void WheelController::PayPrize() {
         return;
     }
     const GiftData& gift = giftData[static_cast<size_t>(index)];
+    Casual::Scripts::CurrencyController::RevealDelay reveal(showAfter);
     Game::EventManager::OnGameCurrencyEarned(CurrencyOf(gift.giftType), {IconOriginX, IconOriginY},
                                              IconCount(gift.currentAmount), gift.currentAmount);
 }

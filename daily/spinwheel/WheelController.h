@@ -154,7 +154,8 @@ private:
     void OnTick();
     void StartWheel();
     void OnWheelStopped();
-    void PayPrize();
+    /// Stores the prize the spin stops on (known from its start) and shows it `showAfter` seconds later.
+    void PayPrize(float showAfter);
     void SetPinAngle(float degrees);
 
     Engine::Tween _spin;

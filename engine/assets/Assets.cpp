@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/assets/Prefab.h"
+#include "engine/core/JsonLimits.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -147,12 +149,23 @@ std::string Assets::DisplayName(std::string_view resourcePath) const {
 
 namespace {
 std::optional<std::string> ReadFile(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        error = file.string() + " is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open " + file.string();
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {  // the stream library throws on some read errors
+        error = "cannot read " + file.string() + ": " + e.what();
+        return std::nullopt;
+    }
     if (in.bad()) {
         error = "cannot read " + file.string();
         return std::nullopt;
@@ -212,6 +225,9 @@ std::shared_ptr<const json> Assets::ParseJson(std::string_view text, std::string
                                               std::string* error) {
     std::string message;
     try {
+        if (JsonLimits::Depth(text) > JsonLimits::MaxDepth)
+            throw std::runtime_error("nested deeper than " + std::to_string(JsonLimits::MaxDepth) +
+                                     " levels");
         return std::make_shared<const json>(json::parse(text.begin(), text.end(), nullptr, true, true));
     } catch (const json::parse_error& e) {
         // e.byte counts the characters read, the offending one included.

@@ -83,12 +83,25 @@ std::shared_ptr<AudioClip> AudioClip::TryLoad(std::string_view resourcePath,
         return nullptr;
     }
     if (!file->has_extension()) file->replace_extension(".wav");
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) && !std::filesystem::is_regular_file(*file, ec)) {
+        error =
+            "AudioClip: '" + std::string(resourcePath) + "' (" + file->string() + ") is not a regular file";
+        return nullptr;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
         error = "AudioClip: cannot open '" + std::string(resourcePath) + "' (" + file->string() + ")";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {  // the stream library throws on some read errors
+        error = "AudioClip: read error on '" + std::string(resourcePath) + "' (" + file->string() +
+                "): " + e.what();
+        return nullptr;
+    }
     if (in.bad()) {
         error = "AudioClip: read error on '" + std::string(resourcePath) + "' (" + file->string() + ")";
         return nullptr;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <glm/common.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -74,10 +76,26 @@ bool Image::WritePng(const std::string& path) const {
                    "': the image is empty or its pixel buffer has the wrong size");
         return false;
     }
+    // Encoded in memory, then written and closed with every step checked: a full disk (or /dev/full)
+    // fails the write or the close, and the caller hears of it.
+    std::string encoded;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &encoded, width, height, 4, pixels.data(), width * 4)) {
+        Log::Error("Image::WritePng: cannot encode '", path, "'");
+        return false;
+    }
     errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file && std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    ok = file && std::fflush(file) == 0 && ok;
+    const int savedErrno = errno;
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) {
+        const int why = savedErrno ? savedErrno : errno;
         Log::Error("Image::WritePng: cannot write '", path, "'",
-                   errno ? std::string(": ") + std::strerror(errno) : "");
+                   why ? std::string(": ") + std::strerror(why) : "");
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "engine/services/Notifications.h"
+#include "engine/core/JsonLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +197,12 @@ void Notifications::Skip(double seconds) {
         Log::Error("Notifications: cannot skip ", seconds, " seconds; the clock stays");
         return;
     }
-    _skipped += std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+    // Skips add up to at most about a century, so the shifted clock stays a representable date.
+    constexpr double MaxTotalSeconds = 100.0 * 366.0 * 86400.0;
+    const double total =
+        std::min(std::chrono::duration<double>(_skipped).count() + std::min(seconds, MaxTotalSeconds),
+                 MaxTotalSeconds);
+    _skipped = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(total));
 }
 
 void Notifications::Deliver() {
@@ -257,7 +263,8 @@ void Notifications::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    std::string problem;
+    nlohmann::json doc = JsonLimits::Parse(buffer.str(), problem);
     if (!in || doc.is_discarded() || !doc.is_object()) {
         std::filesystem::path aside = file;
         aside += ".broken";

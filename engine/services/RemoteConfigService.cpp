@@ -1,4 +1,5 @@
 #include "engine/services/RemoteConfigService.h"
+#include "engine/core/JsonLimits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -224,8 +225,13 @@ RemoteConfigService::RemoteConfigService(World& world)
             for (size_t i = 2; i < args.size(); ++i)
                 text += " " + args[i];
             // A JSON literal (number, bool, quoted string, ...) is taken as it is; other text is a string.
-            json value = json::parse(text, nullptr, false);
-            if (value.is_discarded()) value = text;
+            std::string problem;
+            json value = JsonLimits::Parse(text, problem);
+            if (value.is_discarded()) {
+                if (JsonLimits::Depth(text) > JsonLimits::MaxDepth)
+                    return CommandResult::Fail("VALUE is " + problem);
+                value = text;
+            }
             SetOverride(args[0], value);
             return CommandResult::Ok({{"key", args[0]}, {"value", value}});
         });
@@ -250,7 +256,8 @@ void RemoteConfigService::SetCache(std::unique_ptr<RemoteConfigCache> cache) {
     _cache = cache ? std::move(cache) : std::make_unique<MemoryConfigCache>();
     const std::string kept = _cache->Load();
     if (kept.empty()) return;
-    json document = json::parse(kept, nullptr, false);
+    std::string problem;
+    json document = JsonLimits::Parse(kept, problem);
     if (document.is_discarded() || !document.is_object()) {
         ReportOnce(std::string("Remote config: ") + KeptValuesOrigin +
                    " is not a JSON object; it is ignored");
@@ -339,14 +346,9 @@ void RemoteConfigService::CompleteFetch(uint64_t id, bool ok, std::string body, 
         FinishFetch(RemoteFetchTask{false, std::move(error)});
         return;
     }
-    json document;
     std::string problem;
-    try {
-        document = json::parse(body);
-        if (!document.is_object()) problem = std::string("it is ") + document.type_name();
-    } catch (const json::exception& e) {
-        problem = e.what();
-    }
+    json document = JsonLimits::Parse(body, problem);
+    if (problem.empty() && !document.is_object()) problem = std::string("it is ") + document.type_name();
     if (!problem.empty()) {
         ReportOnce("Remote config: " + _fetch->origin + " is not a JSON object of keys and values (" +
                    problem + "); the values in force stay");
@@ -383,7 +385,15 @@ void RemoteConfigService::ActivateAsync(std::function<void(bool activated)> done
     _world.Post([this, alive, done = std::move(done)] {
         if (!alive.lock()) return;
         Values& v = *_values;
-        const bool activated = v.fetchedPending;
+        bool activated = v.fetchedPending;
+        if (activated && _validator) {
+            if (const std::string why = _validator(v.fetched); !why.empty()) {
+                ReportOnce("Remote config: " + v.fetchedOrigin + " is refused (" + why +
+                           "); the last good values stay");
+                v.fetchedPending = false;
+                activated = false;
+            }
+        }
         if (activated) {
             v.active = v.fetched;
             v.activeOrigin = v.fetchedOrigin;
@@ -395,6 +405,18 @@ void RemoteConfigService::ActivateAsync(std::function<void(bool activated)> done
         }
         if (done) done(activated);
     });
+}
+
+void RemoteConfigService::SetValidator(Validator validator) {
+    _validator = std::move(validator);
+    Values& v = *_values;
+    if (!_validator || v.active.empty()) return;
+    if (const std::string why = _validator(v.active); !why.empty()) {
+        ReportOnce("Remote config: " + v.activeOrigin + " is refused (" + why + "); the defaults stay");
+        v.active = json::object();
+        v.activeOrigin.clear();
+        _cache->Save("{}");
+    }
 }
 
 RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const {

@@ -102,6 +102,13 @@ public:
     /// Fetches the document unless the last successful fetch is younger than `cacheExpirationSeconds`
     /// (0 always fetches). A fetch requested while one runs joins it.
     void FetchAsync(double cacheExpirationSeconds, std::function<void(const RemoteFetchTask&)> done);
+    /// Checks a whole fetched document before it is activated: returns why it is refused, or "" to
+    /// accept it. A refused document is logged and dropped; the values in force (and the kept copy)
+    /// stay. Setting a validator also checks the values in force now (kept from an earlier launch): when
+    /// it refuses them, the defaults take over.
+    using Validator = std::function<std::string(const nlohmann::json& document)>;
+    void SetValidator(Validator validator);
+
     /// Activates the fetched values; `done` gets true when there were fetched values not yet active.
     void ActivateAsync(std::function<void(bool activated)> done);
 
@@ -132,6 +139,7 @@ private:
     void ReapWorkers(bool all);
 
     World& _world;
+    Validator _validator;
     std::shared_ptr<RemoteConfigSource> _source;
     std::unique_ptr<RemoteConfigCache> _cache;
     std::unique_ptr<Values> _values;

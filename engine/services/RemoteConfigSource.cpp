@@ -5,11 +5,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,29 +27,54 @@ FileConfigSource::FileConfigSource(std::filesystem::path path, bool missingIsEmp
 
 RemoteFetchResult FileConfigSource::Read() {
     RemoteFetchResult result;
-    std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) {
-        if (_missingIsEmpty) {
+    const std::string name = _path.string();
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        if (errno == ENOENT && _missingIsEmpty) {
             result.ok = true;
             result.body = "{}";
         } else {
-            result.error = "cannot read " + _path.string() + ": no such file";
+            result.error = "cannot read " + name + ": " + std::strerror(errno);
         }
         return result;
     }
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot read " + _path.string() + ": " + std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "cannot read " + name + ": not a regular file";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        result.error = "cannot read " + _path.string() + ": read error";
+    // Non-blocking, so that a file swapped for a FIFO after the check still cannot hold the read.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = "cannot read " + name + ": " + std::strerror(errno);
         return result;
     }
+    auto fail = [&](std::string why) {
+        ::close(fd);
+        result.error = "cannot read " + name + ": " + why;
+        return result;
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxDocumentBytes)
+        return fail("larger than " + std::to_string(MaxDocumentBytes) + " bytes");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(MaxReadSeconds);
+    std::string body;
+    char buffer[1 << 16];
+    while (true) {
+        if (_cancelled.load()) return fail("cancelled");
+        if (std::chrono::steady_clock::now() > deadline) return fail("timed out");
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return fail(std::strerror(errno));
+        }
+        body.append(buffer, static_cast<std::size_t>(n));
+        if (body.size() > MaxDocumentBytes)
+            return fail("larger than " + std::to_string(MaxDocumentBytes) + " bytes");
+    }
+    ::close(fd);
     result.ok = true;
-    result.body = text.str();
+    result.body = std::move(body);
     return result;
 }
 
@@ -223,10 +250,15 @@ RemoteFetchResult HttpConfigSource::Read() {
     }
     std::string response;
     char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(MaxReadSeconds);
+    constexpr size_t MaxHeaderBytes = 64 * 1024;
     while (true) {
+        if (std::chrono::steady_clock::now() > deadline) return fail("no complete answer: timed out");
         const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
         if (n > 0) {
             response.append(buffer, static_cast<size_t>(n));
+            if (response.size() > MaxDocumentBytes + MaxHeaderBytes)
+                return fail("the answer is larger than " + std::to_string(MaxDocumentBytes) + " bytes");
         } else if (n == 0) {
             break;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,12 @@ struct RemoteFetchResult {
 
 class RemoteConfigSource {
 public:
+    /// A document larger than this is refused by every source (read no further), so a huge or endless
+    /// body can neither exhaust memory nor be kept in the store.
+    static constexpr std::size_t MaxDocumentBytes = 4u << 20;
+    /// The longest a whole read may take, however slowly the data arrives.
+    static constexpr double MaxReadSeconds = 15.0;
+
     virtual ~RemoteConfigSource() = default;
     /// Reads the document. Runs on a worker thread; may block, but must return after Cancel.
     virtual RemoteFetchResult Read() = 0;
@@ -36,20 +43,25 @@ public:
 };
 
 /// A document file. When `missingIsEmpty`, a missing file reads as an empty document (nothing has
-/// been published); otherwise it is a failed read.
+/// been published); otherwise it is a failed read. Only a regular file is read (a FIFO, a device or a
+/// directory is refused without being opened for a blocking read); more than MaxDocumentBytes, or a
+/// read still going after MaxReadSeconds, fails; Cancel ends a read in progress.
 class FileConfigSource final : public RemoteConfigSource {
 public:
     explicit FileConfigSource(std::filesystem::path path, bool missingIsEmpty = false);
     RemoteFetchResult Read() override;
     std::string Describe() const override { return _path.string(); }
+    void Cancel() override { _cancelled.store(true); }
 
 private:
     std::filesystem::path _path;
     bool _missingIsEmpty;
+    std::atomic<bool> _cancelled{false};
 };
 
 /// A plain HTTP/1.1 GET to a server on this machine (127.0.0.1, ::1 or localhost only). Connecting,
-/// sending and each wait for data time out after `timeoutSeconds`; a status other than 200 fails.
+/// sending and each wait for data time out after `timeoutSeconds`, the whole read after MaxReadSeconds;
+/// an answer over MaxDocumentBytes (plus its headers) or a status other than 200 fails.
 /// Read may run on several threads at once.
 class HttpConfigSource final : public RemoteConfigSource {
 public:

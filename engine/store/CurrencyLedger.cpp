@@ -19,6 +19,8 @@ constexpr std::string_view InsertSql =
 constexpr std::string_view TrimSql = "DELETE FROM currency_ledger WHERE seq <= last_insert_rowid() - ?1";
 constexpr std::string_view SelectSql =
     "SELECT seq, currency, previous, amount, reason, level, time FROM currency_ledger ORDER BY seq";
+constexpr std::string_view LastAmountSql =
+    "SELECT amount FROM currency_ledger WHERE currency = ?1 ORDER BY seq DESC LIMIT 1";
 constexpr std::string_view LastSeqSql = "SELECT seq FROM sqlite_sequence WHERE name = 'currency_ledger'";
 
 double Amount(const Statement& row, int column) {
@@ -55,6 +57,15 @@ std::int64_t CurrencyLedger::LastSeq() {
     if (select.Step()) seq = select.Int(0);
     select.Reset();
     return seq;
+}
+
+double CurrencyLedger::LastAmount(std::string_view currency, double fallback) {
+    Statement& select = _database.Prepare(LastAmountSql);
+    select.Bind(1, currency);
+    double amount = fallback;
+    if (select.Step()) amount = Amount(select, 0);
+    select.Reset();
+    return amount;
 }
 
 std::string_view CurrencyLedger::ReasonFor(double previous, double amount) {

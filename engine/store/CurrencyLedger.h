@@ -55,6 +55,8 @@ public:
     std::vector<LedgerEntry> Rows();
     /// The number of the newest row ever appended, 0 before the first (trimmed rows still count).
     std::int64_t LastSeq();
+    /// The amount of the newest row of `currency`, or `fallback` when it has none.
+    double LastAmount(std::string_view currency, double fallback);
 
     /// The reason recorded for a change from `previous` to `amount`: "earn", "spend" or "set".
     static std::string_view ReasonFor(double previous, double amount);

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -93,12 +96,79 @@ bool HeaderLooksValid(const std::string& path) {
     return read == 0 || (read == sizeof header && std::memcmp(header, Magic, sizeof Magic) == 0);
 }
 
-// Opens `path`, checks it and switches it to WAL with synchronous=NORMAL.
-Attempt TryOpen(const std::string& path) {
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// Empty when every table of `shapes` that exists has the expected columns; otherwise what differs.
+std::string CheckShapes(sqlite3* db, const std::vector<TableShape>& shapes) {
+    for (const TableShape& shape : shapes) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &statement, nullptr) !=
+            SQLITE_OK)
+            return {};
+        sqlite3_bind_text(statement, 1, shape.name.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::string> columns;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            columns.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        sqlite3_finalize(statement);
+        if (!columns.empty() && columns != shape.columns)
+            return "its table '" + shape.name + "' has the columns (" + Joined(columns) + ") instead of (" +
+                   Joined(shape.columns) + ")";
+    }
+    return {};
+}
+
+// `path` for a file: URI, with the characters that URIs reserve escaped.
+std::string UriPath(const std::string& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// True when this process may create files in the folder of `path` and write `path` itself.
+bool CanWrite(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) != 0) return false;
+    return !IsRegularFile(path) || ::access(path.c_str(), W_OK) == 0;
+}
+
+// Opens `path`, checks it and switches it to WAL with synchronous=NORMAL. With `readOnly` it opens the
+// file for reading only (a WAL left beside it is still read when it can be), and changes nothing in it.
+Attempt TryOpen(const std::string& path, const std::vector<TableShape>& shapes, bool readOnly = false) {
     if (IsRegularFile(path) && !HeaderLooksValid(path))
         return {nullptr, Failure::Damaged, "file is not a database"};
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, OpenFlags, nullptr);
+    int rc = SQLITE_OK;
+    if (!readOnly) {
+        rc = sqlite3_open_v2(path.c_str(), &db, OpenFlags, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string probe;
+        if (rc == SQLITE_OK && QueryFirstText(db, "SELECT count(*) FROM sqlite_schema", probe) != SQLITE_OK) {
+            // A WAL-mode file in a read-only folder with no -wal/-shm beside it can only be read as an
+            // immutable file (nothing else can be writing it: the folder is read-only).
+            sqlite3_close_v2(db);
+            db = nullptr;
+            rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        }
+    }
     if (rc != SQLITE_OK) return Fail(db, rc, path);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -112,6 +182,11 @@ Attempt TryOpen(const std::string& path) {
         return {nullptr, IsRegularFile(path) ? Failure::Damaged : Failure::Unavailable,
                 "failed its integrity check: " + check};
     }
+    if (std::string shape = CheckShapes(db, shapes); !shape.empty()) {
+        sqlite3_close_v2(db);
+        return {nullptr, Failure::Damaged, "it is a database of another shape: " + shape};
+    }
+    if (readOnly) return {db, Failure::None, {}};
 
     std::string mode;
     rc = QueryFirstText(db, "PRAGMA journal_mode=WAL", mode);
@@ -191,6 +266,22 @@ std::string MoveAside(const std::string& path, std::string& error) {
 
 constexpr const char* MemoryNote = "using an in-memory store, changes this session will not be kept";
 
+Database::WriteHook g_writeHook = nullptr;
+
+// A failure of the storage itself (not of the statement): the disk, the file's permissions, I/O.
+bool IsStorageFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 struct Database::Impl {
@@ -198,10 +289,12 @@ struct Database::Impl {
     std::string path;
     std::string movedAside;
     bool persistent = false;
+    bool readOnly = false;
+    std::string writeProblem;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements;
 };
 
-Database::Database(std::string path) : _impl(std::make_unique<Impl>()) {
+Database::Database(std::string path, std::vector<TableShape> shapes) : _impl(std::make_unique<Impl>()) {
     _impl->path = std::move(path);
     const std::string& file = _impl->path;
     if (file == InMemoryPath) {
@@ -209,8 +302,28 @@ Database::Database(std::string path) : _impl(std::make_unique<Impl>()) {
         return;
     }
 
-    Attempt attempt = TryOpen(file);
-    if (attempt.failure == Failure::Damaged) {
+    Attempt attempt = TryOpen(file, shapes);
+    if (attempt.failure != Failure::None && IsRegularFile(file) && !CanWrite(file)) {
+        // A saved game that cannot be written is still played, read-only, rather than replaced.
+        Attempt reading = TryOpen(file, shapes, true);
+        if (reading.failure == Failure::None) {
+            Log::Error("Store: ", file, " cannot be written (", attempt.reason,
+                       "); the saved game is opened read-only and progress is not being saved");
+            _impl->db = reading.db;
+            _impl->persistent = true;
+            _impl->readOnly = true;
+            _impl->writeProblem =
+                "the data folder " + fs::path(file).parent_path().string() + " is read-only";
+            return;
+        }
+        attempt = std::move(reading);
+    }
+    if (attempt.failure == Failure::Damaged && !CanWrite(file)) {
+        Log::Error("Store: database ", file, " is unusable (", attempt.reason,
+                   ") and its folder is read-only; ", MemoryNote);
+        attempt.failure = Failure::Unavailable;
+        attempt.reason.clear();
+    } else if (attempt.failure == Failure::Damaged) {
         std::string error;
         std::string moved = MoveAside(file, error);
         if (moved.empty()) {
@@ -218,7 +331,7 @@ Database::Database(std::string path) : _impl(std::make_unique<Impl>()) {
                        ") and could not be moved aside (", error, "); ", MemoryNote);
         } else {
             _impl->movedAside = moved;
-            Attempt fresh = TryOpen(file);
+            Attempt fresh = TryOpen(file, shapes);
             if (fresh.failure == Failure::None) {
                 Log::Error("Store: database ", file, " is unusable (", attempt.reason, "); moved it to ",
                            moved, " and started a fresh one");
@@ -228,7 +341,7 @@ Database::Database(std::string path) : _impl(std::make_unique<Impl>()) {
             }
             attempt = std::move(fresh);
         }
-    } else if (attempt.failure == Failure::Unavailable) {
+    } else if (attempt.failure == Failure::Unavailable && !attempt.reason.empty()) {
         Log::Error("Store: cannot open database ", file, " (", attempt.reason, "); ", MemoryNote);
     }
 
@@ -237,7 +350,42 @@ Database::Database(std::string path) : _impl(std::make_unique<Impl>()) {
         _impl->persistent = true;
     } else {
         _impl->db = OpenMemory();
+        _impl->writeProblem = "the store " + file + " cannot be opened; changes are kept in memory only";
     }
+}
+
+bool Database::IsReadOnly() const {
+    return _impl->readOnly;
+}
+
+const std::string& Database::WriteProblem() const {
+    return _impl->writeProblem;
+}
+
+void Database::ClearWriteProblem() {
+    if (_impl->writeProblem.empty() || _impl->readOnly || !_impl->persistent) return;
+    Log::Info("Store: writing to ", _impl->path, " works again");
+    _impl->writeProblem.clear();
+}
+
+bool Database::NoteWrite(bool failed, int code) {
+    if (!_impl->persistent) return false;  // in memory: nothing to lose on disk, the open said why
+    if (!failed) return false;  // the problem stays until what failed is written (ClearWriteProblem)
+    const bool reported = !_impl->writeProblem.empty();
+    if (_impl->readOnly) return true;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            _impl->writeProblem = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            _impl->writeProblem = "the store " + _impl->path + " is read-only";
+            break;
+        default:
+            _impl->writeProblem = std::string("the store cannot be written (") + sqlite3_errstr(code) + ")";
+            break;
+    }
+    return reported;
 }
 
 Database::~Database() {
@@ -271,12 +419,22 @@ bool Database::IntegrityOk() {
     return true;
 }
 
+void Database::SetWriteHook(WriteHook hook) {
+    g_writeHook = hook;
+}
+
 bool Database::Execute(std::string_view sql) {
+    if (g_writeHook && _impl->persistent) g_writeHook(sql);
     char* message = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
-    Log::Error("Store: statement failed on ", _impl->path, ": ", message ? message : sqlite3_errstr(rc), " [",
-               sql, "]");
+    const bool storage = IsStorageFailure(rc);
+    if (rc == SQLITE_OK) {
+        if (!InTransaction()) NoteWrite(false);
+        return true;
+    }
+    if (!(storage && NoteWrite(true, rc)))
+        Log::Error("Store: statement failed on ", _impl->path, ": ", message ? message : sqlite3_errstr(rc),
+                   " [", sql, "]", storage ? "; progress is not being saved" : "");
     sqlite3_free(message);
     return false;
 }
@@ -413,15 +571,27 @@ bool Statement::Step() {
 
 bool Statement::Finish(std::string_view action, const std::string_view* key) {
     int rc = SQLITE_MISUSE;
+    if (_statement && g_writeHook && _database.IsPersistent() && !sqlite3_stmt_readonly(_statement))
+        g_writeHook(_sql);
     if (_statement) {
         while ((rc = sqlite3_step(_statement)) == SQLITE_ROW) {
         }
     }
+    const bool writes = _statement && !sqlite3_stmt_readonly(_statement);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(_statement);
+        if (writes && !_database.InTransaction()) _database.NoteWrite(false);
         return true;
     }
     std::string reason = _statement ? _database.LastError() : "the statement could not be prepared";
+    if (writes && IsStorageFailure(rc)) {
+        // Logged once per episode: the store keeps saying so through WriteProblem.
+        if (!_database.NoteWrite(true, rc))
+            Log::Error("Store: cannot write to ", _database.Path(), ": ", reason,
+                       "; progress is not being saved until this is resolved");
+        sqlite3_reset(_statement);
+        return false;
+    }
     if (action.empty())
         Log::Error("Store: statement failed in ", _database.Path(), ": ", reason, " [", _sql, "]");
     else if (key)

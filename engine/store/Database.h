@@ -13,12 +13,23 @@
 // Atomic groups: a `Database::Transaction` commits several statements as one, so a kill leaves all of
 // them or none.
 //
+// Shape: a file whose tables of the expected names have other columns than expected (a database of
+// another program, or of an incompatible version) is damage too: it is moved aside as above, because
+// every read and write of it would fail.
+//
+// A file that cannot be written but can be read (a read-only data folder or file) is opened read-only:
+// the saved game is read and played, and nothing replaces it. Writes then fail; so do writes to a full
+// disk. The first failure of a write is logged and kept as `WriteProblem()` (what the player is shown:
+// progress is not being saved, and why); later failures add no log lines; the problem is cleared once
+// what failed has been written (space came back).
+//
 // Threading: one thread only (the main thread); the connection is opened without SQLite's mutexes.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -81,13 +92,20 @@ private:
     std::string _sql;
 };
 
+/// The columns a table of the store must have, in order.
+struct TableShape {
+    std::string name;
+    std::vector<std::string> columns;
+};
+
 class Database {
 public:
     /// The path that opens a private in-memory database (tests).
     static constexpr std::string_view InMemoryPath = ":memory:";
 
-    /// Opens (or creates) the database at `path`, recovering from damage as described above.
-    explicit Database(std::string path);
+    /// Opens (or creates) the database at `path`, recovering from damage as described above; a table
+    /// named in `shapes` that exists with other columns counts as damage.
+    explicit Database(std::string path, std::vector<TableShape> shapes = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -98,6 +116,14 @@ public:
     bool IsPersistent() const;
     /// Where a damaged file found at open was moved; empty when none was.
     const std::string& MovedAsidePath() const;
+    /// True when the file could only be opened for reading (its folder or the file is read-only).
+    bool IsReadOnly() const;
+    /// Why changes are not being saved now, or empty while they are: the file is read-only, the disk
+    /// is full, the data lives in memory only, or the last write failed for another reason.
+    const std::string& WriteProblem() const;
+    /// Says that what failed to be written is in the file now (the preference store calls it once no
+    /// value waits for a retry); a read-only or in-memory store keeps its problem.
+    void ClearWriteProblem();
 
     /// Runs a full `PRAGMA integrity_check` now; true when the database reports "ok".
     bool IntegrityOk();
@@ -114,11 +140,22 @@ public:
     /// True while an explicit transaction is open on the connection.
     bool InTransaction() const;
 
+    /// Fault injection for crash tests: `hook` runs just before every statement that may change a
+    /// database file of this process (writes, commits, schema changes), with the statement's SQL. A
+    /// hook that kills the process there leaves the files exactly as a kill at that instant would.
+    /// Empty (the default) runs nothing. Process-wide; set it before the store opens.
+    using WriteHook = void (*)(std::string_view sql);
+    static void SetWriteHook(WriteHook hook);
+
     class Transaction;
 
 private:
     friend class Statement;
+    friend class Transaction;
     struct Impl;
+    /// A write with SQLite result `code` failed (true) or succeeded (false); returns whether the
+    /// failure was already reported, so that the caller logs only the first one.
+    bool NoteWrite(bool failed, int code = 0);
     std::unique_ptr<Impl> _impl;
 };
 

@@ -53,8 +53,7 @@ void PreferenceStore::Load() {
             }
         } else if (type == static_cast<int>(PreferenceType::Float)) {
             // SQLite stores NaN as NULL; nothing else writes NULL here.
-            float value = select.IsNull(2) ? std::numeric_limits<float>::quiet_NaN()
-                                           : static_cast<float>(select.Real(2));
+            double value = select.IsNull(2) ? std::numeric_limits<double>::quiet_NaN() : select.Real(2);
             _values.emplace(std::move(key), value);
             continue;
         } else if (type == static_cast<int>(PreferenceType::String)) {
@@ -75,7 +74,7 @@ bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
             upsert.Bind(3, static_cast<std::int64_t>(std::get<int>(value)));
             break;
         case PreferenceType::Float:
-            upsert.Bind(3, static_cast<double>(std::get<float>(value)));
+            upsert.Bind(3, std::get<double>(value));
             break;
         case PreferenceType::String:
             upsert.Bind(3, std::string_view(std::get<std::string>(value)));
@@ -92,14 +91,56 @@ void PreferenceStore::Remember(std::string_view key, Value value) {
         _values.emplace(std::string(key), std::move(value));
 }
 
+void PreferenceStore::MarkSaved(std::string_view key, bool saved) {
+    if (saved) {
+        if (auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
+        if (_unsaved.empty()) _database.ClearWriteProblem();
+    } else {
+        _unsaved.emplace(key);
+    }
+}
+
 void PreferenceStore::Write(std::string_view key, Value value) {
-    // The value stays readable this session even when the write fails (the failure is logged).
-    WriteRow(key, value);
+    // The value stays readable this session even when the write fails (the failure is logged), and is
+    // written again by RetryUnsaved. Inside a transaction, the transaction's commit decides.
+    const bool written = WriteRow(key, value);
+    if (_database.InTransaction())
+        _pending.emplace(key);
+    else
+        MarkSaved(key, written);
     Remember(key, std::move(value));
+}
+
+void PreferenceStore::TransactionEnded(bool committed) {
+    for (const std::string& key : _pending)
+        MarkSaved(key, committed);
+    _pending.clear();
+}
+
+bool PreferenceStore::RetryUnsaved() {
+    if (_unsaved.empty()) return true;
+    Database::Transaction transaction(_database);
+    if (!transaction.IsOpen()) return false;
+    for (const std::string& key : _unsaved) {
+        auto found = _values.find(key);
+        const bool ok = found != _values.end()
+                            ? WriteRow(key, found->second)
+                            : _database.Prepare(DeleteSql).Bind(1, key).Run("delete preference", key);
+        if (!ok || (_retryWriter && !_retryWriter(key))) return false;
+    }
+    if (!transaction.Commit()) return false;
+    _unsaved.clear();
+    _database.ClearWriteProblem();
+    return true;
 }
 
 bool PreferenceStore::SetFloatWith(std::string_view key, float value,
                                    const std::function<bool()>& alsoWrite) {
+    return SetDoubleWith(key, static_cast<double>(value), alsoWrite);
+}
+
+bool PreferenceStore::SetDoubleWith(std::string_view key, double value,
+                                    const std::function<bool()>& alsoWrite) {
     const Value stored = value;
     bool kept = false;
     {
@@ -107,6 +148,11 @@ bool PreferenceStore::SetFloatWith(std::string_view key, float value,
         if (transaction.IsOpen() && WriteRow(key, stored) && (!alsoWrite || alsoWrite()))
             kept = transaction.Commit();
     }
+    // Nested in an outer transaction, its commit decides; otherwise a lost write waits for a retry.
+    if (_database.InTransaction())
+        _pending.emplace(key);
+    else
+        MarkSaved(key, kept);
     Remember(key, value);
     return kept;
 }
@@ -123,13 +169,21 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    Write(key, value);
+    Write(key, static_cast<double>(value));
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return static_cast<float>(GetDouble(key, static_cast<double>(defaultValue)));
+}
+
+void PreferenceStore::SetDouble(std::string_view key, double value) {
+    Write(key, value);
+}
+
+double PreferenceStore::GetDouble(std::string_view key, double defaultValue) const {
     auto found = _values.find(key);
     if (found == _values.end()) return defaultValue;
-    const float* value = std::get_if<float>(&found->second);
+    const double* value = std::get_if<double>(&found->second);
     return value ? *value : defaultValue;
 }
 
@@ -177,7 +231,7 @@ std::vector<PreferenceEntry> PreferenceStore::Keys() const {
                 entry.value = std::to_string(std::get<int>(value));
                 break;
             case PreferenceType::Float:
-                entry.value = StoreText::Float(std::get<float>(value));
+                entry.value = StoreText::Real(std::get<double>(value));
                 break;
             case PreferenceType::String:
                 entry.value = std::get<std::string>(value);

@@ -1,4 +1,5 @@
 #include "engine/store/SaveFile.h"
+#include "engine/core/JsonLimits.h"
 
 #include <charconv>
 #include <cmath>
@@ -100,7 +101,8 @@ std::optional<std::vector<bool>> DecodeBools(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> DecodeStrings(std::string_view text) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    std::string problem;
+    nlohmann::json document = JsonLimits::Parse(text, problem);
     if (!document.is_array()) return std::nullopt;
     std::vector<std::string> values;
     values.reserve(document.size());
@@ -341,7 +343,8 @@ void SaveFile::SetJson(std::string_view key, const nlohmann::json& document) {
 nlohmann::json SaveFile::GetJson(std::string_view key, const nlohmann::json& defaultValue) const {
     const JsonText* value = Find<JsonText>(key);
     if (!value) return defaultValue;
-    nlohmann::json document = nlohmann::json::parse(value->text, nullptr, false);
+    std::string problem;
+    nlohmann::json document = JsonLimits::Parse(value->text, problem);
     return document.is_discarded() ? defaultValue : document;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,7 +24,20 @@ void ShopRenovationButton::SetItem(const Game::RenovationItemOption& option) {
     gameObject->SetActive(true);
     if (Engine::UI::Image* image = icon.Get()) image->color = option.iconColor;
     if (Engine::UI::Text* text = priceText.Get())
-        text->text = Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(option.price), "", "");
+        text->text = isRewarded ? std::string("AD")
+                                : Tools::BigNumberConverter::ConvertBigNumber(
+                                      static_cast<float>(option.price), "", "");
+}
+
+void ShopRenovationButton::SetLocked(bool locked) {
+    _locked = locked;
+    if (Engine::UI::Text* text = priceText.Get()) text->color = locked ? LockedPriceColor : PriceColor;
+    Engine::UI::Button* get = getButton.Get();
+    Engine::Transform* label = get ? get->transform->Find("Label") : nullptr;
+    if (auto* text = label ? label->gameObject->GetComponent<Engine::UI::Text>() : nullptr) {
+        if (_getLabel.empty()) _getLabel = text->text;
+        text->text = locked ? std::string("LOCKED") : _getLabel;
+    }
 }
 
 void ShopRenovationButton::SetSelected(bool selected) {

@@ -123,7 +123,9 @@ void ShopRenovationController::SetUpItem(RenovationItem& item) {
     SetLookActive(item.shownItem, true);
 }
 
-void ShopRenovationController::OnGameStateChanged(Game::GameState, Game::GameState newGameState) {
+void ShopRenovationController::OnGameStateChanged(Game::GameState oldGameState,
+                                                  Game::GameState newGameState) {
+    if (oldGameState == Game::GameState::ShopRestoration && newGameState != oldGameState) ShowOwnedLooks();
     if (newGameState != Game::GameState::ShopRestoration) return;
     if (index >= 0 && static_cast<std::size_t>(index) < renovationItems.size() &&
         renovationItems[index].NextLevel()) {
@@ -134,6 +136,19 @@ void ShopRenovationController::OnGameStateChanged(Game::GameState, Game::GameSta
         ads->ShowInterAd([] { ReturnMenu(); }, false);
     else
         ReturnMenu();
+}
+
+void ShopRenovationController::ShowOwnedLooks() {
+    for (RenovationItem& item : renovationItems) {
+        if (item.renovationItemLevels.size() <= static_cast<std::size_t>(item.level)) continue;
+        const auto& looks = item.renovationItemLevels[item.level].renovationItemOptions;
+        if (looks.size() <= static_cast<std::size_t>(item.order)) continue;
+        const Engine::Ref<Engine::GameObject>& owned = looks[item.order].item;
+        if (item.shownItem == owned) continue;
+        SetLookActive(item.shownItem, false);
+        SetLookActive(owned, true);
+        item.shownItem = owned;
+    }
 }
 
 void ShopRenovationController::DisplayItem(RenovationItem& item) {

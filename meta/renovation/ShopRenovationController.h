@@ -7,7 +7,11 @@
 // had its visit, a visit asks for an interstitial and returns to the menu.
 //
 // Guarantees: exactly one look of each item is visible after setup and after every preview or sale; a
-// stored value that does not name an existing level and look is logged and read as "0_0".
+// look previewed and not taken is replaced by the owned look whenever the ShopRestoration state ends;
+// a stored value that does not name an existing level and look is logged and read as "0_0".
+//
+// A non-rewarded look costs its price in gold (the panel spends it); the gold spent, the new index and
+// the item's new look are stored in one transaction.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -26,7 +30,7 @@ namespace Game {
 struct RenovationItemOption {
     /// The scene object of this look.
     Engine::Ref<Engine::GameObject> item;
-    /// The price shown on the option's button (nothing is charged).
+    /// The look's price in gold (a rewarded option costs an ad instead).
     int price = 0;
     /// The name of the look's icon (also the suffix of its rewarded analytics event).
     std::string icon;
@@ -97,6 +101,8 @@ private:
     void OnItemShown(const RenovationItemOption& option);
     void SetUpItem(RenovationItem& item);
     void DisplayItem(RenovationItem& item);
+    /// Puts back the owned look of every item that shows a preview.
+    void ShowOwnedLooks();
 };
 
 }  // namespace Meta

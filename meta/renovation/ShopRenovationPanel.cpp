@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
+#include "game/StoreTransaction.h"
+#include "meta/CurrencySaveController.h"
 #include "meta/renovation/ShopRenovationButton.h"
 
 MM_REFLECT(Meta::ShopRenovationPanel, "ShopRenovationPanel") {
@@ -58,6 +60,7 @@ void ShopRenovationPanel::Awake() {
                 this);
     }
     Game::EventManager::ItemDisplayed.Subscribe(this, &ShopRenovationPanel::OnItemDisplayed);
+    Game::EventManager::GameCurrencyChanged.Subscribe([this] { RefreshLocks(); }, this);
     if (Engine::UI::Button* b = lookButton.Get()) b->onClick.Subscribe([this] { SwitchCamera(); }, this);
     HidePanel(true);
 }
@@ -111,6 +114,7 @@ void ShopRenovationPanel::OnItemDisplayed(const Game::RenovationItemLevel& level
     if (looks.size() > buttons.size())
         Engine::Log::Error("ShopRenovationPanel '", gameObject->Path(), "': ", looks.size(),
                            " looks offered but only ", buttons.size(), " buttons; the rest are not shown");
+    RefreshLocks();
     // A selection left on a button this level does not use falls back to the first look.
     ShopRenovationButton* selected = selectedButton.Get();
     if ((!selected || !selected->gameObject->ActiveSelf()) && !buttons.empty())
@@ -131,6 +135,10 @@ void ShopRenovationPanel::TakeSelected() {
         return;
     }
     const Game::RenovationItemOption look = selected->item;
+    if (!CanAfford(*selected)) {
+        Game::EventManager::OnPlayerNeedGold();
+        return;
+    }
     TavlinSDK::TavlinSDKManager* ads = TavlinSDK::TavlinSDKManager::Current();
     if (selected->isRewarded) {
         if (!ads) {
@@ -144,7 +152,9 @@ void ShopRenovationPanel::TakeSelected() {
             if (!p) return;
             p->_hasContent = false;
             p->SetContentActive(false);
+            Game::StoreTransaction sale;  // the index and the item's look, together
             Game::EventManager::OnItemSold(look);
+            sale.Commit();
             Engine::DOVirtual::DelayedCall(
                 ReturnDelay, [] { ReturnMenu(); }, p, true);
             p->GetWorld().Get<Engine::Analytics>().DesignEvent(std::string(RewardedEventPrefix) + look.icon);
@@ -153,7 +163,13 @@ void ShopRenovationPanel::TakeSelected() {
     }
     _hasContent = false;
     SetContentActive(false);
-    Game::EventManager::OnItemSold(look);
+    {
+        // The gold spent, the index and the item's look are stored together.
+        Game::StoreTransaction sale;
+        if (look.price > 0) Game::EventManager::OnGameCurrencySpent(Game::CurrencyType::Gold, look.price);
+        Game::EventManager::OnItemSold(look);
+        sale.Commit();
+    }
     Engine::DOVirtual::DelayedCall(
         ReturnDelay,
         [] {
@@ -163,6 +179,16 @@ void ShopRenovationPanel::TakeSelected() {
                 ReturnMenu();
         },
         this, true);
+}
+
+bool ShopRenovationPanel::CanAfford(const ShopRenovationButton& button) {
+    return button.isRewarded || Casual::Scripts::CurrencySaveController::HasCurrencyAmount(
+                                    Game::CurrencyType::Gold, button.item.price);
+}
+
+void ShopRenovationPanel::RefreshLocks() {
+    for (const Engine::Ref<ShopRenovationButton>& ref : buttons)
+        if (ShopRenovationButton* option = ref.Get()) option->SetLocked(!CanAfford(*option));
 }
 
 void ShopRenovationPanel::SwitchCamera() {

@@ -9,6 +9,10 @@
 // nothing while its interstitial runs. The continue button, hidden when the panel shows, appears
 // ContinueButtonDelay real seconds later, so a visit whose rewarded look cannot be paid never traps the
 // player.
+//
+// A look that is not rewarded costs its price in gold: taking it spends the gold and stores the sale
+// (index and look) in one transaction. A look the player cannot afford shows as locked; taking it
+// buys nothing and raises PlayerNeedGold (the free-gold offer).
 
 #include <vector>
 
@@ -71,6 +75,8 @@ public:
 private:
     void OnItemDisplayed(const Game::RenovationItemLevel& level);
     void SetContentActive(bool active);
+    void RefreshLocks();
+    static bool CanAfford(const ShopRenovationButton& button);
 
     bool _hasContent = false;
     Engine::Tween _continueTween;

@@ -3,12 +3,14 @@
 #include <numeric>
 
 #include <nlohmann/json.hpp>
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/EventManager.h"
-#include "runner/finish/EndGirlAnimator.h"
 #include "runner/finish/EndGirlMaskSpot.h"
 #include "runner/finish/PointsFinishContext.h"
 #include "runner/levels/CameraController.h"
@@ -36,6 +38,7 @@ MM_REFLECT(Game::EndGirlController, "EndGirlController") {
 namespace Game {
 
 void EndGirlController::Awake() {
+    if (!animator) animator = GetComponent<Engine::Animator>();
     EventManager::RoadFinished.Subscribe(this, &EndGirlController::PutMask);
     EventManager::DressSelectionFinished.Subscribe(this, &EndGirlController::SetIdle);
     EventManager::PointsFinished.Subscribe(this, &EndGirlController::SetAnim);
@@ -89,7 +92,7 @@ void EndGirlController::PutMask() {
 }
 
 void EndGirlController::OnMaskOnHead() {
-    if (EndGirlAnimator* a = animator.Get()) a->SetTrigger(EndGirlAnimator::Rotate);
+    if (Engine::Animator* a = animator.Get()) a->SetTrigger(Rotate);
     Engine::Ref<EndGirlController> self = this;
     Engine::DORotate(transform, glm::vec3(0.0f), 1.5f).OnComplete([self] {
         EndGirlController* girl = self.Get();
@@ -100,7 +103,7 @@ void EndGirlController::OnMaskOnHead() {
             follower->follow = true;
             follower->SetEnabled(true);
         }
-        if (EndGirlAnimator* a = girl->animator.Get()) a->SetTrigger(EndGirlAnimator::Move);
+        if (Engine::Animator* a = girl->animator.Get()) a->SetTrigger(Move);
     });
     if (CameraController* cameras = PointsFinish::Cameras())
         cameras->ActivateCamera(CameraController::CameraType::FinishCamera, -1.0f);
@@ -111,9 +114,9 @@ void EndGirlController::StopWalking() {
 }
 
 void EndGirlController::SetIdle() {
-    if (EndGirlAnimator* a = animator.Get()) {
-        a->SetTrigger(EndGirlAnimator::Idle);
-        a->ResetTrigger(EndGirlAnimator::Move);
+    if (Engine::Animator* a = animator.Get()) {
+        a->SetTrigger(Idle);
+        a->ResetTrigger(Move);
     }
     StopWalking();
 }
@@ -128,8 +131,10 @@ void EndGirlController::SetAnim() {
     }
     const size_t counted = std::min<size_t>(3, level->pointList.size());
     const int sum = std::accumulate(level->pointList.begin(), level->pointList.begin() + counted, 0);
-    if (EndGirlAnimator* a = animator.Get())
-        a->SetTrigger(sum < level->minPoint ? EndGirlAnimator::Lose : EndGirlAnimator::Win);
+    if (Engine::Animator* a = animator.Get()) {
+        a->SetFloat("WinBlend", static_cast<float>(GetWorld().random.Range(0, 2)));
+        a->SetTrigger(sum < level->minPoint ? Lose : Win);
+    }
     StopWalking();
 }
 

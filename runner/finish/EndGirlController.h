@@ -9,6 +9,7 @@
 // does not start. The mask is taken once per level.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,17 +17,24 @@
 #include "engine/tween/Tween.h"
 
 namespace Engine {
+class Animator;
 class SplineFollower;
-}
+}  // namespace Engine
 
 namespace Game {
 
-class EndGirlAnimator;
 class PlayerMask;
 struct LevelData;
 
 class EndGirlController : public Engine::Component {
 public:
+    // Trigger names of the model's animations.
+    static constexpr std::string_view Rotate = "Rotate";
+    static constexpr std::string_view Move = "Move";
+    static constexpr std::string_view Idle = "Idle";
+    static constexpr std::string_view Win = "Win";
+    static constexpr std::string_view Lose = "Lose";
+
     /// Where one mask model sits on the model's head.
     struct MaskData {
         /// The PlayerMask::maskID this spot is for.
@@ -39,8 +47,8 @@ public:
     /// One spot per mask model a level can end with; gathered from the EndGirlMaskSpot markers among the
     /// model's objects when none are authored.
     std::vector<MaskData> masks;
-    /// Triggers "Rotate", "Move", "Idle", "Win", "Lose".
-    Engine::Ref<EndGirlAnimator> animator;
+    /// The model's animator; found on this object when empty.
+    Engine::Ref<Engine::Animator> animator;
     /// Walks the catwalk while enabled; disabled until the mask is on.
     Engine::Ref<Engine::SplineFollower> splineFollower;
     /// Seconds the mask takes from the runner to the head.

@@ -16,6 +16,7 @@
 #include "meta/CurrencyController.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/FinishCustomerController.h"
+#include "runner/finish/FinishReward.h"
 #include "runner/levels/CameraController.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelData.h"
@@ -203,7 +204,9 @@ void FinishController::OnOfferActionTaken(bool accept, float offer) {
         customer->PlaceMask(_mask.Get());
         PlaySaleReaction(customer);
     }
-    if (GameplayController* gameplay = Gameplay()) gameplay->FinishGameplay(true, 2.75f, {});
+    // The counter and the sale's gold are stored together now; the counter shows the gold as the
+    // reaction's coins land.
+    if (GameplayController* gameplay = Gameplay()) FinishReward::WinLevel(*gameplay, offer, 2.75f);
 }
 
 void FinishController::PlaySaleReaction(FinishCustomerController* buyer) {

@@ -151,6 +151,11 @@ void FinishSuccessPanel::Pass() {
 void FinishSuccessPanel::OnShowPanel() {
     Engine::DOTween::KillOwnedBy(this);
     _left = false;
+    // The level's own reward (paid already, with the counter): a level won without an offer (a points
+    // level, a skip) shows what it earned, never the offer of an earlier level.
+    Game::GameManager* gm = Game::GameManager::Instance;
+    if (Game::GameplayController* gameplay = gm ? gm->gameplayController.Get() : nullptr)
+        _goldEarned = static_cast<float>(gameplay->levelReward);
     UIPanel::OnShowPanel();
     for (Engine::GameObject* effect : {confettiLeft.Get(), confettiRight.Get(), emoji.Get()}) {
         if (!effect) continue;

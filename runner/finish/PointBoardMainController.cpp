@@ -5,9 +5,12 @@
 #include "engine/tween/Tween.h"
 #include "game/EventManager.h"
 #include "game/GameplayController.h"
+#include "runner/finish/EndGirlController.h"
+#include "runner/finish/FinishReward.h"
 #include "runner/finish/PointBoardController.h"
 #include "runner/finish/PointsFinishContext.h"
 #include "runner/levels/LevelData.h"
+#include "runner/play/PlayerMask.h"
 
 MM_REFLECT(Game::PointBoardMainController, "PointBoardMainController") {
     type.Base<Engine::Component>()
@@ -39,6 +42,17 @@ int PointBoardMainController::TotalPoints(const LevelData& level) const {
     return total;
 }
 
+double PointBoardMainController::MaskValue() const {
+    // The mask is on the model of this piece once it was put on, else still with the runner.
+    if (const PlayerMask* onModel = gameObject->GetComponentInChildren<PlayerMask>())
+        return FinishReward::MaskPrice(onModel);
+    const EndGirlController* girl = gameObject->GetComponentInChildren<EndGirlController>();
+    if (const Engine::GameObject* runner = girl ? girl->runner.Get() : nullptr)
+        if (const PlayerMask* held = runner->GetComponentInChildren<PlayerMask>())
+            return FinishReward::MaskPrice(held);
+    return FinishReward::RunnerMaskPrice();
+}
+
 void PointBoardMainController::ShowPoints() {
     if (_revealed) return;
     std::shared_ptr<const LevelData> level = PointsFinish::Level(levelData);
@@ -63,8 +77,13 @@ void PointBoardMainController::ShowPoints() {
     EventManager::OnPointEarned(total);
     Engine::DOVirtual::DelayedCall(
         2.0f, [] { EventManager::OnPointsFinished(); }, this, true);
-    if (GameplayController* gameplay = PointsFinish::Gameplay())
-        gameplay->FinishGameplay(total >= level->minPoint, FinishDelay(), {});
+    // A passed points level pays what its own run earned: the value of the mask it brought to the end.
+    if (GameplayController* gameplay = PointsFinish::Gameplay()) {
+        if (total >= level->minPoint)
+            FinishReward::WinLevel(*gameplay, MaskValue(), FinishDelay());
+        else
+            gameplay->FinishGameplay(false, FinishDelay(), {});
+    }
 }
 
 void PointBoardMainController::DeactivatePoints(bool) {

@@ -4,7 +4,8 @@
 // the boards' points is raised as PointEarned, PointsFinished follows 2 s of real time later, and the level
 // is finished as won when the total reaches minPoint, boards × 0.5 + 4.5 s later. The reveal runs on the
 // real-time clock, so slow motion never stretches it. GameplayFinished hides the boards and stands them
-// up again. A level reveals its boards once.
+// up again. A level reveals its boards once. A won points level pays what its own run earned, the price
+// of the mask it brought to the end, stored with the advanced level counter.
 
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     float FinishDelay() const;
     /// True once the reveal has started.
     bool IsRevealed() const { return _revealed; }
+
+    /// The price of the mask this level brought to the finish (on the model, or still with the runner).
+    double MaskValue() const;
 
 private:
     bool _revealed = false;

@@ -13,8 +13,9 @@
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/BigNumberConverter.h"
-#include "meta/CurrencyController.h"
+#include "runner/finish/FinishReward.h"
 #include "ui/audio/ExtensionMethod.h"
 
 namespace UI {
@@ -115,19 +116,16 @@ void RewardMultiplier::StopArrow() {
     _arrowTween.Kill();
 }
 
-void RewardMultiplier::Pay(float amount) {
+void RewardMultiplier::PayExtra(float multiplier) {
     if (_paid) return;
     _paid = true;
-    Game::GameManager* gm = Game::GameManager::Instance;
-    Game::GameplayController* gameplay = gm ? gm->gameplayController.Get() : nullptr;
-    if (Casual::Scripts::CurrencyController* gold = gameplay ? gameplay->mainCurrency.Get() : nullptr) {
-        gold->AddCurrencyNoAnim(amount);
-        return;
-    }
-    Engine::Log::Error("RewardMultiplier on '", gameObject->Path(),
-                       "': no main gold display; the gold is paid through GameCurrencyEarned");
-    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, {0.5f, 0.5f}, 10,
-                                             static_cast<int>(std::lround(amount)));
+    // The base reward was stored with the level counter when the level was won; a claim adds the
+    // multiplied part, stored in one transaction with the claim's flag.
+    Game::StoreTransaction claim;
+    const double extra = static_cast<double>(_originalGold) * (static_cast<double>(multiplier) - 1.0);
+    if (extra > 0.0) Game::FinishReward::PayGold(extra);
+    Game::PlayerPrefKeys::SetDidClaimRewardMultiplier(true);
+    claim.Commit();
 }
 
 void RewardMultiplier::ClaimReward() {
@@ -159,24 +157,22 @@ void RewardMultiplier::ClaimReward() {
             skip);
         return;
     }
-    Pay(_multiplier * _originalGold);
+    PayExtra(_multiplier);
     ShowGold(_originalGold, _originalGold * _multiplier);
-    Game::PlayerPrefKeys::SetDidClaimRewardMultiplier(true);
 }
 
 void RewardMultiplier::ClaimGoldReward() {
     if (_paid || _awaitingAd || _closed) return;
     GetWorld().Get<Engine::Analytics>().DesignEvent("Rewarded:RewardMultiplier");
-    Pay(_multiplier * _originalGold);
+    PayExtra(_multiplier);
     ShowGold(_originalGold, _originalGold * _multiplier);
-    Game::PlayerPrefKeys::SetDidClaimRewardMultiplier(true);
 }
 
 void RewardMultiplier::SkipReward() {
     // While a claim's ad is up, its answer decides what is paid.
     if (_paid || _awaitingAd || _closed) return;
     StopArrow();
-    Pay(_originalGold);
+    _paid = true;  // the plain gold was paid when the level was won
     ReturnMenu();
 }
 

@@ -70,9 +70,10 @@ public:
     void RotateAngle(int angle);
     /// Claims the multiplied gold: free the first time ever, otherwise after a rewarded ad.
     void ClaimReward();
-    /// Pays the multiplied gold after a rewarded ad and counts it up.
+    /// Pays the multiplied gold after a rewarded ad and counts it up. The plain gold was paid with the
+    /// level counter when the level was won, so a claim adds gold × (multiplier − 1).
     void ClaimGoldReward();
-    /// Pays the plain gold and returns to the menu.
+    /// Keeps the plain gold (paid when the level was won) and returns to the menu.
     void SkipReward();
     /// Counts the gold figure from `from` to `to` in 0.5 s, then returns to the menu 1 s later.
     void ShowGold(float from, float to);
@@ -93,7 +94,7 @@ public:
 
 private:
     void ApplyAngle(float a);
-    void Pay(float amount);
+    void PayExtra(float multiplier);
 
     float _originalGold = 0.0f;
     float _multiplier = 1.0f;

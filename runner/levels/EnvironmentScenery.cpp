@@ -107,6 +107,9 @@ Engine::GameObject* BuildProp(Engine::World& world, Engine::Transform* parent, s
     return prop;
 }
 
+// Roads longer than this are not walked (a road piece is far shorter; the builder refuses longer ones).
+constexpr double kMaxRoadLength = 1.0e5;
+
 int PlaceScenery(Engine::World& world, Engine::Transform* root,
                  const std::vector<Engine::Ref<Engine::SplineComputer>>& road, const SceneryTheme& theme,
                  uint32_t seed) {
@@ -117,6 +120,7 @@ int PlaceScenery(Engine::World& world, Engine::Transform* root,
         const Engine::SplineComputer* spline = ref.Get();
         if (!spline) continue;
         const double length = spline->CalculateLength();
+        if (!(length > 0.0) || length > kMaxRoadLength) continue;  // refused by the level builder
         const int steps = std::max(1, static_cast<int>(length / 2.0));
         for (int i = 0; i <= steps; ++i)
             centre.push_back(spline->EvaluatePosition(static_cast<double>(i) / steps));
@@ -135,7 +139,9 @@ int PlaceScenery(Engine::World& world, Engine::Transform* root,
     for (const auto& ref : road) {
         const Engine::SplineComputer* spline = ref.Get();
         if (!spline) continue;
-        const float length = static_cast<float>(spline->CalculateLength());
+        const double measured = spline->CalculateLength();
+        if (!(measured > 0.0) || measured > kMaxRoadLength) continue;
+        const float length = static_cast<float>(measured);
         float d = carry;
         for (; d < length; d += theme.spacing) {
             const Engine::SplineSample sample = spline->Evaluate(d / length);

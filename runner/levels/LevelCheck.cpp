@@ -95,6 +95,9 @@ void CheckStages(Engine::World& world, Game::RuntimeLevelCreator& creator, Engin
             problems.Add(prefab->Source(), ": stage '", id, "': the root has no SplineComputer");
         else if (spline->CalculateLength() <= 0.0)
             problems.Add(prefab->Source(), ": stage '", id, "': the root's SplineComputer has no length");
+        else if (!Game::RuntimeLevelCreator::IsUsableLength(spline->CalculateLength()))
+            problems.Add(prefab->Source(), ": stage '", id, "': the road is ", spline->CalculateLength(),
+                         " units long (at most ", Game::RuntimeLevelCreator::MaxPieceLength, ")");
         const Game::Stage* stage = piece->GetComponent<Game::Stage>();
         if (!stage)
             problems.Add(prefab->Source(), ": stage '", id, "': the root has no Stage component");

@@ -42,6 +42,11 @@ void LevelController::Awake() {
     if (levelData.empty() && !levelCatalogue.empty()) LoadCatalogue(levelCatalogue);
     PrepareLevels(false);
     TavlinSDK::RemoteConfig::OnRemoteConfigFinished.Subscribe(this, &LevelController::PrepareLevels);
+    // A remote level list must name at least one level of this catalogue to be activated.
+    TavlinSDK::RemoteConfig::isKnownLevel = [self = Engine::Ref<LevelController>(this)](int id) {
+        const LevelController* levels = self.Get();
+        return !levels || levels->FindLevelData(id) != nullptr;
+    };
 }
 
 void LevelController::LoadCatalogue(std::string_view resourcePath) {

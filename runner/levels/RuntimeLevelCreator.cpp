@@ -137,10 +137,15 @@ Engine::GameObject* RuntimeLevelCreator::InstantiateRoad(const Engine::Prefab& s
         stagePrefab.Instantiate(world, {.parent = parent, .position = GetStartPoint()});
     if (!piece) return nullptr;
     Engine::SplineComputer* spline = piece->GetComponent<Engine::SplineComputer>();
-    if (!spline || spline->CalculateLength() <= 0.0) {
-        Engine::Log::Error(stagePrefab.Source(), ": the stage's root has ",
-                           spline ? "a SplineComputer of no length" : "no SplineComputer",
-                           "; the piece is left out");
+    const double length = spline ? spline->CalculateLength() : 0.0;
+    if (!spline || !IsUsableLength(length)) {
+        if (spline && length > 0.0)
+            Engine::Log::Error(stagePrefab.Source(), ": the stage's road is ", length,
+                               " units long (at most ", MaxPieceLength, "); the piece is left out");
+        else
+            Engine::Log::Error(stagePrefab.Source(), ": the stage's root has ",
+                               spline ? "a SplineComputer of no length" : "no SplineComputer",
+                               "; the piece is left out");
         world.DestroyImmediate(piece);
         return nullptr;
     }
@@ -270,6 +275,27 @@ void RuntimeLevelCreator::PlaceFinish(BuildContext& build) {
                            ": the finish's root has no SplineComputer; the road ends before it");
 }
 
+void RuntimeLevelCreator::BuildFallbackRoad(BuildContext& build) {
+    // A run needs a road: a straight one stands in, made of the first stage of StagesInfo that builds
+    // (the straight piece when it does).
+    std::vector<std::string_view> candidates{StraightStageID};
+    for (const auto& [id, name] : _stageIdTable)
+        if (id != StraightStageID) candidates.push_back(id);
+    for (std::string_view id : candidates) {
+        {
+            Engine::LogCapture quiet;  // pieces that cannot stand in are not the level's fault to report
+            for (int i = 0; i < FallbackPieces; ++i)
+                PlaceStage(build, id, id, i + 1);
+        }
+        if (!_lastSpline) continue;
+        Engine::Log::Error("Level ", build.data.levelID, ": the layout '", build.data.stageIDs,
+                           "' built no road piece; a straight road of stage '", id, "' stands in");
+        return;
+    }
+    Engine::Log::Error("Level ", build.data.levelID, ": the layout '", build.data.stageIDs,
+                       "' built no road piece, and no stage of StagesInfo builds one");
+}
+
 LevelManager* RuntimeLevelCreator::CreateLevel(const LevelData& levelData, bool createFinish,
                                                bool createTurn) {
     _lastSpline.Reset();
@@ -281,9 +307,7 @@ LevelManager* RuntimeLevelCreator::CreateLevel(const LevelData& levelData, bool 
     BuildContext build{levelData, level};
     for (size_t i = 0; i < entries.size(); ++i)
         BuildEntry(build, entries[i], static_cast<int>(i) + 1, createTurn);
-    if (!_lastSpline)
-        Engine::Log::Error("Level ", levelData.levelID, ": the layout '", levelData.stageIDs,
-                           "' built no road piece");
+    if (!_lastSpline) BuildFallbackRoad(build);
     if (createFinish) PlaceFinish(build);
 
     level.transform->SetParent(transform, true);

@@ -42,6 +42,15 @@ using StageDictionary = std::map<std::string, std::string, std::less<>>;
 class RuntimeLevelCreator : public Engine::Component {
 public:
     /// The stage table resource.
+    /// A stage piece's road longer than this (or of no finite length: a control point near the float
+    /// limit) is refused: the level's road, its scenery and its run are built by walking that length.
+    static constexpr double MaxPieceLength = 5000.0;
+    /// True when `length` is a road length a piece may have: above 0, finite, at most MaxPieceLength.
+    static bool IsUsableLength(double length) { return length > 0.0 && length <= MaxPieceLength; }
+
+    /// The pieces of the straight road that stands in for a layout that built no road.
+    static constexpr int FallbackPieces = 3;
+
     static constexpr std::string_view StagesInfoPath = "StagesInfo";
     /// The folder of the stage templates ("Stages/" + template name).
     static constexpr std::string_view StagesFolder = "Stages/";
@@ -104,6 +113,7 @@ private:
     void BuildEntry(BuildContext& build, std::string_view entry, int position, bool createTurn);
     void PlaceStage(BuildContext& build, std::string_view stageID, std::string_view entry, int position);
     void PlaceFinish(BuildContext& build);
+    void BuildFallbackRoad(BuildContext& build);
     // Keeps `stagePrefab` and the prefabs nested in it loaded while `level` lives.
     void KeepWithLevel(LevelManager& level, const std::shared_ptr<const Engine::Prefab>& stagePrefab);
     const std::vector<std::string>& NestedPrefabPaths(const Engine::Prefab& prefab);

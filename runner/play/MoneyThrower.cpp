@@ -69,6 +69,8 @@ void MoneyThrower::Start() {
     _currentDuration = duration / RemoteFireSpeedMultiplier();
     RebuildWait();
     currentRange = distance;
+    // A thrower built after the run began missed its start: it throws from now on.
+    if (GameManager::IsGameplayUnderWay()) StartThrow();
 }
 
 void MoneyThrower::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "game/EventManager.h"
+#include "game/GameManager.h"
 #include "game/RemoteConfigValues.h"
 #include "runner/play/InputHandler.h"
 
@@ -75,6 +76,8 @@ void PlayerController::Start() {
     splineComputer = splineList.front();
     PositionPlayerInitially(startDistance);
     SetCamera();
+    // A runner built after the run began missed its start: it sets off now.
+    if (GameManager::IsGameplayUnderWay()) StartPlayer();
 }
 
 void PlayerController::PositionPlayerInitially(float distance) {

@@ -88,12 +88,23 @@ void RunnerUpgradeButton::SetLevel(int l) {
 
 void RunnerUpgradeButton::SetState(ButtonState state) {
     _state = state;
-    const bool clickable = state == ButtonState::Gold || state == ButtonState::Rewarded;
+    const bool clickable =
+        state == ButtonState::Gold || state == ButtonState::Rewarded || state == ButtonState::Short;
     if (button) button->interactable = clickable;
     if (clickable && upgradeAnimator) upgradeAnimator->SetActive(false);
     const bool badge = state == ButtonState::Rewarded;
     if (RWIcon) RWIcon->gameObject->SetActive(badge);
-    if (priceText) priceText->gameObject->SetActive(!badge);
+    if (priceText) {
+        priceText->gameObject->SetActive(!badge);
+        // A price the player cannot pay is drawn faded; a tap then offers free gold instead.
+        if (state == ButtonState::Short) {
+            if (!_priceColorKept) _priceColor = priceText->color;
+            _priceColorKept = true;
+            priceText->color = kShortPriceColor;
+        } else if (_priceColorKept) {
+            priceText->color = _priceColor;
+        }
+    }
 }
 
 void RunnerUpgradeButton::SetActive(bool isActive) {
@@ -108,7 +119,7 @@ void RunnerUpgradeButton::SetActive(bool isActive) {
         return;
     }
     if (_isMax || !RewardedReady()) {
-        SetState(ButtonState::Disabled);
+        SetState(!_isMax && !isActive ? ButtonState::Short : ButtonState::Disabled);
         return;
     }
     SetState(ButtonState::Waiting);
@@ -125,7 +136,7 @@ void RunnerUpgradeButton::SetActive(bool isActive) {
         .SetTarget(&_waitCall);
 }
 
-void RunnerUpgradeButton::Check(CurrencyType type, float amount) {
+void RunnerUpgradeButton::Check(CurrencyType type, double amount) {
     if (type != CurrencyType::Gold) return;
     SetActive(amount >= price);
 }
@@ -142,6 +153,10 @@ void RunnerUpgradeButton::Upgrade() {
         ads->ShowRewarded({}, [self] {
             if (RunnerUpgradeButton* b = self.Get()) b->FinishReward(0.0f);
         });
+        return;
+    }
+    if (_state == ButtonState::Short) {
+        EventManager::OnPlayerNeedGoldForUpgrade();
         return;
     }
     if (_state != ButtonState::Gold) return;

@@ -29,7 +29,9 @@ class RunnerUpgradeController;
 class RunnerUpgradeButton : public Engine::Component {
 public:
     /// What the button offers now.
-    enum class ButtonState : int32_t { Gold = 0, Waiting = 1, Rewarded = 2, Disabled = 3 };
+    /// `Short`: gold is short and no rewarded ad is ready; a tap buys nothing and raises
+    /// PlayerNeedGoldForUpgrade (the free-gold offer answers every second one).
+    enum class ButtonState : int32_t { Gold = 0, Waiting = 1, Rewarded = 2, Disabled = 3, Short = 4 };
     /// Gold purchases per menu visit before the rewarded offer takes over.
     static constexpr int kMaxGoldPurchases = 3;
 
@@ -57,7 +59,7 @@ public:
     void SetLevel(int l);
     /// Re-evaluates availability; `isActive` = the upgrade is affordable.
     void SetActive(bool isActive);
-    void Check(CurrencyType type, float amount);
+    void Check(CurrencyType type, double amount);
     void CheckRW();
     /// The click.
     void Upgrade();
@@ -72,6 +74,9 @@ public:
                                      RunnerUpgradeController& controller);
 
 private:
+    static constexpr glm::vec4 kShortPriceColor{1.0f, 1.0f, 1.0f, 0.45f};  // faded on every button colour
+    glm::vec4 _priceColor{1.0f};
+    bool _priceColorKept = false;
     void SetState(ButtonState state);
     bool _isMax = false;
     ButtonState _state = ButtonState::Disabled;

@@ -16,6 +16,7 @@
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "runner/play/RunnerUpgradeButton.h"
 
 namespace Game {
@@ -136,9 +137,14 @@ void RunnerUpgradeController::Upgrade(RunnerUpgradeType type, float price) {
         Engine::Log::Error("RunnerUpgradeController.Upgrade: unknown upgrade type ", static_cast<int>(type));
         return;
     }
-    EventManager::OnGameCurrencySpent(CurrencyType::Gold, price);
-    const int newLevel = GetUpgradeLevel(type) + 1;
-    SetUpgradeLevel(type, newLevel);
+    const int newLevel = PlayerPrefKeys::AddClamped(GetUpgradeLevel(type), 1);
+    {
+        // The gold spent and the level bought are stored together: a kill keeps both or neither.
+        StoreTransaction purchase;
+        EventManager::OnGameCurrencySpent(CurrencyType::Gold, price);
+        SetUpgradeLevel(type, newLevel);
+        purchase.Commit();
+    }
     RefreshButton(type, newLevel);
     auto& c = runnerUpgradeData.runnerUpgradeData[type];
     c.currentUpgrade = c.ValueAt(newLevel);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -54,6 +60,70 @@ TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
         EXPECT_TRUE(answers[i]["error"].is_string());
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "store.db"));
+}
+
+// Every line gets its answer: a blank one says it holds no command; a screenshot that cannot be written
+// (a full device) fails instead of answering ok; a value nested too deep is refused.
+TEST(ConsoleScenario, BlankLinesFailedWritesAndDeepValuesAreAnswered) {
+    const TestSupport::TempDir temp("faults");
+    const std::filesystem::path& dir = temp.Root();
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const auto answers = RunConsole(
+        dir, "step 0.1\n\n   \nscreenshot /dev/full\nremote levelOrder " + deep + "\nstate\nquit\n");
+    ASSERT_EQ(answers.size(), 7u);
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(answers[i]["ok"]);
+        EXPECT_NE(answers[i]["error"].get<std::string>().find("empty line"), std::string::npos);
+    }
+    EXPECT_FALSE(answers[3]["ok"]) << answers[3].dump();
+    EXPECT_FALSE(answers[4]["ok"]) << answers[4].dump();
+    EXPECT_TRUE(answers[5]["ok"]);
+}
+
+// SIGTERM and SIGINT end the game through its normal exit, whether it waits for a console line or runs
+// a long step.
+TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (const char* first : {"", "step 86400\n"}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (*first ? " during a step" : " at the prompt"));
+            const TestSupport::TempDir temp("signal");
+            const std::filesystem::path& dir = temp.Root();
+            int input[2];
+            ASSERT_EQ(pipe(input), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                dup2(input[0], 0);
+                close(input[1]);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                const std::string exe = std::string(MM_BINARY_DIR) + "/mask-market";
+                const std::string data = dir.string();
+                execl(exe.c_str(), exe.c_str(), "--headless", "--console", "--data-dir", data.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(input[0]);
+            if (*first) ASSERT_GT(write(input[1], first, std::strlen(first)), 0);
+            usleep(700 * 1000);
+            kill(child, sig);
+            int status = 0;
+            pid_t done = 0;
+            for (int i = 0; i < 50 && done == 0; ++i) {
+                usleep(100 * 1000);
+                done = waitpid(child, &status, WNOHANG);
+            }
+            close(input[1]);
+            if (done == 0) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                FAIL() << "the game did not end within 5 s";
+            }
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+    }
 }
 
 TEST(ConsoleScenario, ProjectAnswersWhereAnObjectIsOnScreen) {
@@ -131,6 +201,45 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
     EXPECT_EQ(a[23]["timeScale"], 1.0);
     EXPECT_EQ(a[23]["level"], 1) << "an unfinished run does not move the counter";
     EXPECT_TRUE(a[26]["ok"]);
+}
+
+// The first level as a player meets it from a fresh start: PLAY on the very first menu frame, a finger
+// held on the road, the runner in the middle of the view along the road, a SELL control in reach at
+// the desk, and the sale's reward on the gold counter by the time the success screen is left.
+TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
+    const TestSupport::TempDir temp("first-level");
+    const std::filesystem::path& dir = temp.Root();
+    constexpr int kLooks = 40;  // 10 s of road, looked at every quarter second
+    std::string commands = "step 21.5\nclick UICanvas/MenuPanel/MainMenu/StartButton\ntouch down 0.5 0.25\n";
+    for (int i = 0; i < kLooks; ++i)
+        commands += "step 0.25\nproject Runner/Player\n";
+    commands +=
+        "touch up\nstep 8\nui\nclick UICanvas/FinishPanel/AcceptButton\nstep 6\n"
+        "click UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton\nstep 5\nquit\n";
+    const auto a = RunConsole(dir, commands);
+    ASSERT_EQ(a.size(), 3u + 2u * kLooks + 8u);
+    ASSERT_EQ(a[0]["state"], "Menu") << "the menu opens on this frame: " << a[0];
+    ASSERT_TRUE(a[1]["ok"]) << a[1];
+    for (int i = 0; i < kLooks; ++i) {
+        const nlohmann::json& look = a[4 + 2 * i];
+        ASSERT_TRUE(look["ok"]) << look;
+        const double x = look["x"], y = look["y"];
+        EXPECT_TRUE(x >= 0.3 && x <= 0.7 && y >= 0.15 && y <= 0.6)
+            << "the runner left the middle of the view " << 0.25 * (i + 1) << " s into the run: " << look;
+    }
+    const size_t ui = 3 + 2 * kLooks + 2;
+    const nlohmann::json* sell = nullptr;
+    for (const nlohmann::json& b : a[ui]["buttons"])
+        if (b["path"] == "UICanvas/FinishPanel/AcceptButton") sell = &b;
+    ASSERT_NE(sell, nullptr) << "the runner reached the desk and SELL shows: " << a[ui];
+    EXPECT_TRUE((*sell)["coveredBy"].is_null()) << *sell;
+    EXPECT_TRUE(a[ui + 1]["ok"]) << a[ui + 1];
+    EXPECT_EQ(a[ui + 2]["state"], "FinishSuccess") << a[ui + 2];
+    EXPECT_TRUE(a[ui + 3]["ok"]) << a[ui + 3];
+    EXPECT_EQ(a[ui + 4]["state"], "Menu") << a[ui + 4];
+    EXPECT_EQ(a[ui + 4]["level"], 2);
+    EXPECT_GT(a[ui + 4]["gold"].get<double>(), 0.0) << "the sale reached the gold counter";
+    EXPECT_GE(a[ui + 4]["gold"].get<double>(), a[ui + 2]["gold"].get<double>()) << "nothing was taken back";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <filesystem>
 #include <glm/vec3.hpp>
@@ -134,6 +136,17 @@ TEST_F(PersistenceTest, LevelCounterStartsAtOneAndNeverStepsBelowIt) {
     EXPECT_EQ(Save::LevelSaveData::IncreaseLevel(), 3);
     EXPECT_EQ(Save::LevelSaveData::DecreaseLevel(), 2);
     EXPECT_EQ(Prefs().GetInt("Level"), 2);
+
+    // At the int limits the counter saturates instead of wrapping (a jump to the top, then a win; a
+    // damaged store holding the lowest int, then a step back).
+    const int top = std::numeric_limits<int>::max();
+    Save::LevelSaveData::SetLevel(top);
+    EXPECT_EQ(Save::LevelSaveData::IncreaseLevel(), top);
+    Save::LevelSaveData::SetLevel(std::numeric_limits<int>::min());
+    EXPECT_EQ(Save::LevelSaveData::DecreaseLevel(), 1);
+    EXPECT_EQ(PlayerPrefKeys::AddClamped(top, 5), top);
+    EXPECT_EQ(PlayerPrefKeys::AddClamped(std::numeric_limits<int>::min(), -1),
+              std::numeric_limits<int>::min());
 }
 
 TEST_F(PersistenceTest, UserIdIsFreshUntilStoredAndCarriesTheCountryCode) {

@@ -157,6 +157,23 @@ TEST_F(CurrencyTest, ArcadeMoneyWithoutAPositionIsAddedAtOnceEvenWhileHidden) {
     EXPECT_EQ(ChangedEvents(), 1);
 }
 
+// Gold past a float's 24-bit mantissa keeps every unit, in the store, the ledger and the display.
+TEST_F(CurrencyTest, AmountsPastAFloatStayExact) {
+    objects.gold->AddCurrencyNoAnim(16777216.0);
+    EventManager::OnGameCurrencyEarned(CurrencyType::Gold, {0.5f, 0.5f}, 3, 1);
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 16777217.0);
+    EXPECT_EQ(objects.gold->ShownAmount(), 16777216.0) << "shown when the icons land";
+    Advance(2.0);
+    EXPECT_EQ(objects.gold->ShownAmount(), 16777217.0);
+    EventManager::OnGameCurrencySpent(CurrencyType::Gold, 3.0);
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 16777214.0);
+    const std::vector<Engine::LedgerEntry> rows =
+        world->Get<Engine::StoreService>().GetStore().Ledger().Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[rows.size() - 2].amount, 16777217.0);
+    EXPECT_EQ(rows.back().previous, 16777217.0);
+}
+
 TEST_F(CurrencyTest, GoldEarnFliesIconsFromTheCornerAndAddsWhenTheyLand) {
     world->Step(kFrame);
     EventManager::OnGameCurrencyEarned(CurrencyType::Gold, glm::vec2(0.0f), 12, 300);
@@ -167,8 +184,9 @@ TEST_F(CurrencyTest, GoldEarnFliesIconsFromTheCornerAndAddsWhenTheyLand) {
     EXPECT_NEAR(start.x, 0.0f, 0.5f);
     EXPECT_NEAR(start.y, 0.0f, 0.5f);
 
+    // Stored at once (a kill now keeps it); the number takes it when the icons land.
+    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 300.0f);
     Advance(1.7);
-    EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 0.0f);
     EXPECT_EQ(Shown(*objects.gold), "0");
     Advance(0.15);
     EXPECT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gold), 300.0f);

@@ -327,7 +327,7 @@ public:
             } else if (type != Engine::PreferenceType::Float) {
                 Violation(currency, ": the stored amount is a ", Engine::PreferenceTypeName(type),
                           ", not a float");
-            } else if (const double stored = prefs.GetFloat(currency); !Same(stored, expected)) {
+            } else if (const double stored = prefs.GetDouble(currency); !Same(stored, expected)) {
                 Violation(currency, ": the stored amount is ", Shown(stored), " but the ledger ends at ",
                           Shown(expected));
             }
@@ -336,7 +336,7 @@ public:
         state.lastSeq = std::max(state.lastSeq, lastSeq);
         state.rows = rows;
         kept = rows.size();
-        gold = prefs.GetFloat("GoldCurrency", 0.0f);
+        gold = prefs.GetDouble("GoldCurrency", 0.0);
     }
 
     int earned = 0, spent = 0, set = 0;

@@ -16,16 +16,15 @@
 #include "arcade/ArcadePlayerCamera.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "arcade/BonusItemDataContainer.h"
-#include "arcade/CharacterAnimator.h"
 #include "arcade/Collectable.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/PlayerAnimationController.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerSkinController.h"
-#include "arcade/PlayerSkinsData.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/VirtualJoystick.h"
+#include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -38,7 +37,9 @@
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "meta/skins/PlayerSkinsData.h"
 #include "ui/MainSceneUi.h"
+#include "util/ik/IKHandler.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ TEST_F(ArcadePlayerTest, StopsAtTheWalls) {
 }
 
 // Walking over a free item picks it up; the carrying arms come 0.4 s after the first item, a second
-// item does not restart that, and they drop 0.01 s after the last item is handed over.
+// item does not restart that, and they drop 0.01 s after the last item is handed over. The hands hold
+// the bottom item from either side while anything is carried.
 TEST_F(ArcadePlayerTest, PicksUpFreeItemsByContactAndCarriesThem) {
     auto* manager = ArcadeIdle::Scripts::Stack::CollectableManager::Instance;
     ASSERT_NE(manager, nullptr);
@@ -157,8 +159,19 @@ TEST_F(ArcadePlayerTest, PicksUpFreeItemsByContactAndCarriesThem) {
     Walk({0.0f, 1.0f}, 0.15);  // touches it after about 0.07 s
     ASSERT_EQ(stack->GetCount(), 1);
     EXPECT_EQ(first->transform->Parent(), stack->stackPoint.Get());
+    auto* hands = player->GetComponent<ArcadeIdle::Scripts::Player::PlayerSkinController>()
+                      ->CurrentSkin()
+                      ->GetComponent<Tools::IKHandler>();
+    ASSERT_NE(hands, nullptr);
+    EXPECT_TRUE(hands->isActive);
     Advance(0.2);
     EXPECT_EQ(animator->GetLayerWeight(1), 0.0f);
+    const float half = manager->GetPredefinedBounds(Game::CollectableType::Mask1).bounds.extents.x + 0.1f;
+    const glm::vec3 held = first->transform->LocalPosition() + glm::vec3(0.0f, -0.1f, -0.1f);
+    EXPECT_NEAR(glm::length(hands->leftHandTarget->LocalPosition() - (held - glm::vec3(half, 0, 0))), 0.0f,
+                1e-4f);
+    EXPECT_NEAR(glm::length(hands->rightHandTarget->LocalPosition() - (held + glm::vec3(half, 0, 0))), 0.0f,
+                1e-4f);
     auto* second = manager->GetCollectable(Game::CollectableType::Mask2C1);
     second->transform->SetPosition(Position());
     Advance(kFrame);
@@ -175,6 +188,7 @@ TEST_F(ArcadePlayerTest, PicksUpFreeItemsByContactAndCarriesThem) {
     stack->RemoveCollectable(Game::CollectableType::Mask2C1, isNull);
     Advance(2 * kFrame);
     EXPECT_EQ(animator->GetLayerWeight(1), 0.0f);
+    EXPECT_FALSE(hands->isActive);
 }
 
 // A skin change moves what fits from the old pile to the new one, top first (so the order flips),
@@ -183,9 +197,10 @@ TEST_F(ArcadePlayerTest, SkinChangeKeepsWhatFitsInTheNewPile) {
     auto* skins = player->GetComponent<ArcadeIdle::Scripts::Player::PlayerSkinController>();
     ASSERT_NE(skins, nullptr);
     auto catalogue = std::make_shared<ArcadeIdle::Data::PlayerSkinsData>(*skins->skinsData);
-    ASSERT_EQ(catalogue->data.size(), 1u);
+    ASSERT_GE(catalogue->data.size(), 1u);
+    catalogue->data.resize(1);
     catalogue->data.push_back(catalogue->data.front());
-    catalogue->data.back().name = "Fast";
+    catalogue->data.back().displayName = "Fast";
     catalogue->data.back().extraStackSize = 0;
     catalogue->data.back().moveSpeedMultiplier = 1.25f;
     catalogue->data.front().extraStackSize = 2;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdObjects.h"
@@ -36,6 +37,7 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
 #include "meta/BigNumberConverter.h"
 #include "tests/support/LevelOrderController.h"
@@ -84,6 +86,14 @@ protected:
         Manager().ShowLoading();
         Manager().OpenMenu();
         Advance(10.0);  // the ad network starts and loads a rewarded ad
+        // The remote configuration fetches on a worker thread and, when it lands, copies its values
+        // over the tunables; a test that sets a tunable waits for that first (a loaded machine may
+        // take longer than the simulated seconds above).
+        for (int i = 0; i < 1000 && !TavlinSDK::RemoteConfig::isRemoteReady; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            world->Step(kFrame);
+        }
+        ASSERT_TRUE(TavlinSDK::RemoteConfig::isRemoteReady);
     }
 
     void Advance(double seconds) { world->Advance(seconds, kFrame); }
@@ -179,13 +189,19 @@ TEST_F(FreeGoldTest, OfferShowsInTheArcadeAndPaysItsRewardForAnAd) {
     EXPECT_EQ(Offer().reward, 2000);
     EXPECT_EQ(Offer().rewardText.Get()->text, Tools::BigNumberConverter::ConvertBigNumber(2000.0f, "+", ""));
 
+    // In the menu (a runner upgrade the player cannot afford) the offer pays gold; any change of state
+    // takes it away.
+    ASSERT_EQ(Manager().CurrentGameState(), GameState::Menu);
     Offer().RequestOffer();
-    EXPECT_FALSE(Offer().IsShown()) << "outside the arcade nothing opens";
+    ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::Gold);
     EnterArcade();
+    EXPECT_FALSE(Offer().IsShown());
     Advance(Daily::FreeGoldPanel::RequestCooldown);
     Game::EventManager::OnPlayerNeedGold();
     Advance(0.6);
     ASSERT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Offer().offerCurrency, CurrencyType::ArcadeMoney);
     EXPECT_TRUE(Shown(Offer().freeGoldButton));
 
     ASSERT_TRUE(Tap(*Offer().freeGoldButton.Get()));
@@ -283,7 +299,8 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_TRUE(Shown(item.filterImage));
     EXPECT_TRUE(Shown(item.timeLeftInfoText));
     const std::string left = item.timeLeftText.Get()->text;
-    EXPECT_TRUE(left == "1h 0m" || left == "59m 59s") << left;
+    // The countdown reads the wall clock, so a loaded machine may show a few seconds gone.
+    EXPECT_TRUE(left == "1h 0m" || left.rfind("59m 5", 0) == 0) << left;
     EXPECT_FALSE(Tap(*item.button.Get())) << "cooling down, it takes no tap";
     EXPECT_EQ(earned.size(), 1u);
 
@@ -294,14 +311,20 @@ TEST_F(FreeGoldTest, ShopTabOpensTheShopWhoseFreeItemCoolsDownAfterAClaim) {
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(item.button.Get()->interactable);
 
-    // With a period of 0 hours it cools down for the rest of the claim's second only (the stored date
-    // is moved back by that second, as the checks run on the wall clock).
-    Values::hoursBetweenFreeGoldResets = 0;
-    ASSERT_TRUE(Tap(*item.button.Get()));
-    EXPECT_FALSE(item.isClaimable);
-    PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
-    Advance(1.1);
-    EXPECT_TRUE(item.isClaimable);
+    // A remote period of 0 hours (or less) would pay on every check: it reads as the default 4 hours.
+    for (int hours : {0, -3}) {
+        SCOPED_TRACE(hours);
+        Values::hoursBetweenFreeGoldResets = hours;
+        EXPECT_EQ(item.Period(), Daily::TimedShopItem::DefaultCooldownHours * 3600.0);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(Game::Dates::Now() - 5h);
+        Advance(1.1);
+        ASSERT_TRUE(item.isClaimable);
+        ASSERT_TRUE(Tap(*item.button.Get()));
+        EXPECT_FALSE(item.isClaimable);
+        PlayerPrefKeys::SetLastFreeGoldClaimDate(PlayerPrefKeys::GetLastFreeGoldClaimDate() - 1s);
+        Advance(1.1);
+        EXPECT_FALSE(item.isClaimable) << "no free gold every second";
+    }
 
     // Another tab closes the shop and the banner comes back.
     ASSERT_TRUE(Tap(Tab(menus.bottomMenu->menuButton)));

@@ -280,9 +280,9 @@ TEST_F(DailyMissionsTest, WonLevelsAndGainedGoldProgressTheirMissions) {
     gold.AddCurrencyNoAnim(-20.0f);
     gold.AddCurrencyNoAnim(9.5f);
     EXPECT_NEAR(Missions()[2].completionPercent(), 0.40f, 1e-5f);
-    // A paid reward counts once its icons land.
+    // A paid reward counts when it is stored, at the claim (its icons only show it).
     Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, {0.5f, 0.5f}, 5, 20);
-    EXPECT_NEAR(Missions()[2].completionPercent(), 0.40f, 1e-5f);
+    EXPECT_NEAR(Missions()[2].completionPercent(), 0.60f, 1e-5f);
     Advance(2.0);
     EXPECT_NEAR(Missions()[2].completionPercent(), 0.60f, 1e-5f);
     // Gems are not gold.

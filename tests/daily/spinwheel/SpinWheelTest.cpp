@@ -181,9 +181,11 @@ TEST_F(SpinWheelTest, FreeSpinTurnsVisiblyLandsOnThePaidSegmentAndRestartsTheWai
         const float range = Wheel().resultAngle - start;
         EXPECT_GE(range, 1080.0f);
         EXPECT_LE(range, 2160.0f);
+        // The prize is stored with the spin (a kill while the wheel turns keeps both) and shown when
+        // the wheel stops.
+        EXPECT_EQ(payments.size(), 1u) << "the prize is stored when the spin starts";
         Advance(2.0);
         EXPECT_NE(Wheel().CurrentAngle(), start) << "the disc turns";
-        EXPECT_TRUE(payments.empty()) << "nothing is paid before the wheel stops";
         Advance(2.2);
         EXPECT_FALSE(Wheel().IsSpinning());
         EXPECT_NEAR(Wheel().CurrentAngle(), std::fmod(Wheel().resultAngle, 360.0f), 0.01f);

@@ -121,6 +121,12 @@ TEST_F(AssetsFixture, ParseErrorNamesFileLineColumnAndByteOnce) {
 
     EXPECT_EQ(Assets::ParseJson("{\"a\": 1,\n\"b\" 2}", "inline", &error), nullptr);
     EXPECT_EQ(error.rfind("inline: line 2, column 5 (byte 14): ", 0), 0u) << error;
+    // A document nested deeper than the cap is refused with a line naming it (brackets inside strings
+    // do not count).
+    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_EQ(Assets::ParseJson(deep, "Deep.json", &error), nullptr);
+    EXPECT_EQ(error, "Deep.json: nested deeper than 128 levels") << error;
+    EXPECT_NE(Assets::ParseJson("{\"a\": \"" + std::string(500, '[') + "\"}", "inline"), nullptr);
     // Comments are allowed in hand-written files.
     auto doc = Assets::ParseJson("// note\n{\"a\": /* one */ 1}", "inline");
     ASSERT_NE(doc, nullptr);

@@ -285,7 +285,10 @@ TEST_F(AudioClipFiles, MissingOrBrokenFilesLogTheirPath) {
         const char* reason;
     } cases[] = {{"Sounds/missing.wav", "cannot open 'Sounds/missing.wav'"},
                  {"Sounds/broken.wav", "cannot read 'Sounds/broken.wav'"},
-                 {"Sounds", "cannot"}};
+                 {"Sounds", "cannot"},
+                 // A folder where a sound file should be: one line naming it, and the game goes on.
+                 {"Sounds/folder.wav", "'Sounds/folder.wav'"}};
+    std::filesystem::create_directories(_root / "Sounds/folder.wav");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         LogCapture log;

@@ -1,10 +1,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -109,6 +111,44 @@ TEST_F(RemoteServiceTest, MalformedDocumentFailsTheFetchAndIsLoggedOnce) {
     UseDocument("[1,2]");  // valid JSON, but not an object
     EXPECT_FALSE(FetchAndActivate().succeeded);
     EXPECT_EQ(service.GetValue("count").source, Engine::RemoteValueSource::Default);
+}
+
+// A document nested far too deep is refused before parsing, as a fetched document and as a console
+// value; the values in force stay.
+TEST_F(RemoteServiceTest, DeeplyNestedDocumentsAreRefused) {
+    Engine::LogCapture log;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    UseDocument("{\"count\": " + deep + "}");
+    EXPECT_FALSE(FetchAndActivate().succeeded);
+    EXPECT_EQ(CountContaining(log, "nested deeper than"), 1);
+    EXPECT_EQ(service.GetValue("count").text, "3");
+    const json answer = world.Get<Engine::Console>().ExecuteJson("remote count " + deep);
+    EXPECT_FALSE(answer.value("ok", true));
+    // Ordinary nesting is fine.
+    UseDocument(R"({"count": 4, "extra": [[[{"a": [1]}]]]})");
+    EXPECT_TRUE(FetchAndActivate().succeeded);
+    EXPECT_EQ(service.GetValue("count").LongValue(), 4);
+}
+
+// A validator refuses a whole document: nothing of it is activated or kept, the last good values stay;
+// values kept from an earlier launch that it refuses give way to the defaults.
+TEST_F(RemoteServiceTest, RefusedDocumentsLeaveTheLastGoodValues) {
+    Engine::LogCapture log;
+    UseDocument(R"({"count": 5, "order": "7"})");
+    ASSERT_TRUE(FetchAndActivate().succeeded);
+    service.SetValidator(
+        [](const json& d) -> std::string { return d.value("order", "") == "" ? "order is empty" : ""; });
+    UseDocument(R"({"count": 9, "order": ""})");
+    FetchAndActivate();
+    EXPECT_EQ(CountContaining(log, "is refused (order is empty)"), 1);
+    EXPECT_EQ(service.GetValue("count").LongValue(), 5);
+    EXPECT_EQ(service.GetValue("order").StringValue(), "7");
+
+    // The next launch starts with the kept values; a validator that refuses them leaves the defaults.
+    auto& next = world.Install(std::make_unique<Engine::RemoteConfigService>(world));
+    EXPECT_EQ(next.GetValue("count").text, "5");
+    next.SetValidator([](const json&) -> std::string { return "no"; });
+    EXPECT_NE(next.GetValue("count").source, Engine::RemoteValueSource::Remote);
 }
 
 TEST_F(RemoteServiceTest, UnansweredFetchTimesOutAndItsLateAnswerIsIgnored) {
@@ -216,6 +256,33 @@ TEST(RemoteConfigSource, LocationsAreCheckedBeforeUse) {
         if (!c.usable) {
             EXPECT_FALSE(error.empty()) << c.location;
         }
+    }
+}
+
+// Only a regular file of at most MaxDocumentBytes is read: a FIFO (which would block the read and the
+// game's exit), a device such as /dev/zero (an endless body), a directory and an oversized file fail
+// at once with a line naming the file.
+TEST(RemoteConfigSource, FileSourcesAreBounded) {
+    ServicesTest::TempDir dir;
+    const std::string fifo = dir.Path("fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.Path("big.json").string();
+    {
+        std::ofstream out(big);
+        out << "{\"x\": \"" << std::string(Engine::RemoteConfigSource::MaxDocumentBytes, 'a') << "\"}";
+    }
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& c : {Case{fifo, "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                          Case{dir.Path("").string(), "not a regular file"}, Case{big, "larger than"}}) {
+        SCOPED_TRACE(c.path);
+        Engine::FileConfigSource source(c.path);
+        const Engine::RemoteFetchResult result = source.Read();
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(c.why), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.path), std::string::npos) << result.error;
     }
 }
 

@@ -117,6 +117,16 @@ const Damage Damages[] = {
     {"garbage with -wal and -shm",
      [](const std::string& p) { TestSupport::WriteText(p, "hello, I am a text file\n"); }, true},
     {"damaged table pages", WriteDamagedDatabase, false},
+    // A sound SQLite file whose table of the store's name has other columns: every read and write of
+    // it would fail, so it is damage too.
+    {"another program's database",
+     [](const std::string& p) {
+         Database db(p);
+         ASSERT_TRUE(
+             db.Execute("CREATE TABLE preferences (name TEXT, setting BLOB); "
+                        "INSERT INTO preferences VALUES ('volume', x'07')"));
+     },
+     false},
 };
 
 TEST(Database, DamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
@@ -217,6 +227,65 @@ TEST(Database, UnopenablePathFallsBackToMemoryAndMovesNothing) {
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), fs::directory_iterator()),
                   c.entriesAfter);
     }
+}
+
+// ---------------------------------------------------------------- storage faults
+
+// A full disk (the database may not grow: max_page_count) fails the writes with one error line, says
+// why through WriteProblem, keeps the values for the session, and writes them when space returns.
+TEST(Database, FullDiskIsReportedOnceAndWritingResumesWhenSpaceReturns) {
+    TestSupport::TempDir dir;
+    const std::string path = dir.Path("store.db");
+    {
+        Store store(path);
+        store.Preferences().SetInt("Level", 4);
+        Statement& pages = store.GetDatabase().Prepare("PRAGMA page_count");
+        ASSERT_TRUE(pages.Step());
+        const std::int64_t count = pages.Int(0);
+        pages.Reset();
+        ASSERT_TRUE(store.GetDatabase().Execute("PRAGMA max_page_count = " + std::to_string(count)));
+
+        LogCapture log;
+        for (int i = 0; i < 50; ++i)  // enough new rows to need a new page
+            store.Preferences().SetString("Key" + std::to_string(i), std::string(200, 'x'));
+        store.Preferences().SetInt("Level", 5);
+        EXPECT_EQ(ErrorLines(log), 1) << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_EQ(store.GetDatabase().WriteProblem(), "the disk is full");
+        EXPECT_GT(store.Preferences().UnsavedCount(), 0u);
+        EXPECT_EQ(store.Preferences().GetString("Key49"), std::string(200, 'x'));  // this session has it
+
+        EXPECT_FALSE(store.Preferences().RetryUnsaved());  // still full
+        ASSERT_TRUE(store.GetDatabase().Execute("PRAGMA max_page_count = 1000000"));
+        EXPECT_TRUE(store.Preferences().RetryUnsaved());
+        EXPECT_EQ(store.Preferences().UnsavedCount(), 0u);
+        EXPECT_EQ(store.GetDatabase().WriteProblem(), "");
+    }
+    Store reopened(path);
+    EXPECT_EQ(reopened.Preferences().GetInt("Level"), 5);
+    EXPECT_EQ(reopened.Preferences().GetString("Key49"), std::string(200, 'x'));
+}
+
+// A saved game in a folder that cannot be written is opened read-only: it is played, not replaced,
+// and the store says that progress is not being saved.
+TEST(Database, ReadOnlyFolderOpensTheSavedGameReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TestSupport::TempDir dir;
+    const std::string path = dir.Path("store.db");
+    {
+        Store store(path);
+        store.Preferences().SetInt("Level", 9);
+    }
+    fs::permissions(dir.Root(), fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    Store store(path);
+    EXPECT_TRUE(store.GetDatabase().IsReadOnly());
+    EXPECT_TRUE(store.GetDatabase().MovedAsidePath().empty());
+    EXPECT_EQ(store.Preferences().GetInt("Level"), 9);
+    EXPECT_NE(store.GetDatabase().WriteProblem().find("read-only"), std::string::npos);
+    store.Preferences().SetInt("Level", 10);
+    store.Preferences().SetInt("Level", 11);
+    EXPECT_EQ(store.Preferences().GetInt("Level"), 11);
+    EXPECT_EQ(ErrorLines(log), 1);
 }
 
 TEST(Database, BadStatementIsLoggedAndDoesNothing) {

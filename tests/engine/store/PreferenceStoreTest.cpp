@@ -47,6 +47,22 @@ const RoundTrip RoundTrips[] = {
          EXPECT_EQ(p.GetFloat("inf", 5), -std::numeric_limits<float>::infinity());
          EXPECT_TRUE(std::isnan(p.GetFloat("nan", 5)));
      }},
+    {"doubles keep amounts a float cannot, and read floats as written",
+     [](PreferenceStore& p) {
+         p.SetDouble("gold", 16777217.0);  // 2^24 + 1: a float would read 16777216
+         p.SetDouble("big", 123456789012345.0);
+         p.SetFloat("old", 0.1f);  // as an older build stored an amount
+     },
+     [](const PreferenceStore& p) {
+         EXPECT_EQ(p.GetDouble("gold", 0), 16777217.0);
+         EXPECT_EQ(p.GetDouble("big", 0), 123456789012345.0);
+         EXPECT_EQ(p.GetFloat("gold", 0), 16777216.0f);  // narrowed for float readers
+         EXPECT_EQ(p.GetDouble("old", 0), static_cast<double>(0.1f));
+         EXPECT_EQ(p.GetFloat("old", 0), 0.1f);
+         PreferenceType type;
+         ASSERT_TRUE(p.TryGetType("gold", type));
+         EXPECT_EQ(type, PreferenceType::Float);
+     }},
     {"strings with any bytes",
      [](PreferenceStore& p) {
          p.SetString("empty", "");

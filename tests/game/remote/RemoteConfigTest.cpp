@@ -46,8 +46,8 @@ const std::vector<std::pair<std::string, json>> BuiltInDefaults = {
     {"isRestorationEnabled", true},
     {"restorationRepeatLevel", 3},
     {"bgMusicIndex", 0},
-    {"hoursBetweenFreeChestResets", 0},
-    {"hoursBetweenFreeGoldResets", 0},
+    {"hoursBetweenFreeChestResets", 4},
+    {"hoursBetweenFreeGoldResets", 4},
     {"adBreakTime", 2},
     {"autoplayArcadeSeconds", 60.0},
 };
@@ -169,6 +169,41 @@ TEST(RemoteConfig, BadDocumentsAreLoggedOnceAndLeaveTheDefaults) {
             EXPECT_TRUE(RemoteConfigValues::isDiamondRW) << c.document;
         }
         EXPECT_EQ(CountContaining(log, c.logged), 1) << c.document;
+    }
+}
+
+// A document that would leave no playable game is refused whole: the values in force stay (and so the
+// kept copy that offline starts use).
+TEST(RemoteConfig, DocumentsThatLeaveNoPlayableGameAreRefused) {
+    struct Case {
+        const char* document;
+        const char* why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {R"({"levelOrder": "", "playerMoveSpeed": 9})", "levelOrder lists no level"},
+        {R"({"repeatingLevels": " , ,"})", "repeatingLevels lists no level"},
+        {R"({"levelOrder": "9998, 9999"})", "levelOrder names no known level"},
+        {R"({"playerMoveSpeed": 0})", "playerMoveSpeed 0 is not above 0"},
+        {R"({"playerMoveSpeed": -3.5})", "playerMoveSpeed -3.5 is not above 0"},
+        {R"({"levelOrder": "9999, 501", "playerMoveSpeed": 9})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        RemoteGame game(c.document);
+        RemoteConfig::isKnownLevel = [](int id) { return id == 501 || id == 502; };
+        Engine::LogCapture log;
+        game.Start();
+        ASSERT_TRUE(game.StepUntilFinished());
+        EXPECT_EQ(RemoteConfig::CheckDocument(json::parse(c.document)), c.why);
+        if (*c.why) {
+            EXPECT_EQ(CurrentValues(), BuiltInDefaults);
+            bool logged = false;
+            for (const std::string& line : log.Lines())
+                logged = logged || line.find(c.why) != std::string::npos;
+            EXPECT_TRUE(logged);
+        } else {
+            EXPECT_EQ(RemoteConfigValues::playerMoveSpeed, 9.0f);
+        }
     }
 }
 

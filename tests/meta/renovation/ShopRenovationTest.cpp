@@ -17,12 +17,15 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
+#include "meta/CurrencyObjects.h"
+#include "meta/CurrencySaveController.h"
 #include "meta/renovation/ShopRenovationButton.h"
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
@@ -55,6 +58,7 @@ protected:
         Meta::RenovationCameras cameras;
         cameras.activate = [this](bool main) { cameraSwitches.push_back(main); };
         shop = Meta::BuildShopRenovationObjects(*world, cameras, ui.uiManager, ui.shopRenovationPanel);
+        Meta::BuildCurrencyObjects(*world, ui.uiManager);  // the gold display applies the looks' prices
         if (seed) seed();
         world->Step(kFrame);
         Manager().ShowLoading();
@@ -65,6 +69,9 @@ protected:
     void Advance(double seconds) { world->Advance(seconds, kFrame); }
     Game::GameManager& Manager() { return *flow.gameManager; }
     GameState State() { return Manager().CurrentGameState(); }
+    static double Gold() {
+        return Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    }
     Meta::ShopRenovationController& Controller() { return *shop.controller; }
     Meta::ShopRenovationButton& Option(int i) { return *shop.panel->buttons[i].Get(); }
     Engine::GameObject& Look(int item, int level, int look) {
@@ -98,6 +105,7 @@ protected:
 // Previewing look 2 and taking look 1 leaves look 1 shown, stores "1_1" and the next index, and
 // returns to the menu after the interstitial; a new game reads the same state back.
 TEST_F(ShopRenovationTest, VisitPreviewsAndStoresTheChosenLook) {
+    Build([] { PlayerPrefKeys::Store().SetDouble("GoldCurrency", 300.0); });
     for (const auto& item : Controller().renovationItems) {
         SCOPED_TRACE(item.ID);
         EXPECT_TRUE(item.shownItem.Get()->ActiveSelf());
@@ -115,7 +123,9 @@ TEST_F(ShopRenovationTest, VisitPreviewsAndStoresTheChosenLook) {
     shop.panel->Preview(Option(2));
     EXPECT_TRUE(Look(0, 1, 2).ActiveSelf());
     EXPECT_FALSE(Look(0, 0, 0).ActiveSelf());
-    Option(1).getButton.Get()->onClick.Raise();  // look 1 costs nothing
+    EXPECT_FALSE(Option(1).IsLocked());
+    Option(1).getButton.Get()->onClick.Raise();  // look 1 costs its price in gold
+    EXPECT_EQ(Gold(), 300.0 - Option(1).item.price);
     EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
     EXPECT_FALSE(Look(0, 1, 2).ActiveSelf());
     EXPECT_FALSE(shop.panel->panel.Get()->ActiveSelf());
@@ -134,6 +144,34 @@ TEST_F(ShopRenovationTest, VisitPreviewsAndStoresTheChosenLook) {
     EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
     EXPECT_FALSE(Look(0, 0, 0).ActiveSelf());
     EXPECT_EQ(Controller().renovationItems[0].level, 1);
+}
+
+// A look the player cannot afford shows as locked: taking it buys nothing and asks for free gold. A
+// previewed look that is not taken leaves the world with the visit (CONTINUE).
+TEST_F(ShopRenovationTest, UnaffordableLookIsLockedAndAnUntakenPreviewIsPutBack) {
+    Build([] { PlayerPrefKeys::Store().SetDouble("GoldCurrency", 120.0); });
+    int shortfalls = 0;
+    Game::EventManager::PlayerNeedGold.Subscribe([&] { ++shortfalls; });
+    EnterRenovation();
+    ASSERT_EQ(State(), GameState::ShopRestoration);
+    EXPECT_FALSE(Option(0).IsLocked());  // 100 gold
+    EXPECT_TRUE(Option(1).IsLocked());   // 250 gold
+    EXPECT_FALSE(Option(2).IsLocked());  // paid by a rewarded ad
+    Option(1).getButton.Get()->onClick.Raise();
+    EXPECT_EQ(shortfalls, 1);
+    EXPECT_EQ(Gold(), 120.0);
+    EXPECT_EQ(PlayerPrefKeys::Store().GetInt("ShopRenovationIndex"), 0);
+    EXPECT_TRUE(shop.panel->panel.Get()->ActiveSelf()) << "the visit goes on";
+
+    // The failed take previewed look 1; leaving by CONTINUE puts the owned look back.
+    EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
+    Advance(Meta::ShopRenovationPanel::ContinueButtonDelay + 0.1);
+    shop.panel->continueButton.Get()->onClick.Raise();
+    Advance(0.5);
+    EXPECT_EQ(State(), GameState::Menu);
+    EXPECT_FALSE(Look(0, 1, 1).ActiveSelf());
+    EXPECT_TRUE(Look(0, 0, 0).ActiveSelf());
+    EXPECT_EQ(PlayerPrefKeys::Store().GetString("RenovationItemCounter", "0_0"), "0_0");
 }
 
 // After the last item a visit shows no content and returns to the menu after the interstitial flow;

@@ -135,13 +135,24 @@ TEST_F(BuilderFixture, EntriesWithoutTemplateAreReportedWithLevelAndEntryAndSkip
     EXPECT_EQ(world->Find("Level 42/NoSpline"), nullptr);
 }
 
-TEST_F(BuilderFixture, LayoutThatBuildsNothingStillEndsInTheFinish) {
+// A layout that builds no road (unknown stages, pieces without a usable road, a control point at 3e38)
+// is reported and a straight road stands in, so the run has a road to its finish; the over-long piece
+// is refused at once instead of hanging the builder.
+TEST_F(BuilderFixture, LayoutThatBuildsNothingGetsAStraightRoadToTheFinish) {
     Game::RuntimeLevelCreator& creator = MakeCreator();
-    Engine::LogCapture log;
-    LevelManager* level = creator.CreateLevel(Level("XX", 3), true, true);
-    EXPECT_TRUE(log.Contains("Level 3: the layout 'XX' built no road piece"));
-    ASSERT_EQ(level->splineList.size(), 1u);
-    EXPECT_EQ(level->splineList[0]->gameObject, level->finishController.Get());
+    for (const char* layout : {"XX", "NS", "FAR", "FAR, XX"}) {
+        SCOPED_TRACE(layout);
+        Engine::LogCapture log;
+        LevelManager* level = creator.CreateLevel(Level(layout, 3), true, true);
+        EXPECT_TRUE(log.Contains(std::string("Level 3: the layout '") + layout +
+                                 "' built no road piece; a straight road of stage '5U' stands in"));
+        EXPECT_THAT(PieceIds(*level), ElementsAre("5U", "5U", "5U"));
+        ASSERT_EQ(level->splineList.size(), 4u);
+        EXPECT_EQ(level->splineList.back()->gameObject, level->finishController.Get());
+        ExpectJoined(*level);
+        if (std::string(layout).find("FAR") != std::string::npos)
+            EXPECT_TRUE(log.Contains("Stages/Endless.json: the stage's road is"));
+    }
 }
 
 TEST_F(BuilderFixture, TurnsLeftOutBecomeThreeStraightPieces) {

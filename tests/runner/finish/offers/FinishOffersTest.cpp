@@ -170,9 +170,13 @@ TEST_F(FinishFixture, ASaleShowsTheBuyerWithTheMaskAndCoinsFlyingToTheGold) {
             if (child->Name() == "FlyingIcon" && child->ActiveSelf()) ++n;
         return n;
     };
-    const float goldBefore = currency.gold->currencyAmount;
+    const double goldBefore = currency.gold->currencyAmount;
+    const double offer = Customer(0)->offer;
 
     Game::EventManager::OnOfferActionTaken(true, Customer(0)->offer);
+    // The sale's gold is stored with the level counter at once; the counter shows it as the coins land.
+    EXPECT_EQ(currency.gold->currencyAmount, goldBefore + offer);
+    EXPECT_EQ(currency.gold->ShownAmount(), goldBefore);
     world.Advance(0.2, kFrame);
     EXPECT_EQ(flying(), Game::FinishController::SaleCoinCount);
     world.Advance(1.0, kFrame);
@@ -186,7 +190,7 @@ TEST_F(FinishFixture, ASaleShowsTheBuyerWithTheMaskAndCoinsFlyingToTheGold) {
     EXPECT_GT(glm::dot(glm::normalize(toDesk), Customer(0)->transform->Forward()), 0.95f);
     world.Advance(1.0, kFrame);
     EXPECT_EQ(flying(), 0) << "every coin has landed on the gold counter";
-    EXPECT_EQ(currency.gold->currencyAmount, goldBefore) << "the coins show the sale; the reward pays it";
+    EXPECT_EQ(currency.gold->ShownAmount(), goldBefore + offer) << "the coins bring the sale's gold";
 }
 
 TEST(RewardMultiplierZones, ArrowAnglePicksTheZone) {

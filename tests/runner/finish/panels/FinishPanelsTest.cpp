@@ -30,6 +30,7 @@
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
 #include "runner/finish/FinishPanels.h"
+#include "runner/finish/FinishReward.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/RewardMultiplier.h"
 #include "tests/support/LevelOrderController.h"
@@ -85,11 +86,12 @@ protected:
         return ::testing::AssertionFailure() << answer.dump();
     }
 
-    /// Plays a level that ends with `offer` accepted, up to the success panel.
+    /// Plays a level that ends with `offer` accepted, up to the success panel (as the finish does: the
+    /// counter and the offer's gold are stored together).
     void WinWith(float offer) {
         flow.gameManager->StartGameplay();
         Game::EventManager::OnOfferActionTaken(true, offer);
-        flow.gameplayController->FinishGameplay(true, 0.0f);
+        Game::FinishReward::WinLevel(*flow.gameplayController, offer, 0.0f);
         Advance(0.1);
         ASSERT_EQ(State(), GameState::FinishSuccess);
     }
@@ -189,8 +191,8 @@ TEST_F(FinishPanelsTest, LaterClaimsNeedARewardedAd) {
         Policy(c.policy);
         const float picked = m.Multiplier();
         ASSERT_TRUE(Click(kClaim));
-        m.ClaimReward();          // a second tap before the ad is up
-        EXPECT_EQ(Gold(), 0.0f);  // nothing before the ad answers
+        m.ClaimReward();            // a second tap before the ad is up
+        EXPECT_EQ(Gold(), 200.0f);  // the plain gold, stored with the level; nothing more yet
         Advance(8.0);
         EXPECT_FLOAT_EQ(Gold(), c.multiplied ? 200.0f * picked : 200.0f);
         Advance(15.0);
@@ -217,9 +219,10 @@ TEST_F(FinishPanelsTest, SkipPaysThePlainGoldOnce) {
     EXPECT_FALSE(Game::PlayerPrefKeys::GetDidClaimRewardMultiplier());
 }
 
-// The success panel's pass button goes to the menu and pays nothing, whenever it is tapped; what the
-// panel had under way does not follow the player into the menu or the next run.
-TEST_F(FinishPanelsTest, PassButtonLeavesWithoutPayingAndLeavesNothingRunning) {
+// The success panel's pass button goes to the menu keeping the plain gold (paid when the level was won)
+// and adds nothing, whenever it is tapped; what the panel had under way does not follow the player
+// into the menu or the next run.
+TEST_F(FinishPanelsTest, PassButtonKeepsThePlainGoldAndLeavesNothingRunning) {
     struct Case {
         const char* when;
         double after;  // seconds on the success panel before the tap
@@ -231,7 +234,7 @@ TEST_F(FinishPanelsTest, PassButtonLeavesWithoutPayingAndLeavesNothingRunning) {
         Build();
         WinWith(100.0f);
         Advance(c.after);
-        float paid = 0.0f;
+        float paid = 100.0f;
         if (c.claimFirst) {
             paid = 100.0f * Multiplier().Multiplier();
             ASSERT_TRUE(Click(kClaim));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <functional>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Time.h"
@@ -11,8 +13,8 @@
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
+#include "meta/CurrencySaveController.h"
 #include "runner/finish/DressSelectionPanel.h"
-#include "runner/finish/EndGirlAnimator.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/EndGirlDress.h"
 #include "runner/finish/PointBoardController.h"
@@ -20,6 +22,7 @@
 #include "runner/finish/PointsFinishUi.h"
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
+#include "runner/play/PriceTag.h"
 #include "tests/support/LevelOrderController.h"
 #include "ui/UIPanel.h"
 
@@ -49,6 +52,8 @@ struct PointsFinishFixture : ::testing::Test {
         Engine::GameObject* runner = world.CreateGameObject("Runner");
         mask = world.CreateGameObject("Mask", runner->transform)->AddComponent<Game::PlayerMask>();
         mask->maskID = maskID;
+        mask->priceTag = world.CreateGameObject("PriceTag", mask->transform)->AddComponent<Game::PriceTag>();
+        mask->priceTag->SetPrice(640.0f);
 
         Engine::GameObject* piece = Engine::Instantiate(world, "Stages/PointsFinish");
         ASSERT_NE(piece, nullptr);
@@ -80,8 +85,18 @@ struct PointsFinishFixture : ::testing::Test {
 
     Engine::UI::Button* Button(int i) { return panel->dressButtons.at(i)->button.Get(); }
     Game::PointBoardController* Board(int i) { return boards->points.at(i).Get(); }
-    Engine::GameObject* Piece(const char* name) {
-        return girl->transform->Find(std::string("Body/") + name)->gameObject;
+    /// A garment piece by name, wherever on the rig it rides.
+    Engine::GameObject* Piece(const std::string& name) {
+        Engine::GameObject* found = nullptr;
+        std::function<void(Engine::Transform*)> visit = [&](Engine::Transform* t) {
+            for (const auto& child : t->Children()) {
+                if (child->Name() == name) found = child.get();
+                if (!found) visit(child->transform);
+            }
+        };
+        visit(girl->transform);
+        if (!found) ADD_FAILURE() << "no garment " << name;
+        return found;
     }
     /// Road end, mask on, turn, and the first stage's opening.
     void ReachFirstStage() {
@@ -101,7 +116,7 @@ TEST_F(PointsFinishFixture, TheMaskGoesOnTheModelWhichWalksAndEachStageRunsInSlo
     EXPECT_EQ(mask->transform->Parent(), girl->masks.front().mask.Get());
     EXPECT_NEAR(glm::length(mask->transform->LocalPosition()), 0.0f, 1e-4f);
     EXPECT_TRUE(girl->splineFollower->Enabled());
-    EXPECT_TRUE(girl->animator->IsTriggerSet(Game::EndGirlAnimator::Move));
+    EXPECT_EQ(girl->animator->CurrentStateName(), "Move");
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), Game::DressSelectionPanel::SlowMotionScale);
     EXPECT_TRUE(panel->IsShown());
 
@@ -119,7 +134,9 @@ TEST_F(PointsFinishFixture, TheMaskGoesOnTheModelWhichWalksAndEachStageRunsInSlo
     EXPECT_TRUE(Piece("Top2")->ActiveSelf());
     EXPECT_FALSE(Piece("Top0")->ActiveSelf());
     EXPECT_FALSE(Piece("TopDefault")->ActiveSelf());
-    EXPECT_TRUE(Piece("ShoesDefault")->ActiveSelf() == false && Piece("Shoes0")->ActiveSelf());
+    for (const char* foot : {"L", "R"})
+        EXPECT_TRUE(!Piece(std::string("ShoesDefault") + foot)->ActiveSelf() &&
+                    Piece(std::string("Shoes0") + foot)->ActiveSelf());
 
     EXPECT_EQ(selectionFinished, 1);
     EXPECT_FALSE(Button(0)->gameObject->ActiveSelf());
@@ -140,6 +157,9 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         if (!girl) Build(c.points, c.minPoint);
         level->pointList = c.points;
         const int before = Save::LevelSaveData::GetLevel();
+        const double goldBefore =
+            Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+        flow.gameplayController->levelReward = 999.0;  // what an earlier level earned
         flow.gameplayController->SetIsActive(true);
         Engine::Time::SetTimeScale(0.05f);  // the reveal ignores slow motion
         Game::EventManager::OnDressSelectionFinished();
@@ -156,6 +176,10 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         EXPECT_NEAR(Board(2)->transform->LocalEulerAngles().x, 360.0f - 22.0f, 0.5f);  // -22 degrees
         EXPECT_EQ(pointsFinished > 0, true);
         EXPECT_EQ(Save::LevelSaveData::GetLevel(), before + (c.win ? 1 : 0));
+        // A won points level pays its own mask's price with the counter, never an earlier offer.
+        EXPECT_EQ(flow.gameplayController->levelReward, c.win ? 640.0 : 0.0);
+        EXPECT_EQ(Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold),
+                  goldBefore + (c.win ? 640.0 : 0.0));
         // The level ends boards x 0.5 + 4.5 = 6 s after the reveal started.
         world.Advance(3.9, kFrame);
         EXPECT_EQ(won + lost, 0);
@@ -165,7 +189,7 @@ TEST_F(PointsFinishFixture, BoardsRevealInRealTimeAndTheTotalDecidesTheLevel) {
         EXPECT_FALSE(boards->parent->ActiveSelf());
         EXPECT_EQ(Board(0)->transform->LocalEulerAngles(), Board(0)->StartRotation());
         Game::EventManager::OnPointsFinished();
-        EXPECT_EQ(girl->animator->LastTrigger(), c.win ? "Win" : "Lose");
+        EXPECT_TRUE(girl->animator->IsTriggerSet(c.win ? "Win" : "Lose"));
     }
 }
 

@@ -37,7 +37,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// Level 501 in the menu, with the upgrades and the drag command of the main scene.
 struct BuiltLevel {
-    explicit BuiltLevel(uint32_t seed = 1) {
+    /// `startWithTheMenu`: PLAY is tapped on the frame the menu opens, before its level's objects start.
+    explicit BuiltLevel(uint32_t seed = 1, bool startWithTheMenu = false) {
         world.random.Seed(seed);
         world.Get<Engine::Input>().SetDpi(100.0f);
         flow = Game::BuildFlowObjects(world);
@@ -49,6 +50,7 @@ struct BuiltLevel {
         world.Step(kFrame);
         flow.gameManager->ShowLoading();
         flow.gameManager->OpenMenu();
+        if (startWithTheMenu) flow.gameManager->CheckConnectionAndStartGameplay();
         world.Step(kFrame);
         runner = dynamic_cast<Game::PlayerController*>(objects.levelController->playerController.Get());
         if (!runner) return;
@@ -272,6 +274,19 @@ TEST(LevelRun, ThrowIntervalAndRangeFollowTheUpgrades) {
     EXPECT_FLOAT_EQ(level.thrower->CurrentDuration(), 0.1f);
     Game::RunnerUpgradeController::SetUpgradeLevel(RunnerUpgradeType::Speed, 0);
     Game::RunnerUpgradeController::SetUpgradeLevel(RunnerUpgradeType::Range, 0);
+}
+
+TEST(LevelRun, ARunStartedOnTheFrameTheMenuOpensRunsToTheFinish) {
+    BuiltLevel level(1, true);
+    ASSERT_BUILT(level);
+    ASSERT_EQ(level.flow.gameManager->CurrentGameState(), Game::GameState::Gameplay);
+    level.points->totalPoint = 1.0e9f;  // no obstacle ends this run
+    level.Run(1.0f);
+    EXPECT_TRUE(level.thrower->IsThrowing()) << "the notes fly from the start";
+    for (int frame = 0; frame < 120 * 60 && !level.runner->IsRoadFinished(); ++frame)
+        level.world.Step(kFrame);
+    EXPECT_TRUE(level.runner->isActive) << "the runner built with the menu set off with the run";
+    EXPECT_TRUE(level.runner->IsRoadFinished()) << "travelled " << level.runner->TotalTravel();
 }
 
 TEST(LevelRun, SameSeedAndSameDragsEndInTheSameState) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
 #include "meta/CurrencySaveController.h"
 #include "runner/levels/StageMarkers.h"
@@ -333,7 +334,13 @@ protected:
 TEST_F(UpgradeFixture, GoldBuysWhenAffordableAndTheLastLevelShowsMax) {
     Gold(5);
     controller->Init();
-    EXPECT_EQ(button->State(), Game::RunnerUpgradeButton::ButtonState::Disabled);  // short of gold, no ad
+    // Short of gold with no ad: a tap buys nothing and asks for free gold.
+    ASSERT_EQ(button->State(), Game::RunnerUpgradeButton::ButtonState::Short);
+    int shortfalls = 0;
+    Game::EventManager::PlayerNeedGoldForUpgrade.Subscribe([&] { ++shortfalls; });
+    button->Upgrade();
+    EXPECT_EQ(shortfalls, 1);
+    EXPECT_EQ(Game::RunnerUpgradeController::GetUpgradeLevel(Game::RunnerUpgradeType::StartValue), 0);
     button->Check(Game::CurrencyType::Gold, 15);
     ASSERT_EQ(button->State(), Game::RunnerUpgradeButton::ButtonState::Gold);
     float raised = -1;

@@ -1,18 +1,30 @@
-#include "arcade/PlayerSkinsData.h"
+#include "meta/skins/PlayerSkinsData.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+#include "game/PlayerPrefKeys.h"
 
 MM_REFLECT(ArcadeIdle::Data::PlayerSkinData, "PlayerSkinData") {
     using T = ArcadeIdle::Data::PlayerSkinData;
-    type.Field("name", &T::name)
-        .Field("model", &T::model)
+    type.Field("displayName", &T::displayName)
         .Field("extraStackSize", &T::extraStackSize)
-        .Field("moveSpeedMultiplier", &T::moveSpeedMultiplier);
+        .Field("moveSpeedMultiplier", &T::moveSpeedMultiplier)
+        .Field("price", &T::price)
+        .Field("rewardedPrice", &T::rewardedPrice)
+        .Field("sprite", &T::sprite)
+        .Field("model", &T::model);
 }
 
 namespace ArcadeIdle::Data {
+
+bool PlayerSkinData::IsUnlocked() const {
+    return Game::PlayerPrefKeys::GetSkinUnlocked(displayName);
+}
+
+int PlayerSkinData::RewardedWatched() const {
+    return Game::PlayerPrefKeys::GetSkinRewardedCount(displayName);
+}
 
 std::shared_ptr<PlayerSkinsData> PlayerSkinsData::Load(std::string_view resourcePath) {
     auto skins = std::make_shared<PlayerSkinsData>();
