@@ -98,6 +98,20 @@ void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) {
     SetBool(Keys::IsAudioEnabled, enabled);
 }
 
+bool PlayerPrefKeys::GetIsLargeTextEnabled() {
+    return GetBool(Keys::IsLargeTextEnabled, Defaults::IsLargeTextEnabled);
+}
+void PlayerPrefKeys::SetIsLargeTextEnabled(bool enabled) {
+    SetBool(Keys::IsLargeTextEnabled, enabled);
+}
+
+bool PlayerPrefKeys::GetIsReducedShakeEnabled() {
+    return GetBool(Keys::IsReducedShakeEnabled, Defaults::IsReducedShakeEnabled);
+}
+void PlayerPrefKeys::SetIsReducedShakeEnabled(bool enabled) {
+    SetBool(Keys::IsReducedShakeEnabled, enabled);
+}
+
 bool PlayerPrefKeys::GetDidClaimRewardMultiplier() {
     return GetBool(Keys::DidClaimRewardMultiplier, false);
 }

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 
 #include "app/DebugOverlay.h"
 #include "app/Display.h"
+#include "app/SessionRecording.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -47,40 +49,65 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
             "OpenGL 3.3 could not be set up in the window; run with --headless to play without one");
         return 1;
     }
-    Engine::World& world = runtime.GetWorld();
-    Engine::Input& input = world.Get<Engine::Input>();
-    Display& display = world.Get<Display>();
-    display.SetDevice(renderer.get());
+    SessionReplayer* replay = runtime.Replayer();
+    // Sets a game up for the window: at start, and again after `record start` restarts it.
+    auto attach = [&](Engine::World& world) {
+        world.Get<Display>().SetDevice(renderer.get());
+        // In the window the player closes full-screen ads; headless runs let them close themselves.
+        Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
+        adSettings.closeWhenDone = false;
+        world.Get<Engine::AdNetwork>().SetSettings(adSettings);
+        CreateDebugOverlay(world);
+        if (!replay) Engine::ReadSdlDisplayDpi(world.Get<Engine::Input>());
+    };
 
-    window->AddEventListener(Engine::SdlInputListener(input));
-    // In the window the player closes full-screen ads; headless runs let them close themselves.
-    Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
-    adSettings.closeWhenDone = false;
-    world.Get<Engine::AdNetwork>().SetSettings(adSettings);
-
-    CreateDebugOverlay(world);
-
-    Engine::ReadSdlDisplayDpi(input);
+    window->AddEventListener([&runtime, replay](const SDL_Event& e) {
+        if (replay) return;  // a replay plays the recorded input only
+        // Read the World at each event: `record start` replaces it.
+        Engine::SdlInputListener(runtime.GetWorld().Get<Engine::Input>())(e);
+    });
+    attach(runtime.GetWorld());
+    // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.
+    if (replay) window->SetSize(replay->Header().screen.x, replay->Header().screen.y);
+    if (replay) replay->onLevelEnd = [](const CheckPoint& p) { std::cout << LevelEndLine(p) << std::endl; };
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (window->PollEvents() && !stopRequested() && !world.Get<Engine::Console>().QuitRequested()) {
-        const glm::ivec2 size = window->DrawableSize();
-        input.SetScreenSize(size.x, size.y);
+    while (window->PollEvents() && !stopRequested() &&
+           !runtime.GetWorld().Get<Engine::Console>().QuitRequested()) {
+        Engine::World& world = runtime.GetWorld();
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world.Step(dt);
-        Engine::RenderFrame& frame = display.Build();
+        if (replay) {
+            // The recorded frames, at the recorded pace.
+            if (!replay->StepFrame()) break;
+        } else {
+            const glm::ivec2 size = window->DrawableSize();
+            world.Get<Engine::Input>().SetScreenSize(size.x, size.y);
+            world.Step(dt);
+        }
+        Engine::RenderFrame& frame = world.Get<Display>().Build();
         renderer->Render(frame);
         window->Present();
+        if (runtime.RestartPending()) {
+            world.Get<Display>().SetDevice(nullptr);
+            if (!runtime.Restart()) return 1;
+            attach(runtime.GetWorld());
+            last = Clock::now();
+            continue;
+        }
         // Pace to the target frame rate when vsync does not (offscreen, or a driver that ignores it).
         const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
         const auto frameEnd =
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
-    display.SetDevice(nullptr);
+    runtime.GetWorld().Get<Display>().SetDevice(nullptr);
+    if (replay) {
+        std::cout << ReplayVerdict(*replay) << std::endl;
+        return replay->Finished() && replay->Divergence().empty() ? 0 : 1;
+    }
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // clock, the random source and the static-state registry (reset when the World is destroyed).
 //
 // Frame order of Step():
-//   main-thread posts and scene-load completions -> Input systems -> time -> Start for new components
+//   FrameStart systems (before anything of the frame reads input or the clock) -> main-thread posts and
+//   scene-load completions -> Input systems -> time -> Start for new components
 //   -> Physics systems (contacts dispatched after the step) -> Update -> Routines systems -> Tweens
 //   systems (game time, then real time) -> LateUpdate -> Camera systems -> Animation systems
 //   -> destruction (deferred Destroy calls) -> Render systems.
@@ -25,7 +26,7 @@
 namespace Engine {
 
 /// Points of the frame where engine modules hook their per-frame work.
-enum class Phase { Input, Physics, Routines, Tweens, Camera, Animation, Render, Count };
+enum class Phase { FrameStart, Input, Physics, Routines, Tweens, Camera, Animation, Render, Count };
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -110,6 +111,9 @@ public:
     void Step(float realDeltaSeconds);
     /// Advances `seconds` of real time in fixed frames of `frame` seconds (headless runs).
     void Advance(double seconds, float frame = 1.0f / 60.0f);
+    /// The real step the running (or last) Step was asked for, before clamping; FrameStart systems
+    /// read it to record a frame.
+    float RequestedStep() const { return _requestedStep; }
     TimeState time;
     RandomSource random;
 
@@ -202,6 +206,7 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> _services;
     bool _shuttingDown = false;
+    float _requestedStep = 0.0f;
 };
 
 // ---------------------------------------------------------------- template bodies
