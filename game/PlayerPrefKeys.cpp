@@ -32,9 +32,16 @@ DateTime DaysAgo(int days) {
 
 }  // namespace
 
+namespace {
+// Where preferences go while no World is alive; it is dropped with the next World's end like every
+// other piece of process-wide state.
+std::unique_ptr<Engine::Store> g_noWorldStore;
+MM_STATIC_RESET(g_noWorldStore);
+}  // namespace
+
 Engine::PreferenceStore& PlayerPrefKeys::Store() {
     if (Engine::World* world = Engine::World::Current()) return world->Get<Engine::StoreService>().Prefs();
-    static std::unique_ptr<Engine::Store> fallback;
+    std::unique_ptr<Engine::Store>& fallback = g_noWorldStore;
     if (!fallback) {
         Engine::Log::Error(
             "PlayerPrefKeys: no World is alive; preferences go to a temporary in-memory store");

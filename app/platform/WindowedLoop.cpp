@@ -61,11 +61,10 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         if (!replay) Engine::ReadSdlDisplayDpi(world.Get<Engine::Input>());
     };
 
-    window->AddEventListener([&runtime, replay](const SDL_Event& e) {
-        if (replay) return;  // a replay plays the recorded input only
-        // Read the World at each event: `record start` replaces it.
-        Engine::SdlInputListener(runtime.GetWorld().Get<Engine::Input>())(e);
-    });
+    // The window's input goes to the running game (a new one after a restart); a replay plays the
+    // recorded input only.
+    window->AddEventListener(Engine::SdlInputListener(
+        [&]() -> Engine::Input* { return replay ? nullptr : &runtime.GetWorld().Get<Engine::Input>(); }));
     attach(runtime.GetWorld());
     // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.
     if (replay) window->SetSize(replay->Header().screen.x, replay->Header().screen.y);

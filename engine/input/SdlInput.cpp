@@ -37,8 +37,11 @@ glm::vec2 ToPixel(Uint32 windowId, int x, int y) {
 
 }  // namespace
 
-std::function<void(const SDL_Event&)> SdlInputListener(Input& input) {
-    return [&input](const SDL_Event& e) {
+std::function<void(const SDL_Event&)> SdlInputListener(std::function<Input*()> target) {
+    return [target = std::move(target)](const SDL_Event& e) {
+        Input* to = target ? target() : nullptr;
+        if (!to) return;
+        Input& input = *to;
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -12,8 +12,9 @@ namespace Engine {
 
 class Input;
 
-/// A window event listener that feeds `input` (it must outlive the listener).
-std::function<void(const SDL_Event&)> SdlInputListener(Input& input);
+/// A window event listener that feeds the Input `target` returns at each event (events are dropped
+/// while it returns null), so a listener outlives a game that is replaced by a new one.
+std::function<void(const SDL_Event&)> SdlInputListener(std::function<Input*()> target);
 
 /// Sets `input`'s dots per inch from the first display when SDL knows them; keeps the default otherwise.
 void ReadSdlDisplayDpi(Input& input);

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 

@@ -3,12 +3,11 @@
 #include <numeric>
 
 #include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
-
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/EventManager.h"
 #include "runner/finish/EndGirlMaskSpot.h"

@@ -192,7 +192,8 @@ void GateChild::SetKindIcon(KindShape shape) {
         auto& library = GetWorld().Get<Engine::MaterialLibrary>();
         std::shared_ptr<Engine::Material> material = library.Find("GateKindIcon");
         if (!material) {
-            material = std::make_shared<Engine::Material>("GateKindIcon", glm::vec4(0.08f, 0.08f, 0.12f, 1.0f));
+            material =
+                std::make_shared<Engine::Material>("GateKindIcon", glm::vec4(0.08f, 0.08f, 0.12f, 1.0f));
             material->unlit = true;
             library.Define("GateKindIcon", material);
         }

@@ -65,8 +65,8 @@ TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
 // Every line gets its answer: a blank one says it holds no command; a screenshot that cannot be written
 // (a full device) fails instead of answering ok; a value nested too deep is refused.
 TEST(ConsoleScenario, BlankLinesFailedWritesAndDeepValuesAreAnswered) {
-    const TestSupport::TempDir temp("faults");
-    const std::filesystem::path& dir = temp.Root();
+    const TestSupport::TempDir dirTemp("scenario-faults");
+    const std::filesystem::path& dir = dirTemp.Root();
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
     const auto answers = RunConsole(
         dir, "step 0.1\n\n   \nscreenshot /dev/full\nremote levelOrder " + deep + "\nstate\nquit\n");
@@ -86,8 +86,8 @@ TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         for (const char* first : {"", "step 86400\n"}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (*first ? " during a step" : " at the prompt"));
-            const TestSupport::TempDir temp("signal");
-            const std::filesystem::path& dir = temp.Root();
+            const TestSupport::TempDir dirTemp("scenario-signal");
+            const std::filesystem::path& dir = dirTemp.Root();
             int input[2];
             ASSERT_EQ(pipe(input), 0);
             const pid_t child = fork();
@@ -127,7 +127,7 @@ TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
 }
 
 TEST(ConsoleScenario, ProjectAnswersWhereAnObjectIsOnScreen) {
-    const TestSupport::TempDir temp("project");
+    const TestSupport::TempDir temp("scenario");
     const std::filesystem::path& dir = temp.Root();
     const auto answers = RunConsole(dir,
                                     "step 25\ndebug start\nstep 3\nproject Runner/Player\n"
@@ -163,7 +163,7 @@ bool Lists(const nlohmann::json& ui, const std::string& path) {
 }
 
 TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) {
-    const TestSupport::TempDir temp("escape");
+    const TestSupport::TempDir temp("scenario");
     const std::filesystem::path& dir = temp.Root();
     const std::string quitButton = "UICanvas/QuitConfirmPanel/Card/Buttons/QuitButton";
     const std::string settingsBack = "UICanvas/SettingsPanel/Card/BackButton";
@@ -207,8 +207,8 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
 // held on the road, the runner in the middle of the view along the road, a SELL control in reach at
 // the desk, and the sale's reward on the gold counter by the time the success screen is left.
 TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
-    const TestSupport::TempDir temp("first-level");
-    const std::filesystem::path& dir = temp.Root();
+    const TestSupport::TempDir dirTemp("scenario-first-level");
+    const std::filesystem::path& dir = dirTemp.Root();
     constexpr int kLooks = 40;  // 10 s of road, looked at every quarter second
     std::string commands = "step 21.5\nclick UICanvas/MenuPanel/MainMenu/StartButton\ntouch down 0.5 0.25\n";
     for (int i = 0; i < kLooks; ++i)

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -29,7 +29,8 @@ struct ModuleTable {
 ModuleTable ReadTable(const nlohmann::json& doc) {
     ModuleTable table;
     std::map<std::string, std::vector<std::string>> direct;
-    for (const auto& [lib, entry] : doc.items()) table.folder[lib] = entry.at("folder").get<std::string>();
+    for (const auto& [lib, entry] : doc.items())
+        table.folder[lib] = entry.at("folder").get<std::string>();
     for (const auto& [lib, entry] : doc.items()) {
         for (const auto& d : entry.at("deps")) {
             const std::string dep = d.get<std::string>();
@@ -48,7 +49,8 @@ ModuleTable ReadTable(const nlohmann::json& doc) {
             const std::string cur = todo.back();
             todo.pop_back();
             if (!seen.insert(cur).second) continue;
-            for (const auto& next : direct[cur]) todo.push_back(next);
+            for (const auto& next : direct[cur])
+                todo.push_back(next);
         }
     }
     return table;
@@ -81,8 +83,10 @@ bool IsWindowSystemHeader(const std::string& header) {
 std::vector<std::string> Violations(const ModuleTable& table, const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
     std::set<std::string> folders;
-    for (const auto& [lib, folder] : table.folder) folders.insert(folder);
-    for (const char* extra : {"tests", "bench", "tools", "fuzz"}) folders.insert(extra);
+    for (const auto& [lib, folder] : table.folder)
+        folders.insert(folder);
+    for (const char* extra : {"tests", "bench", "tools", "fuzz"})
+        folders.insert(extra);
     std::vector<std::string> out;
     std::set<std::string> scanned;
     for (const auto& folder : folders) {
@@ -127,7 +131,8 @@ TEST(Layering, CatchesUndeclaredEdgesCyclesThroughIncludesAndWindowSystemHeaders
         "mm_engine_render": {"folder": "engine/render", "deps": ["mm_engine_camera"]},
         "mm_game": {"folder": "game", "deps": ["mm_engine"]}
     })"));
-    Write(dir.Root() / "engine/render/Frame.cpp", "#include \"engine/core/Log.h\"\n#include \"engine/camera/Brain.h\"\n");
+    Write(dir.Root() / "engine/render/Frame.cpp",
+          "#include \"engine/core/Log.h\"\n#include \"engine/camera/Brain.h\"\n");
     Write(dir.Root() / "engine/camera/Brain.h", "#pragma once\n#include \"engine/render/Frame.h\"\n");
     Write(dir.Root() / "engine/core/Log.cpp", "#include <SDL.h>\n#include \"game/Flow.h\"\n");
     Write(dir.Root() / "engine/render/GlDevice.cpp", "#include <GL/gl.h>\n#include \"engine/core/Log.h\"\n");
@@ -159,7 +164,8 @@ TEST(Layering, TheSourceTreeKeepsToTheModuleTable) {
 
     const std::vector<std::string> found = Violations(table, MM_SOURCE_DIR);
     std::string report;
-    for (const auto& line : found) report += "\n  " + line;
+    for (const auto& line : found)
+        report += "\n  " + line;
     EXPECT_TRUE(found.empty()) << found.size() << " include edges break the module table:" << report;
 }
 

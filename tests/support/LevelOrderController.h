@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/FlowContracts.h"
+#include "game/LevelList.h"
 #include "game/MainSceneFlow.h"
 
 namespace TestSupport {
@@ -38,18 +39,17 @@ public:
     const std::vector<int>& OrderedLevelIds() const { return _levelOrderID; }
     const std::vector<int>& RepeatingLevelIds() const { return _repeatingLevelsID; }
     /// Index into the ordered ids, or into the repeating ids while random.
-    int CurrentLevelIndex() const { return _currentLevelIndex; }
+    int CurrentLevelIndex() const { return _position.index; }
 
     void Awake() override;
 
 private:
-    int DrawRandomIndex() const;
+    Game::LevelOrderSizes Sizes() const;
     int IdAtCurrentIndex() const;
 
     std::vector<int> _levelOrderID;
     std::vector<int> _repeatingLevelsID;
-    int _currentLevelIndex = 0;
-    bool _isRandom = false;
+    Game::LevelOrderPosition _position;
     bool _built = false;
 };
 

@@ -1,21 +1,12 @@
 in vec4 vColor;
 in vec4 vUvDepthDiffuse;
 in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 
 void main() {
-    vec4 base = uColor;
-#ifdef COLORED
-    base *= vColor;
-#endif
-#ifdef TEXTURED
-    base *= texture(uTexture, vUvDepthDiffuse.xy);
-#endif
+    vec4 base = BaseColor(vColor, vUvDepthDiffuse.xy);
     float depth = vUvDepthDiffuse.z;
     vec3 color = base.rgb;
 #ifndef UNLIT

@@ -1,15 +1,5 @@
 // Smooth materials light each vertex (Gouraud) and pass few interpolants: the software rasteriser's
 // triangle setup pays for every one. Only the shadow lookup stays per pixel.
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uUvTransform;
-uniform float uNormalOffset;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;

@@ -3,9 +3,6 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uToLight;
@@ -16,13 +13,7 @@ uniform vec3 uCameraForward;
 out vec4 fragColor;
 
 void main() {
-    vec4 base = uColor;
-#ifdef COLORED
-    base *= vColor;
-#endif
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
+    vec4 base = BaseColor(vColor, vUv);
     float depth = dot(vWorld - uCameraPosition, uCameraForward);
     vec3 color = base.rgb;
 #ifndef UNLIT

@@ -1,6 +1,5 @@
 #include "runner/play/upgrades/UpgradePanel.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"

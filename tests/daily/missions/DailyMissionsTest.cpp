@@ -40,10 +40,10 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -113,7 +113,8 @@ struct Damage {
 
 const Damage Damages[] = {
     {"garbage bytes",
-     [](const std::string& p) { TestSupport::WriteText(p, std::string(9000, '\x5A') + "not sqlite"); }, false},
+     [](const std::string& p) { TestSupport::WriteText(p, std::string(9000, '\x5A') + "not sqlite"); },
+     false},
     {"garbage with -wal and -shm",
      [](const std::string& p) { TestSupport::WriteText(p, "hello, I am a text file\n"); }, true},
     {"damaged table pages", WriteDamagedDatabase, false},
