@@ -10,6 +10,10 @@
 # Most sessions are long autoplay runs killed after a random delay of up to MM_CRASH_MAX_DELAY_MS
 # (default 3000); every fourth one is a short run that must end by itself with status 0. The game ending
 # on its own with another status (other than by the kill) is a violation.
+# Half of the long runs are factory sessions: a remote configuration opens the factory after every level
+# from the second on and the kill comes after up to MM_CRASH_FACTORY_DELAY_MS (default 6000), so kills
+# land during visits while notes reach the player and money is paid into unlocks; the arcade-money
+# rows of the ledger, the unlock index and the unlocks' remaining prices are checked after each of them.
 #
 #   scripts/crashcheck.sh [seconds] [data-dir]      (default 60 s, a fresh temporary directory)
 #
@@ -23,6 +27,7 @@ data="${2:-}"
 exe="${MM_EXE:-build/release/mask-market}"
 checker="${MM_STORE_CHECK:-build/release/crashcheck}"
 max_delay_ms="${MM_CRASH_MAX_DELAY_MS:-3000}"
+factory_delay_ms="${MM_CRASH_FACTORY_DELAY_MS:-6000}"
 for tool in "$exe" "$checker"; do
   if [ ! -x "$tool" ]; then
     echo "crashcheck.sh: $tool is missing (scripts/build.sh release)" >&2
@@ -39,6 +44,8 @@ mkdir -p "$data" || exit 2
 state="$work/seen.state"  # what the checker saw so far
 out="$work/autoplay.jsonl"
 err="$work/game-stderr.log"
+factory_config="$work/factory-every-level.json"
+printf '{"arcadeStartLevel": 1, "arcadeRepeatPerLevel": 1}\n' >"$factory_config" || exit 2
 
 sessions=0
 kills=0
@@ -51,6 +58,12 @@ gold=0
 earned=0
 spent=0
 set_rows=0
+unlock=0          # the unlock index after the last check
+arcade_rows=0     # ledger rows of arcade money written
+prices=0          # unlock prices stored
+factory_sessions=0
+visits=0          # factory visits begun
+visit_kills=0     # kills that landed during a visit
 
 violation() {
   echo "VIOLATION (session $sessions): $*"
@@ -92,6 +105,9 @@ check_store() {
   earned=$((earned + $(field earn "$summary")))
   spent=$((spent + $(field spend "$summary")))
   set_rows=$((set_rows + $(field set "$summary")))
+  unlock="$(field unlock "$summary")"
+  arcade_rows=$((arcade_rows + $(field arcade "$summary")))
+  prices="$(field prices "$summary")"
 }
 
 # The bot's level lines (arcade visit lines have no result): the first is played at the saved level,
@@ -112,15 +128,21 @@ check_levels() {
   done <"$out"
 }
 
-# Runs one session; `delay_ms` empty lets it end by itself.
+# Runs one session; `delay_ms` empty lets it end by itself; a second argument "factory" opens the factory
+# after every level.
 run_session() {
-  local delay_ms="$1" levels pid rc killed=0 saved="$level"
+  local delay_ms="$1" kind="${2:-}" levels pid rc killed=0 saved="$level" begun ended_visits
+  local -a config=()
   sessions=$((sessions + 1))
   levels=1000
   [ -z "$delay_ms" ] && levels=2
+  if [ "$kind" = factory ]; then
+    config=(--remote-config "$factory_config")
+    factory_sessions=$((factory_sessions + 1))
+  fi
   : >"$out"
   : >"$err"
-  "$exe" --headless --autoplay "$levels" --seed "$RANDOM" --data-dir "$data" >"$out" 2>"$err" &
+  "$exe" --headless --autoplay "$levels" --seed "$RANDOM" --data-dir "$data" "${config[@]}" >"$out" 2>"$err" &
   pid=$!
   if [ -n "$delay_ms" ]; then
     sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
@@ -143,6 +165,11 @@ run_session() {
     violation "the store reported errors:"
     grep '^\[error\] Store' "$err" | head -n 5 | sed 's/^/    /'
   fi
+  # A visit's line is printed when it ends; one begun without its line was cut short by the kill.
+  begun="$(grep -c 'autoplay: arcade visit [0-9]* begins' "$err")"
+  ended_visits="$(grep -c '^{.*"unlockIndex"' "$out")"
+  visits=$((visits + begun))
+  [ $killed -eq 1 ] && [ "$begun" -gt "$ended_visits" ] && visit_kills=$((visit_kills + 1))
   check_levels "$saved"
   check_store
 }
@@ -155,6 +182,8 @@ while [ $SECONDS -lt "$deadline" ]; do
     run_session ""
   elif [ $((RANDOM % 4)) -eq 0 ]; then
     run_session $((RANDOM % 200))  # at start-up, while the store opens and the first level builds
+  elif [ $((sessions % 2)) -eq 0 ]; then
+    run_session $(((RANDOM * 32768 + RANDOM) % factory_delay_ms)) factory
   else
     run_session $(((RANDOM * 32768 + RANDOM) % max_delay_ms))
   fi
@@ -164,6 +193,8 @@ run_session ""  # a last session that ends by itself plays on what the kills lef
 echo "crashcheck: $sessions sessions ($kills killed, $ended ended by themselves); level reached $level;" \
   "ledger rows $rows kept, $seq written (earn $earned, spend $spent, set $set_rows); gold $gold;" \
   "$violations violation(s)"
+echo "crashcheck: factory: $factory_sessions factory sessions, $visits visits begun, $visit_kills kills" \
+  "during a visit; unlock index $unlock, $prices unlock prices stored, $arcade_rows arcade-money rows written"
 if [ "$violations" -ne 0 ]; then
   echo "crashcheck: FAILED; the data directory, the checker's state and the last session's output are" \
     "kept in $work" >&2

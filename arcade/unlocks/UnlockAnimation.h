@@ -7,6 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+namespace Game {
+class EffectPool;
+}
+
 namespace ArcadeIdle::Scripts::UnlockSystem {
 
 class UnlockAnimation : public Engine::Component {
@@ -22,17 +26,18 @@ public:
     void Awake() override;
 };
 
-/// Plays one unlock particle effect at every UnlockParticleNeed of the bus.
+/// Plays one unlock burst at every UnlockParticleNeed of the bus: golden dust and sparks thrown up around
+/// the landing piece, with as many particles as the chosen graphics quality allows.
 class UnlockParticleListener : public Engine::Component {
 public:
-    /// The effect played (a ParticleSystem object under this one; may be empty).
-    Engine::Ref<Engine::GameObject> unlockParticle;
+    /// The pool the bursts come from; when none is given, Awake builds one under this object.
+    Engine::Ref<Game::EffectPool> unlockParticlePool;
+
+    /// Plays one burst at the world `position`, scaled by `scale`.
+    void PlayParticle(glm::vec3 position, float scale);
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    void PlayParticle(glm::vec3 position, float scale);
 };
 
 }  // namespace ArcadeIdle::Scripts::UnlockSystem

@@ -26,6 +26,8 @@
 #include "game/PlayerPrefKeys.h"
 #include "meta/BigNumberConverter.h"
 #include "meta/CurrencySaveController.h"
+#include "runner/play/ParticlePoolController.h"
+#include "ui/quality/GraphicQuality.h"
 
 namespace US = ArcadeIdle::Scripts::UnlockSystem;
 namespace AM = ArcadeIdle::Scripts::Money;
@@ -58,7 +60,8 @@ MM_REFLECT(US::UnlockAnimation, "UnlockAnimation") {
 }
 
 MM_REFLECT(US::UnlockParticleListener, "UnlockParticleListener") {
-    type.Base<Engine::Component>().Field("unlockParticle", &US::UnlockParticleListener::unlockParticle);
+    type.Base<Engine::Component>().Field("unlockParticlePool",
+                                         &US::UnlockParticleListener::unlockParticlePool);
 }
 
 MM_REFLECT(AM::ArcadeMoneyController, "ArcadeMoneyController") {
@@ -352,8 +355,54 @@ void UnlockAnimation::PlayUnlockAnimation() {
     }
 }
 
+namespace {
+
+// Golden dust thrown up and out around a piece that lands, with a few white sparks; the burst's size
+// follows the piece (the listener scales the effect).
+Engine::ParticleSettings UnlockBurstLook() {
+    Engine::ParticleSettings s;
+    s.duration = 0.8f;
+    s.looping = false;
+    s.rateOverTime = 0.0f;
+    s.bursts = {{0.0f, 36}};
+    s.maxParticles = 36;
+    s.space = Engine::SimulationSpace::World;
+    s.sizeOverLife.keys = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.0f}};
+    s.shape = Engine::EmitterShape::Sphere;
+    s.radius = 0.5f;
+    s.startLifetime = {0.5f, 0.9f};
+    s.startSpeed = {2.5f, 5.0f};
+    s.startSize = {0.18f, 0.4f};
+    s.startRotation = {0.0f, 6.28f};
+    s.angularVelocity = {-6.0f, 6.0f};
+    s.gravityModifier = 0.9f;
+    s.drag = 1.8f;
+    s.startColorA = {1.0f, 0.84f, 0.28f, 1.0f};
+    s.startColorB = {1.0f, 1.0f, 0.9f, 1.0f};
+    s.colorOverLife.keys = {{0.0f, {1.4f, 1.4f, 1.4f, 1.0f}},
+                            {0.6f, {1.0f, 1.0f, 1.0f, 0.85f}},
+                            {1.0f, {1.0f, 1.0f, 1.0f, 0.0f}}};
+    s.blend = Engine::BlendMode::Additive;
+    return s;
+}
+
+}  // namespace
+
 void UnlockParticleListener::Awake() {
     Game::EventManager::UnlockParticleNeed.Subscribe(this, &UnlockParticleListener::PlayParticle);
+    if (unlockParticlePool.Get()) return;
+    Engine::World& world = GetWorld();
+    Engine::GameObject* holder = world.CreateGameObject("UnlockParticlePool", transform);
+    // The template stays inactive: the pool plays copies of it.
+    Engine::GameObject* effect = world.CreateGameObject("UnlockParticle", holder->transform);
+    auto* particles = effect->AddComponent<Engine::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->settings = UnlockBurstLook();
+    effect->SetActive(false);
+    auto* pool = holder->AddComponent<Game::EffectPool>();
+    pool->look = particles->settings;
+    pool->poolObject = particles;
+    unlockParticlePool = pool;
 }
 
 void UnlockParticleListener::OnDestroy() {
@@ -361,11 +410,10 @@ void UnlockParticleListener::OnDestroy() {
 }
 
 void UnlockParticleListener::PlayParticle(glm::vec3 position, float scale) {
-    Engine::GameObject* effect = unlockParticle.Get();
-    if (!effect) return;
-    effect->transform->SetPosition(position);
-    effect->transform->SetLocalScale(glm::vec3(scale));
-    if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) particles->Play();
+    Game::EffectPool* pool = unlockParticlePool.Get();
+    if (!pool) return;
+    pool->amount = UI::CurrentParticleAmount();
+    pool->PlayParticle(position, scale);
 }
 
 }  // namespace UnlockSystem

@@ -20,10 +20,11 @@
 //     More rows written between two runs than the table keeps cannot be chained: a "note: ..." line says
 //     so and each currency's chain restarts at its next row.
 //     Prints one "violation: ..." line per broken rule, then a summary line:
-//       "ok level=L unlock=U rows=N seq=S gold=G earn=E spend=P set=T"   (exit 0)
+//       "ok level=L unlock=U rows=N seq=S gold=G earn=E spend=P set=T arcade=A prices=K"   (exit 0)
 //       "violations=V level=L rows=N seq=S gold=G ..."          (exit 1)
 //     where rows is the number of rows kept, seq the newest sequence number, and earn, spend and set
-//     count the rows that are new since the previous run.
+//     count the rows that are new since the previous run, arcade those of them that change arcade money,
+//     and prices the number of unlock prices stored.
 //
 // Exit status 2 on a bad command line or a state file that cannot be read or written.
 
@@ -57,6 +58,7 @@ const std::map<std::string, double> StartAmounts = {
     {"GoldCurrency", 0.0}, {"DiamondCurrency", 0.0}, {"EnergyCurrency", 0.0}, {"ArcadeMoney", 10.0}};
 constexpr const char* LevelKey = "Level";
 constexpr const char* UnlockIndexKey = "UnlockIndex";
+constexpr const char* ArcadeMoneyKey = "ArcadeMoney";
 constexpr int StartLevel = 1;
 constexpr const char* StateHeader = "crashcheck-state 1";
 
@@ -251,6 +253,7 @@ public:
                 Violation("the remaining price of ", key, " rose from ", seen->second, " to ", price);
             state.unlockPrices[key] = price;
         }
+        prices = state.unlockPrices.size();
     }
 
     void CheckLedger(Engine::Store& store, State& state) {
@@ -312,6 +315,7 @@ public:
                 }
             }
             next = r.seq + 1;
+            if (r.currency == ArcadeMoneyKey) ++arcadeRows;
             if (r.reason == "earn")
                 ++earned;
             else if (r.reason == "spend")
@@ -377,7 +381,9 @@ public:
     }
 
     int earned = 0, spent = 0, set = 0;
+    int arcadeRows = 0;  // the new rows of them that change arcade money
     std::size_t kept = 0;
+    std::size_t prices = 0;  // unlock prices stored
     double gold = 0.0;
 };
 
@@ -434,7 +440,8 @@ int CheckAgainstState(const std::string& statePath, const std::string& path) {
         "level=" + std::to_string(state.level) + " unlock=" + std::to_string(state.unlockIndex) +
         " rows=" + std::to_string(checker.kept) + " seq=" + std::to_string(state.lastSeq) +
         " gold=" + Shown(checker.gold) + " earn=" + std::to_string(checker.earned) +
-        " spend=" + std::to_string(checker.spent) + " set=" + std::to_string(checker.set);
+        " spend=" + std::to_string(checker.spent) + " set=" + std::to_string(checker.set) +
+        " arcade=" + std::to_string(checker.arcadeRows) + " prices=" + std::to_string(checker.prices);
     if (checker.violations.empty()) {
         std::printf("ok %s\n", summary.c_str());
         return 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,17 +17,21 @@
 #include "arcade/sales/SellArea.h"
 #include "arcade/sales/SellPriceData.h"
 #include "arcade/unlocks/ArcadeMoney.h"
+#include "arcade/unlocks/UnlockAnimation.h"
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/StoreService.h"
 #include "game/PlayerPrefKeys.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
+#include "runner/play/ParticlePoolController.h"
 #include "tests/support/TempDir.h"
+#include "ui/quality/GraphicQuality.h"
 
 namespace {
 
@@ -216,3 +221,47 @@ TEST_F(EarningTest, SalesPayNotesOntoTheMoneyPileAndCollectedNotesAreIncome) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t LiveParticles(const Engine::GameObject& pool) {
+    size_t n = 0;
+    for (Engine::ParticleSystem* p : pool.GetComponentsInChildren<Engine::ParticleSystem>(true))
+        n += p->ParticleCount();
+    return n;
+}
+
+}  // namespace
+
+// An unlock paid now builds its object up piece by piece, and each piece that lands bursts from the
+// listener's pool at the piece, with as many particles as the graphics quality allows.
+TEST_F(EarningTest, EachLandingPieceOfAnUnlockBurstsAtItsPlace) {
+    size_t counts[2] = {};
+    const UI::GraphicQuality qualities[] = {UI::GraphicQuality::Low, UI::GraphicQuality::High};
+    for (int q = 0; q < 2; ++q) {
+        SCOPED_TRACE(q);
+        world.reset();
+        for (const auto& file : std::filesystem::directory_iterator(dir.Root()))
+            std::filesystem::remove_all(file);
+        Build(5);
+        UI::GraphicQualityController::graphicQuality = qualities[q];  // (a new World starts at the default)
+        auto* listener =
+            world->CreateGameObject("UnlockParticles")->AddComponent<UnlockSystem::UnlockParticleListener>();
+        ASSERT_NE(listener->unlockParticlePool.Get(), nullptr);
+        Engine::GameObject* piece = world->CreateGameObject("Piece", machines[0]->transform);
+        piece->transform->SetLocalPosition({3.0f, 0.0f, 2.0f});
+        items[0]->unlockAnimation = machines[0]->AddComponent<UnlockSystem::UnlockAnimation>();
+        SetBalance(100.0f);
+        while (items[0]->unlockPrice > 0)
+            Tick(items[0]);
+        Advance(0.5 + 0.35);  // the reveal, then the piece lands
+        Engine::GameObject* pool = listener->unlockParticlePool->gameObject;
+        counts[q] = LiveParticles(*pool);
+        bool atPiece = false;
+        for (Engine::ParticleSystem* p : pool->GetComponentsInChildren<Engine::ParticleSystem>(true))
+            atPiece = atPiece || (p->IsPlaying() && std::abs(p->transform->Position().x - 3.0f) < 0.01f);
+        EXPECT_TRUE(atPiece);
+    }
+    EXPECT_GT(counts[0], 0u);
+    EXPECT_LT(counts[0], counts[1]);
+}
