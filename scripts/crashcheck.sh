@@ -64,6 +64,9 @@ prices=0          # unlock prices stored
 factory_sessions=0
 visits=0          # factory visits begun
 visit_kills=0     # kills that landed during a visit
+paying_kills=0    # of them, kills in a session that paid into unlocks
+paid=0            # payments of arcade money into unlocks
+last_paid=0
 
 violation() {
   echo "VIOLATION (session $sessions): $*"
@@ -107,6 +110,8 @@ check_store() {
   set_rows=$((set_rows + $(field set "$summary")))
   unlock="$(field unlock "$summary")"
   arcade_rows=$((arcade_rows + $(field arcade "$summary")))
+  last_paid="$(field paid "$summary")"
+  paid=$((paid + last_paid))
   prices="$(field prices "$summary")"
 }
 
@@ -142,7 +147,9 @@ run_session() {
   fi
   : >"$out"
   : >"$err"
-  "$exe" --headless --autoplay "$levels" --seed "$RANDOM" --data-dir "$data" "${config[@]}" >"$out" 2>"$err" &
+  # (MM_LOG=info keeps the bot's "arcade visit N begins" lines, by which a kill during a visit is told.)
+  MM_LOG=info "$exe" --headless --autoplay "$levels" --seed "$RANDOM" --data-dir "$data" "${config[@]}" \
+    >"$out" 2>"$err" &
   pid=$!
   if [ -n "$delay_ms" ]; then
     sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
@@ -169,9 +176,12 @@ run_session() {
   begun="$(grep -c 'autoplay: arcade visit [0-9]* begins' "$err")"
   ended_visits="$(grep -c '^{.*"unlockIndex"' "$out")"
   visits=$((visits + begun))
-  [ $killed -eq 1 ] && [ "$begun" -gt "$ended_visits" ] && visit_kills=$((visit_kills + 1))
   check_levels "$saved"
   check_store
+  if [ $killed -eq 1 ] && [ "$begun" -gt "$ended_visits" ]; then
+    visit_kills=$((visit_kills + 1))
+    [ "$last_paid" -gt 0 ] && paying_kills=$((paying_kills + 1))
+  fi
 }
 
 check_store  # what an existing data directory holds is the starting point
@@ -194,7 +204,8 @@ echo "crashcheck: $sessions sessions ($kills killed, $ended ended by themselves)
   "ledger rows $rows kept, $seq written (earn $earned, spend $spent, set $set_rows); gold $gold;" \
   "$violations violation(s)"
 echo "crashcheck: factory: $factory_sessions factory sessions, $visits visits begun, $visit_kills kills" \
-  "during a visit; unlock index $unlock, $prices unlock prices stored, $arcade_rows arcade-money rows written"
+  "during a visit ($paying_kills of them in sessions that paid into unlocks); unlock index $unlock," \
+  "$prices unlock prices stored; $arcade_rows arcade-money rows written, $paid of them payments"
 if [ "$violations" -ne 0 ]; then
   echo "crashcheck: FAILED; the data directory, the checker's state and the last session's output are" \
     "kept in $work" >&2

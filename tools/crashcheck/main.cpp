@@ -20,11 +20,11 @@
 //     More rows written between two runs than the table keeps cannot be chained: a "note: ..." line says
 //     so and each currency's chain restarts at its next row.
 //     Prints one "violation: ..." line per broken rule, then a summary line:
-//       "ok level=L unlock=U rows=N seq=S gold=G earn=E spend=P set=T arcade=A prices=K"   (exit 0)
+//       "ok level=L unlock=U rows=N seq=S gold=G earn=E spend=P set=T arcade=A paid=D prices=K"   (exit 0)
 //       "violations=V level=L rows=N seq=S gold=G ..."          (exit 1)
 //     where rows is the number of rows kept, seq the newest sequence number, and earn, spend and set
-//     count the rows that are new since the previous run, arcade those of them that change arcade money,
-//     and prices the number of unlock prices stored.
+//     count the rows that are new since the previous run, arcade those of them that change arcade money
+//     and paid those that spend it, and prices the number of unlock prices stored.
 //
 // Exit status 2 on a bad command line or a state file that cannot be read or written.
 
@@ -315,7 +315,10 @@ public:
                 }
             }
             next = r.seq + 1;
-            if (r.currency == ArcadeMoneyKey) ++arcadeRows;
+            if (r.currency == ArcadeMoneyKey) {
+                ++arcadeRows;
+                if (r.reason == "spend") ++arcadeSpent;
+            }
             if (r.reason == "earn")
                 ++earned;
             else if (r.reason == "spend")
@@ -381,7 +384,8 @@ public:
     }
 
     int earned = 0, spent = 0, set = 0;
-    int arcadeRows = 0;  // the new rows of them that change arcade money
+    int arcadeRows = 0;   // the new rows of them that change arcade money
+    int arcadeSpent = 0;  // and of those the payments
     std::size_t kept = 0;
     std::size_t prices = 0;  // unlock prices stored
     double gold = 0.0;
@@ -441,7 +445,8 @@ int CheckAgainstState(const std::string& statePath, const std::string& path) {
         " rows=" + std::to_string(checker.kept) + " seq=" + std::to_string(state.lastSeq) +
         " gold=" + Shown(checker.gold) + " earn=" + std::to_string(checker.earned) +
         " spend=" + std::to_string(checker.spent) + " set=" + std::to_string(checker.set) +
-        " arcade=" + std::to_string(checker.arcadeRows) + " prices=" + std::to_string(checker.prices);
+        " arcade=" + std::to_string(checker.arcadeRows) + " paid=" + std::to_string(checker.arcadeSpent) +
+        " prices=" + std::to_string(checker.prices);
     if (checker.violations.empty()) {
         std::printf("ok %s\n", summary.c_str());
         return 0;
