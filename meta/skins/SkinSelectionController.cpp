@@ -30,7 +30,7 @@ MM_REFLECT(Meta::SkinSelectionController, "SkinSelectionController") {
         .Field("moveSpeedBoost", &T::moveSpeedBoost)
         .Field("stackSizeBoost", &T::stackSizeBoost)
         .Field("items", &T::items)
-        .Field("scrollViewController", &T::scrollViewController, Engine::FieldRequired)
+        .Field("scrollViewController", &T::scrollViewController)
         .Field("highlightedItemIndex", &T::highlightedItemIndex)
         .Field("selectedItem", &T::selectedItem)
         .Field("sceneController", &T::sceneController, Engine::FieldRequired);
@@ -132,16 +132,19 @@ void SkinSelectionController::OnItemClicked(SkinSelectionItem& item) {
     const int index = IndexOf(item);
     if (index < 0) return;
     if (index != highlightedItemIndex) {
-        if (ScrollViewController* strip =
-                Engine::RequiredLink(scrollViewController, *this, "scrollViewController")) {
-            strip->HighlightItem(index);
-            strip->MoveToItem(index, 0.0f);
-        } else {
-            OnItemHighlighted(index);
-        }
+        FocusItem(index);
         return;
     }
     if (item.skinData.IsUnlocked()) Wear(item);
+}
+
+void SkinSelectionController::FocusItem(int index) {
+    if (ScrollViewController* strip = scrollViewController.Get()) {
+        strip->HighlightItem(index);
+        strip->MoveToItem(index, 0.0f);
+    } else {
+        OnItemHighlighted(index);  // no strip: highlight directly
+    }
 }
 
 void SkinSelectionController::Wear(SkinSelectionItem& item) {
@@ -167,13 +170,7 @@ void StoreUnlocked(const ArcadeIdle::Data::PlayerSkinData& skin, const std::stri
 void SkinSelectionController::Unlock(SkinSelectionItem& item) {
     StoreUnlocked(item.skinData, item.gameObject->Name());
     const int index = IndexOf(item);
-    if (ScrollViewController* strip =
-            Engine::RequiredLink(scrollViewController, *this, "scrollViewController")) {
-        strip->HighlightItem(index);
-        strip->MoveToItem(index, 0.0f);
-    } else {
-        OnItemHighlighted(index);
-    }
+    FocusItem(index);
     Wear(item);
 }
 
