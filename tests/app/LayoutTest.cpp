@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -38,6 +39,11 @@ struct Box {
     bool Inside(const Box& o) const {
         return x >= o.x - kEdge && y >= o.y - kEdge && x + w <= o.x + o.w + kEdge &&
                y + h <= o.y + o.h + kEdge;
+    }
+    // More than the rounding slack of common area in both directions.
+    bool Overlaps(const Box& o) const {
+        return std::min(x + w, o.x + o.w) - std::max(x, o.x) > kEdge &&
+               std::min(y + h, o.y + o.h) - std::max(y, o.y) > kEdge;
     }
 };
 
@@ -85,11 +91,11 @@ public:
     }
     std::string State() { return Run("state").value("state", ""); }
     int Level() { return Run("state").value("level", 0); }
-    // Steps in small slices until the game reaches `state` (at most `limit` seconds).
-    bool StepUntil(const std::string& state, double limit) {
-        for (double t = 0.0; t < limit; t += 0.1) {
+    // Steps in slices of `slice` seconds until the game reaches `state` (at most `limit` seconds).
+    bool StepUntil(const std::string& state, double limit, double slice = 0.1) {
+        for (double t = 0.0; t < limit; t += slice) {
             if (State() == state) return true;
-            Step(0.1);
+            Step(slice);
         }
         return State() == state;
     }
@@ -160,6 +166,18 @@ private:
                 Fault(where, t["path"].get<std::string>() + " '" + t["text"].get<std::string>() +
                                  "' does not fit its box " + t["rect"].dump());
         }
+        // Texts in play whose letters overlap run into each other ("SHOPINVENTORY...").
+        std::vector<const json*> inPlay;
+        for (const json& t : ui["texts"])
+            if (t["coveredBy"].is_null() && t["behind"].is_null() && !t["ink"].is_null())
+                inPlay.push_back(&t);
+        for (size_t a = 0; a < inPlay.size(); ++a)
+            for (size_t b = a + 1; b < inPlay.size(); ++b)
+                if (Box((*inPlay[a])["ink"]).Overlaps(Box((*inPlay[b])["ink"])))
+                    Fault(where, (*inPlay[a])["path"].get<std::string>() + " '" +
+                                     (*inPlay[a])["text"].get<std::string>() + "' runs into " +
+                                     (*inPlay[b])["path"].get<std::string>() + " '" +
+                                     (*inPlay[b])["text"].get<std::string>() + "'");
         for (const json& i : ui["images"])
             place(i, false);
         for (const std::string& s : shown)
@@ -189,7 +207,8 @@ TEST(Layout, LaunchAndMenuScreens) {
     walk.Check("intro", {"UICanvas/IntroPanel"});
     walk.Step(1.5);
     walk.Check("loading", {"UICanvas/LoadingPanel"});
-    ASSERT_TRUE(walk.StepUntil("Menu", 25.0));
+    // Frame by frame, so the check sees the very frame the menu comes up in.
+    ASSERT_TRUE(walk.StepUntil("Menu", 25.0, 1.0 / 60.0));
     walk.Check("first menu frame", {kMenu, kTopBar, kUnlockBar});
     walk.Step(1.0);
     walk.Check("menu", {kMenu, kTopBar, kUnlockBar});
