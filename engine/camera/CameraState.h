@@ -16,8 +16,14 @@ struct CameraState {
     float fieldOfView = 60.0f;                   ///< vertical, degrees
     float nearClipPlane = 0.3f;                  ///< nearest distance drawn
     float farClipPlane = 1000.0f;                ///< farthest distance drawn
+    /// The point the camera looks at, on its forward axis at its target's distance (a camera that
+    /// aims at a target sets it); a blend between two such cameras keeps looking at a point between.
+    glm::vec3 lookAtPoint{0.0f};
+    bool hasLookAt = false;
 
-    /// `a` at t = 0 to `b` at t = 1: positions and lens linearly, rotations along the shortest arc.
+    /// `a` at t = 0 to `b` at t = 1: positions, lens and look-at points linearly. Between two cameras
+    /// that each look at something the blend aims at the blended look-at point, so what both show
+    /// stays in view while the camera travels; otherwise rotations go along the shortest arc.
     static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
 };
 

@@ -94,7 +94,20 @@ bool TextFits(const Text& text, const Rect& local) {
     const glm::vec2 needed =
         TextMeasure::Of(text.GetWorld()).Measure(text.text, size, text.bold, text.wrap ? local.width : 0.0f);
     constexpr float kSlack = 0.5f;  // local units: rounding of the measure
-    return needed.x <= local.width + kSlack && needed.y <= local.height + kSlack;
+    if (needed.x > local.width + kSlack || needed.y > local.height + kSlack) return false;
+    if (!text.wrap) return true;
+    // Wrapping breaks between words; a word wider than the box is broken inside it ("ZOO/M").
+    TextMeasure& measure = TextMeasure::Of(text.GetWorld());
+    size_t start = 0;
+    while (start < text.text.size()) {
+        size_t end = text.text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.text.size();
+        if (end > start && measure.Measure(text.text.substr(start, end - start), size, text.bold, 0.0f).x >
+                               local.width + kSlack)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // True when the node draws unturned (a turned text's letters do not fill an upright box).

@@ -32,6 +32,8 @@ constexpr Shape kHome = kShapes[0];
 
 // Pixels of slack for rounding at the screen's and the safe area's edges.
 constexpr double kEdge = 1.0;
+// Pixels a text's letters keep from the screen's edges.
+constexpr double kTextMargin = 4.0;
 
 struct Box {
     double x, y, w, h;
@@ -39,6 +41,14 @@ struct Box {
     bool Inside(const Box& o) const {
         return x >= o.x - kEdge && y >= o.y - kEdge && x + w <= o.x + o.w + kEdge &&
                y + h <= o.y + o.h + kEdge;
+    }
+    Box Inset(double by) const {
+        Box b = *this;
+        b.x += by;
+        b.y += by;
+        b.w -= 2.0 * by;
+        b.h -= 2.0 * by;
+        return b;
     }
     // More than the rounding slack of common area in both directions.
     bool Overlaps(const Box& o) const {
@@ -162,6 +172,10 @@ private:
             if (!t["coveredBy"].is_null() && t["behind"].is_null())
                 Fault(where, t["path"].get<std::string>() + " is drawn over by " +
                                  t["coveredBy"]["path"].get<std::string>());
+            // Letters on the screen's very edge are cut off by a phone's rounded corners and bezel.
+            if (!t["ink"].is_null() && !Box(t["ink"]).Inside(screen.Inset(kTextMargin)))
+                Fault(where, t["path"].get<std::string>() + " '" + t["text"].get<std::string>() +
+                                 "' touches the screen's edge " + t["ink"].dump());
             if (!t["fits"].get<bool>())
                 Fault(where, t["path"].get<std::string>() + " '" + t["text"].get<std::string>() +
                                  "' does not fit its box " + t["rect"].dump());
