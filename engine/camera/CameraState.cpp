@@ -16,7 +16,10 @@ CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float 
     out.farClipPlane = a.farClipPlane + (b.farClipPlane - a.farClipPlane) * t;
     if (a.hasLookAt && b.hasLookAt) {
         out.hasLookAt = true;
-        out.lookAtPoint = a.lookAtPoint + (b.lookAtPoint - a.lookAtPoint) * t;
+        // The look moves over to the incoming target ahead of the camera's travel (ease-out): a camera
+        // halfway there looks at what it is going to show.
+        const float look = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+        out.lookAtPoint = a.lookAtPoint + (b.lookAtPoint - a.lookAtPoint) * look;
         // Turn the arc's rotation (which keeps roll and shake) the least way onto the look-at point; at
         // either end the point lies on that camera's own axis, so the blend starts and ends on its cameras.
         const glm::vec3 toPoint = out.lookAtPoint - out.position;

@@ -21,9 +21,9 @@ struct CameraState {
     glm::vec3 lookAtPoint{0.0f};
     bool hasLookAt = false;
 
-    /// `a` at t = 0 to `b` at t = 1: positions, lens and look-at points linearly. Between two cameras
-    /// that each look at something the blend aims at the blended look-at point, so what both show
-    /// stays in view while the camera travels; otherwise rotations go along the shortest arc.
+    /// `a` at t = 0 to `b` at t = 1: positions and lens linearly, rotations along the shortest arc.
+    /// Between two cameras that each look at something, the blend aims at a look-at point that moves
+    /// from a's to b's ahead of the camera's travel, so what they show stays in view on the way.
     static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
 };
 
