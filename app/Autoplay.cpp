@@ -204,8 +204,9 @@ struct Autoplay::State {
                 Game::RunnerUpgradeController::GetUpgradeLevel(static_cast<Game::RunnerUpgradeType>(t));
     }
 
-    /// Closes a full-screen ad as the player does once its close button shows; a rewarded ad is watched
-    /// until it has paid its reward.
+    /// Closes a full-screen ad as the player does once its close button shows (through the console's
+    /// `ad close`, so that a recorded bot session keeps it); a rewarded ad is watched until it has paid
+    /// its reward.
     void CloseAd() {
         Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
         if (!ads || !ads->IsFullscreenAdShowing()) return;
@@ -213,7 +214,8 @@ struct Autoplay::State {
             view && view->format == Engine::AdFormat::Rewarded && !view->rewarded)
             return;
         LiftFinger();
-        if (ads->CloseFullscreenAd()) Engine::Log::Info("autoplay: closed a full-screen ad");
+        if (console->ExecuteJson("ad close").value("ok", false))
+            Engine::Log::Info("autoplay: closed a full-screen ad");
     }
 
     /// The skin the bot goes for and how: the first locked skin its arcade money pays for, else (with a

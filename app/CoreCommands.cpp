@@ -251,12 +251,16 @@ void RegisterCoreCommands(Engine::World& world) {
             return CommandResult::Ok();
         });
 
-    console.Register("key", "key NAME: press and release a key over the next two frames (escape, space, f1)",
+    console.Register("key",
+                     "key NAME [down|up]: press and release a key over the next two frames, or only press "
+                     "or release it (escape, space, return, tab, left, right, f1)",
                      [&world](const Console::Args& a) {
-                         if (a.size() != 1 || a[0].empty()) return CommandResult::Fail("usage: key NAME");
+                         if (a.empty() || a.size() > 2 || a[0].empty() ||
+                             (a.size() == 2 && a[1] != "down" && a[1] != "up"))
+                             return CommandResult::Fail("usage: key NAME [down|up]");
                          Engine::Input& input = world.Get<Engine::Input>();
-                         input.KeyDown(a[0]);
-                         input.KeyUp(a[0]);
+                         if (a.size() == 1 || a[1] == "down") input.KeyDown(a[0]);
+                         if (a.size() == 1 || a[1] == "up") input.KeyUp(a[0]);
                          return CommandResult::Ok({{"key", a[0]}});
                      });
 

@@ -17,6 +17,7 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkOverlay.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -240,6 +241,21 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
         [&world](Engine::RenderFrame& frame, glm::ivec2) { Engine::UI::BuildUiItems(world, frame); }, 100);
     world.Get<Engine::FrameBuilder>().AddLayer(
         [&world](Engine::RenderFrame& frame, glm::ivec2) { Engine::AppendAdOverlay(world, frame); }, 1000);
+    // Keyboard play: Tab between the controls, Space/Enter to tap; over a full-screen ad Space/Enter
+    // presses its close button once it shows.
+    Engine::UI::KeyboardNavigation& keys = world.Get<Engine::UI::KeyboardNavigation>();
+    keys.tapPoint = {0.5f, 0.3f};  // the open road below the menu's controls, where "TAP TO PLAY" shows
+    keys.covered = [&world](bool activate) {
+        Engine::AdNetwork* ads = world.Find<Engine::AdNetwork>();
+        if (!ads || !ads->IsFullscreenAdShowing()) return false;
+        if (activate) ads->CloseFullscreenAd();
+        return true;
+    };
+    world.Get<Engine::FrameBuilder>().AddLayer(
+        [&world](Engine::RenderFrame& frame, glm::ivec2) {
+            world.Get<Engine::UI::KeyboardNavigation>().AppendFocusRing(frame.ui);
+        },
+        500);
     return true;
 }
 

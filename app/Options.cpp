@@ -61,6 +61,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a path or URL");
             if (!v) return std::nullopt;
             o.remoteConfig = *v;
+        } else if (a == "--record" || a == "--replay") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            (a == "--record" ? o.record : o.replay) = *v;
         } else if (a == "--window") {
             const std::string* v = value("a size like 540x960");
             if (!v) return std::nullopt;
@@ -74,6 +78,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (o.autoplay || o.console)) {
+        error = "--replay plays a recorded session by itself: it cannot be used with --autoplay or --console";
+        return std::nullopt;
     }
     return o;
 }
@@ -96,6 +108,12 @@ Usage: mask-market [options]
                          (default remote-config.json in the data directory)
   --window WxH           window size in pixels (default 540x960); headless, the screen size the game
                          lays out and renders at
+  --record FILE          record the session (input, clock, seed, starting store, remote configuration
+                         answers, console commands) to FILE; the console's `record start|stop` does
+                         the same from a running game
+  --replay FILE          play a recorded session back (windowed, or with --headless as fast as the
+                         CPU allows) on a copy of the store it started from; prints one line per level
+                         end and whether the replay reached the recorded state (exit code 1 if not)
   --help                 show this text
 )";
 }

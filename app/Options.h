@@ -17,6 +17,8 @@ struct Options {
     std::string dataDir;           ///< --data-dir DIR (empty: the default data directory)
     std::string assetsDir;         ///< --assets DIR (empty: the built-in assets folder)
     std::string remoteConfig;      ///< --remote-config PATH|URL (empty: remote-config.json in the data dir)
+    std::string record;            ///< --record FILE: record the session's inputs to FILE
+    std::string replay;            ///< --replay FILE: play a recorded session back
     int width = 540;               ///< --window WxH
     int height = 960;
 };

@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/SessionRecording.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
@@ -94,13 +95,16 @@ int main(int argc, char** argv) {
         App::Autoplay bot(runtime, App::AutoplayOptions{*options->autoplay});
         return bot.Run(std::cout, [] { return g_stop != 0; });
     }
+    if (App::SessionReplayer* replay = runtime.Replayer())
+        return App::RunReplay(*replay, std::cout, [] { return g_stop != 0; });
     if (options->console) {
         runtime.RunConsole(std::cin, std::cout, [] { return g_stop != 0; });
         return 0;
     }
     // Headless without a console: run the game in fixed frames until interrupted.
-    Engine::World& world = runtime.GetWorld();
-    while (!g_stop && !world.Get<Engine::Console>().QuitRequested())
-        world.Step(App::Runtime::kFrame);
+    while (!g_stop && !runtime.GetWorld().Get<Engine::Console>().QuitRequested()) {
+        runtime.GetWorld().Step(App::Runtime::kFrame);
+        if (runtime.RestartPending() && !runtime.Restart()) return 1;
+    }
     return 0;
 }

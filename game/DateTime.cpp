@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/CalendarClock.h"
+
 namespace Game::Dates {
 namespace {
 
@@ -92,7 +94,7 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 }  // namespace
 
 DateTime Now() {
-    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+    return std::chrono::time_point_cast<Ticks>(Engine::CalendarClock::CurrentNow());
 }
 
 DateTime MinValue() {

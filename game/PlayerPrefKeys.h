@@ -34,13 +34,15 @@ public:
         static constexpr std::string_view Level = "Level";                            ///< int, 1, first read
         static constexpr std::string_view IsVibrationEnabled = "IsVibrationEnabled";  ///< bool, 1
         static constexpr std::string_view IsAudioEnabled = "IsAudioEnabled";          ///< bool, 1
-        static constexpr std::string_view UserID = "UserID";                          ///< string, random id
-        static constexpr std::string_view Quality = "Quality";                        ///< int, 1
-        static constexpr std::string_view GoldCurrency = "GoldCurrency";              ///< float, 0
-        static constexpr std::string_view DiamondCurrency = "DiamondCurrency";        ///< float, 0
-        static constexpr std::string_view EnergyCurrency = "EnergyCurrency";          ///< float, 0
-        static constexpr std::string_view ArcadeMoney = "ArcadeMoney";                ///< float, 10
-        static constexpr std::string_view Money = "Money";                            ///< number, 0
+        static constexpr std::string_view IsLargeTextEnabled = "IsLargeTextEnabled";  ///< bool, 0
+        static constexpr std::string_view IsReducedShakeEnabled = "IsReducedShakeEnabled";  ///< bool, 0
+        static constexpr std::string_view UserID = "UserID";                    ///< string, random id
+        static constexpr std::string_view Quality = "Quality";                  ///< int, 1
+        static constexpr std::string_view GoldCurrency = "GoldCurrency";        ///< float, 0
+        static constexpr std::string_view DiamondCurrency = "DiamondCurrency";  ///< float, 0
+        static constexpr std::string_view EnergyCurrency = "EnergyCurrency";    ///< float, 0
+        static constexpr std::string_view ArcadeMoney = "ArcadeMoney";          ///< float, 10
+        static constexpr std::string_view Money = "Money";                      ///< number, 0
         static constexpr std::string_view DidClaimRewardMultiplier = "DidClaimRewardMultiplier";  ///< bool, 0
         static constexpr std::string_view MaskCollectionIndex = "MaskCollectionIndex";            ///< int, 0
         static constexpr std::string_view PlayerRank = "PlayerRank";    ///< int, configured start rank
@@ -81,6 +83,8 @@ public:
         static constexpr int Level = 1;
         static constexpr bool IsVibrationEnabled = true;
         static constexpr bool IsAudioEnabled = true;
+        static constexpr bool IsLargeTextEnabled = false;
+        static constexpr bool IsReducedShakeEnabled = false;
         static constexpr int Quality = 1;
         static constexpr float Currency = 0.0f;  ///< gold, gems and energy
         static constexpr float ArcadeMoney = 10.0f;
@@ -99,6 +103,12 @@ public:
     /// "IsAudioEnabled": sound on (default true).
     static bool GetIsAudioEnabled();
     static void SetIsAudioEnabled(bool enabled);
+    /// "IsLargeTextEnabled": the UI's text is drawn larger (default false).
+    static bool GetIsLargeTextEnabled();
+    static void SetIsLargeTextEnabled(bool enabled);
+    /// "IsReducedShakeEnabled": camera shakes are much weaker (default false).
+    static bool GetIsReducedShakeEnabled();
+    static void SetIsReducedShakeEnabled(bool enabled);
     /// "DidClaimRewardMultiplier": the reward multiplier was claimed at least once (default false).
     static bool GetDidClaimRewardMultiplier();
     static void SetDidClaimRewardMultiplier(bool claimed);

@@ -1,33 +1,24 @@
 #include "app/platform/WindowedLoop.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 
 #include "app/DebugOverlay.h"
 #include "app/Display.h"
+#include "app/SessionRecording.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Window.h"
 #include "engine/services/AdNetwork.h"
 
 namespace App {
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-}  // namespace
 
 int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     const Options& options = runtime.GetOptions();
@@ -58,74 +49,64 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
             "OpenGL 3.3 could not be set up in the window; run with --headless to play without one");
         return 1;
     }
-    Engine::World& world = runtime.GetWorld();
-    Engine::Input& input = world.Get<Engine::Input>();
-    Display& display = world.Get<Display>();
-    display.SetDevice(renderer.get());
-
-    auto toPixel = [&](int x, int y) {
-        // SDL reports window coordinates from the top-left; the game's screen space is bottom-left pixels.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &w, &h);
-        const glm::ivec2 drawable = window->DrawableSize();
-        const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
-        const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
-        return glm::vec2(static_cast<float>(x) * sx,
-                         static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+    SessionReplayer* replay = runtime.Replayer();
+    // Sets a game up for the window: at start, and again after `record start` restarts it.
+    auto attach = [&](Engine::World& world) {
+        world.Get<Display>().SetDevice(renderer.get());
+        // In the window the player closes full-screen ads; headless runs let them close themselves.
+        Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
+        adSettings.closeWhenDone = false;
+        world.Get<Engine::AdNetwork>().SetSettings(adSettings);
+        CreateDebugOverlay(world);
+        if (!replay) Engine::ReadSdlDisplayDpi(world.Get<Engine::Input>());
     };
-    window->AddEventListener([&](const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                input.PointerMove(toPixel(e.motion.x, e.motion.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                input.KeyUp(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_TEXTINPUT:
-                input.TextInput(e.text.text);
-                break;
-            default:
-                break;
-        }
-    });
-    // In the window the player closes full-screen ads; headless runs let them close themselves.
-    Engine::AdNetworkSettings adSettings = world.Get<Engine::AdNetwork>().Settings();
-    adSettings.closeWhenDone = false;
-    world.Get<Engine::AdNetwork>().SetSettings(adSettings);
 
-    CreateDebugOverlay(world);
-
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
+    // The window's input goes to the running game (a new one after a restart); a replay plays the
+    // recorded input only.
+    window->AddEventListener(Engine::SdlInputListener(
+        [&]() -> Engine::Input* { return replay ? nullptr : &runtime.GetWorld().Get<Engine::Input>(); }));
+    attach(runtime.GetWorld());
+    // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.
+    if (replay) window->SetSize(replay->Header().screen.x, replay->Header().screen.y);
+    if (replay) replay->onLevelEnd = [](const CheckPoint& p) { std::cout << LevelEndLine(p) << std::endl; };
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (window->PollEvents() && !stopRequested() && !world.Get<Engine::Console>().QuitRequested()) {
-        const glm::ivec2 size = window->DrawableSize();
-        input.SetScreenSize(size.x, size.y);
+    while (window->PollEvents() && !stopRequested() &&
+           !runtime.GetWorld().Get<Engine::Console>().QuitRequested()) {
+        Engine::World& world = runtime.GetWorld();
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        world.Step(dt);
-        Engine::RenderFrame& frame = display.Build();
+        if (replay) {
+            // The recorded frames, at the recorded pace.
+            if (!replay->StepFrame()) break;
+        } else {
+            const glm::ivec2 size = window->DrawableSize();
+            world.Get<Engine::Input>().SetScreenSize(size.x, size.y);
+            world.Step(dt);
+        }
+        Engine::RenderFrame& frame = world.Get<Display>().Build();
         renderer->Render(frame);
         window->Present();
+        if (runtime.RestartPending()) {
+            world.Get<Display>().SetDevice(nullptr);
+            if (!runtime.Restart()) return 1;
+            attach(runtime.GetWorld());
+            last = Clock::now();
+            continue;
+        }
         // Pace to the target frame rate when vsync does not (offscreen, or a driver that ignores it).
         const int fps = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60;
         const auto frameEnd =
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
-    display.SetDevice(nullptr);
+    runtime.GetWorld().Get<Display>().SetDevice(nullptr);
+    if (replay) {
+        std::cout << ReplayVerdict(*replay) << std::endl;
+        return replay->Finished() && replay->Divergence().empty() ? 0 : 1;
+    }
     return 0;
 }
 

@@ -9,10 +9,10 @@
 #include "ads/TavlinSDKManager.h"
 #include "daily/spinwheel/WheelGift.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
@@ -269,7 +269,7 @@ void WheelController::Spin() {
 void WheelController::StartWheel() {
     if (IsSpinning()) return;
     const float from = CurrentAngle();
-    const float range = Engine::Random::Range(rotateRange.x, rotateRange.y);
+    const float range = GetWorld().random.Range(rotateRange.x, rotateRange.y);
     resultAngle = from + range;
     _spin = Engine::DOVirtual::Float(
                 from, resultAngle, rotateDuration, [this](float angle) { SetPinAngle(angle); }, this)

@@ -72,11 +72,16 @@ nlohmann::json Console::ExecuteJson(std::string_view line) {
     if (!best) return {{"ok", false}, {"error", "unknown command '" + words.front() + "' (try help)"}};
     const Args args(words.begin() + static_cast<long>(bestWords), words.end());
     CommandResult result;
+    const uint64_t framesBefore = _world.time.frameCount;
+    ++_depth;
     try {
         result = best->handler(args);
     } catch (const std::exception& e) {
         result = CommandResult::Fail(std::string("command failed: ") + e.what());
     }
+    --_depth;
+    if (_depth == 0 && executed)
+        executed(ExecutedCommand{best->name, line, result.ok, _world.time.frameCount != framesBefore});
     nlohmann::json answer = {{"ok", result.ok}};
     if (!result.ok) answer["error"] = result.error;
     if (result.fields && result.fields->is_object())

@@ -26,6 +26,14 @@ struct CommandResult {
     static CommandResult Fail(std::string message);
 };
 
+/// A command as the console ran it (for a session recorder).
+struct ExecutedCommand {
+    std::string_view name;  ///< the registered command name ("debug goto")
+    std::string_view line;  ///< the whole line
+    bool ok = false;
+    bool steppedFrames = false;  ///< the command advanced the World by one or more frames itself
+};
+
 class Console : public Service {
 public:
     explicit Console(World& world) : _world(world) {}
@@ -46,6 +54,9 @@ public:
     /// Every registered command with its usage, sorted.
     std::vector<std::pair<std::string, std::string>> Commands() const;
 
+    /// Sees every outermost command once it has run (a command run by another command is not reported).
+    std::function<void(const ExecutedCommand&)> executed;
+
     /// Splits a line into words, honouring double quotes.
     static Args Split(std::string_view line);
 
@@ -58,6 +69,7 @@ private:
     World& _world;
     std::vector<Entry> _entries;
     bool _quit = false;
+    int _depth = 0;
 };
 
 }  // namespace Engine

@@ -326,6 +326,8 @@ void World::Post(std::function<void()> work) {
 
 void World::Step(float realDeltaSeconds) {
     g_current = this;
+    _requestedStep = realDeltaSeconds;
+    RunPhase(Phase::FrameStart);
     {
         std::vector<std::function<void()>> posts;
         {

@@ -3,7 +3,8 @@
 // clock, the random source and the static-state registry (reset when the World is destroyed).
 //
 // Frame order of Step():
-//   main-thread posts and scene-load completions -> Input systems -> time -> Start for new components
+//   FrameStart systems (before anything of the frame reads input or the clock) -> main-thread posts and
+//   scene-load completions -> Input systems -> time -> Start for new components
 //   -> Physics systems (contacts dispatched after the step) -> Update -> Routines systems -> Tweens
 //   systems (game time, then real time) -> LateUpdate -> Camera systems -> Animation systems
 //   -> destruction (deferred Destroy calls) -> Render systems.
@@ -28,7 +29,7 @@
 namespace Engine {
 
 /// Points of the frame where engine modules hook their per-frame work.
-enum class Phase { Input, Physics, Routines, Tweens, Camera, Animation, Render, Count };
+enum class Phase { FrameStart, Input, Physics, Routines, Tweens, Camera, Animation, Render, Count };
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -116,6 +117,9 @@ public:
     /// Runs Start for the components switched on since the last Start pass (they would start at the
     /// next frame's). Called before a frame is drawn or its layout is read; a no-op when none wait.
     void StartPending();
+    /// The real step the running (or last) Step was asked for, before clamping; FrameStart systems
+    /// read it to record a frame.
+    float RequestedStep() const { return _requestedStep; }
     TimeState time;
     RandomSource random;
 
@@ -208,6 +212,7 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> _services;
     bool _shuttingDown = false;
+    float _requestedStep = 0.0f;
 };
 
 // ---------------------------------------------------------------- template bodies

@@ -16,30 +16,81 @@ Input& Input::Current() {
 }
 
 void Input::SetScreenSize(int width, int height) {
-    if (width > 0) _width = width;
-    if (height > 0) _height = height;
+    const int w = width > 0 ? width : _width, h = height > 0 ? height : _height;
+    if (observer && (w != _width || h != _height))
+        observer({InputEvent::Kind::ScreenSize, {static_cast<float>(w), static_cast<float>(h)}, {}});
+    _width = w;
+    _height = h;
+}
+
+void Input::SetDpi(float dpi) {
+    const float value = dpi > 0 ? dpi : 96.0f;
+    if (observer && value != _dpi) observer({InputEvent::Kind::Dpi, {value, 0.0f}, {}});
+    _dpi = value;
 }
 
 void Input::PointerDown(glm::vec2 pixel) {
+    if (observer) observer({InputEvent::Kind::PointerDown, pixel, {}});
     _queue.push_back({Kind::Down, pixel, {}});
 }
 void Input::PointerMove(glm::vec2 pixel) {
+    if (observer) observer({InputEvent::Kind::PointerMove, pixel, {}});
     _queue.push_back({Kind::Move, pixel, {}});
 }
 void Input::PointerUp(glm::vec2 pixel) {
+    if (observer) observer({InputEvent::Kind::PointerUp, pixel, {}});
     _queue.push_back({Kind::Up, pixel, {}});
 }
 void Input::PointerUp() {
+    if (observer) observer({InputEvent::Kind::PointerUpHere, {}, {}});
     glm::vec2 last = _position;
     for (const RawEvent& e : _queue)
         if (e.kind != Kind::KeyDown && e.kind != Kind::KeyUp) last = e.position;
     _queue.push_back({Kind::Up, last, {}});
 }
 void Input::KeyDown(const std::string& key) {
+    if (observer) observer({InputEvent::Kind::KeyDown, {}, key});
     _queue.push_back({Kind::KeyDown, {}, key});
 }
 void Input::KeyUp(const std::string& key) {
+    if (observer) observer({InputEvent::Kind::KeyUp, {}, key});
     _queue.push_back({Kind::KeyUp, {}, key});
+}
+void Input::TextInput(const std::string& text) {
+    if (observer) observer({InputEvent::Kind::Text, {}, text});
+    _pendingText += text;
+}
+
+void Input::Feed(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown:
+            PointerDown(event.value);
+            break;
+        case InputEvent::Kind::PointerMove:
+            PointerMove(event.value);
+            break;
+        case InputEvent::Kind::PointerUp:
+            PointerUp(event.value);
+            break;
+        case InputEvent::Kind::PointerUpHere:
+            PointerUp();
+            break;
+        case InputEvent::Kind::KeyDown:
+            KeyDown(event.text);
+            break;
+        case InputEvent::Kind::KeyUp:
+            KeyUp(event.text);
+            break;
+        case InputEvent::Kind::Text:
+            TextInput(event.text);
+            break;
+        case InputEvent::Kind::ScreenSize:
+            SetScreenSize(static_cast<int>(event.value.x), static_cast<int>(event.value.y));
+            break;
+        case InputEvent::Kind::Dpi:
+            SetDpi(event.value.x);
+            break;
+    }
 }
 
 Touch Input::GetTouch(int index) const {

@@ -27,6 +27,24 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// One raw event as fed to Input (what a session recording keeps and a replay feeds back).
+struct InputEvent {
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerUpHere,
+        KeyDown,
+        KeyUp,
+        Text,
+        ScreenSize,
+        Dpi
+    };
+    Kind kind = Kind::PointerMove;
+    glm::vec2 value{0.0f};  ///< pixels for pointer events, (width, height) for ScreenSize, (dpi, 0) for Dpi
+    std::string text;       ///< the key name, or the typed text
+};
+
 class Input : public Service {
 public:
     explicit Input(World& world);
@@ -41,7 +59,7 @@ public:
     /// right, top.
     void SetDeviceInsets(glm::vec4 insets) { _deviceInsets = glm::max(insets, glm::vec4(0.0f)); }
     /// Pixels per inch of the screen (96 on a desktop monitor unless the window system says otherwise).
-    void SetDpi(float dpi) { _dpi = dpi > 0 ? dpi : 96.0f; }
+    void SetDpi(float dpi);
     void PointerDown(glm::vec2 pixel);
     void PointerMove(glm::vec2 pixel);
     void PointerUp(glm::vec2 pixel);
@@ -50,7 +68,12 @@ public:
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     /// Text typed by the user (UTF-8), delivered with the next frame.
-    void TextInput(const std::string& text) { _pendingText += text; }
+    void TextInput(const std::string& text);
+    /// Feeds one recorded event through the matching call above.
+    void Feed(const InputEvent& event);
+    /// Sees every event fed (from the platform, the console or the bot) before it is queued; a screen
+    /// size or dpi is reported only when it changes. Set by a session recorder.
+    std::function<void(const InputEvent&)> observer;
 
     // ---- read by game code
     int ScreenWidth() const { return _width; }

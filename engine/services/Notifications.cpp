@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/CalendarClock.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreService.h"
@@ -185,7 +186,7 @@ const ScheduledNotification* Notifications::Find(int id) const {
 }
 
 WallClock::time_point Notifications::Now() const {
-    return (_clock ? _clock() : WallClock::now()) + _skipped;
+    return (_clock ? _clock() : CalendarClock::CurrentNow()) + _skipped;
 }
 
 void Notifications::SetClock(std::function<WallClock::time_point()> clock) {

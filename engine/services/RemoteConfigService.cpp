@@ -321,6 +321,7 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds,
 }
 
 void RemoteConfigService::StartFetch() {
+    if (_answersGiven) return;
     ReapWorkers(false);
     auto worker = std::make_unique<Worker>();
     worker->source = _source;
@@ -339,8 +340,15 @@ void RemoteConfigService::StartFetch() {
     _workers.push_back(std::move(worker));
 }
 
+bool RemoteConfigService::AnswerFetch(bool ok, std::string body, std::string error) {
+    if (!_fetch) return false;
+    CompleteFetch(_fetch->id, ok, std::move(body), std::move(error));
+    return true;
+}
+
 void RemoteConfigService::CompleteFetch(uint64_t id, bool ok, std::string body, std::string error) {
     if (!_fetch || _fetch->id != id) return;  // answered after its time-out
+    if (answerObserver) answerObserver(ok, body, error);
     if (!ok) {
         ReportOnce("Remote config: fetch failed: " + error, false);
         FinishFetch(RemoteFetchTask{false, std::move(error)});

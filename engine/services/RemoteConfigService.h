@@ -126,6 +126,15 @@ public:
     /// Removes every overlay value.
     void ClearOverrides();
 
+    // ---------------------------------------------------------------- session recording
+    /// Sees each source answer that the running fetch takes (read ok, the text, the error), on the main
+    /// thread, before it is parsed; answers that came after their fetch's time-out are not reported.
+    std::function<void(bool ok, const std::string& body, const std::string& error)> answerObserver;
+    /// While on, a fetch reads no source and waits for AnswerFetch (a replay hands in recorded answers).
+    void SetAnswersGiven(bool given) { _answersGiven = given; }
+    /// Answers the running fetch as its source would have; false when no fetch runs.
+    bool AnswerFetch(bool ok, std::string body, std::string error);
+
 private:
     struct Fetch;
     struct Worker;
@@ -150,6 +159,7 @@ private:
     double _fetchTimeout = 10.0;
     double _lastSuccessfulFetch = -1.0;
     DependencyStatus _dependencyStatus = DependencyStatus::Available;
+    bool _answersGiven = false;
     int _timeoutSystem = 0;
     mutable std::set<std::string> _reported;
 };

@@ -459,6 +459,18 @@ Statement& Database::Prepare(std::string_view sql) {
     return result;
 }
 
+std::string Database::Serialize() {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(_impl->db, "main", &size, 0);
+    if (!bytes) {
+        Log::Error("Store: database ", _impl->path, " could not be copied (", LastError(), ")");
+        return {};
+    }
+    std::string out(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    sqlite3_free(bytes);
+    return out;
+}
+
 std::string Database::LastError() const {
     return _impl->db ? sqlite3_errmsg(_impl->db) : "no database connection";
 }

@@ -137,6 +137,10 @@ public:
     /// SQLite's message for the last failure on this connection.
     std::string LastError() const;
 
+    /// The whole database as the bytes of a database file (a session recording keeps the store it
+    /// started from); empty when SQLite cannot produce them (logged).
+    std::string Serialize();
+
     /// True while an explicit transaction is open on the connection.
     bool InTransaction() const;
 

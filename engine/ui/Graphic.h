@@ -22,7 +22,8 @@ struct GraphicDrawContext {
     Rect rect;                 ///< the rectangle in local units
     float alpha = 1.0f;        ///< combined canvas-group alpha
     bool clipped = false;
-    Rect clip;  ///< screen pixels
+    Rect clip;               ///< screen pixels
+    float textScale = 1.0f;  ///< texts draw at this times their size (UiSystem::textScale)
 
     /// Sets the transform and clip of `item`.
     void Apply(UiItem& item) const;

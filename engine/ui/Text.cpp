@@ -57,6 +57,12 @@ void Text::Populate(const GraphicDrawContext& context, std::vector<UiItem>& out)
     item.wrap = wrap;
     item.bestFit = bestFit;
     item.minFontSize = std::min(minFontSize, fontSize);
+    if (context.textScale > 1.0f) {
+        // Larger, but shrunk back (down to the authored size, or below it as authored) to fit the box.
+        item.fontSize = fontSize * context.textScale;
+        if (!bestFit) item.minFontSize = fontSize;
+        item.bestFit = true;
+    }
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
         // Four copies offset diagonally behind the text make the outline.
         glm::vec4 oc = outlineColor * Tint();

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,30 @@ Selectable* ClickableOf(const GameObject& go) {
         if (dynamic_cast<IPointerClickHandler*>(s)) return s;
     return nullptr;
 }
+
+}  // namespace
+
+TapReach ReachByTap(World& world, GameObject& go) {
+    Selectable* control = ClickableOf(go);
+    if (!control) return {std::nullopt, "has no button"};
+    UiSystem& ui = world.Get<UiSystem>();
+    ui.Refresh();
+    std::optional<Rect> shown;
+    for (const UiNode& node : ui.Nodes())
+        if (node.gameObject == &go) shown = ShownPart(node, ui.ScreenSize());
+    if (!go.ActiveInHierarchy() || !control->Enabled() || !shown) return {std::nullopt, "is not visible"};
+    if (!control->IsInteractable()) return {std::nullopt, "is not interactable"};
+    const glm::vec2 point = shown->Center();
+    const RaycastResult hit = world.Get<EventSystem>().Raycast(point);
+    GameObject* taker = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
+    if (taker != &go) {
+        if (!hit.IsValid()) return {std::nullopt, "takes no touches there"};
+        return {std::nullopt, "is covered by '" + hit.gameObject->Path() + "'"};
+    }
+    return {point, {}, *shown};
+}
+
+namespace {
 
 json DescribeControl(const GameObject& go, Selectable& s) {
     json entry = {{"path", go.Path()}};
@@ -285,9 +310,12 @@ json DescribeUi(World& world) {
             }
         }
     }
+    const KeyboardNavigation* keys = world.Find<KeyboardNavigation>();
+    const GameObject* focused = keys ? keys->Focused() : nullptr;
     return {{"screen", {screen.x, screen.y}},
             {"safeArea", RectJson(ui.SafeRect())},
             {"canvases", canvases},
+            {"focused", focused ? json(focused->Path()) : json(nullptr)},
             {"panels", panels},
             {"buttons", buttons},
             {"controls", controls},
@@ -313,26 +341,12 @@ void RegisterUiCommands(World& world) {
             const std::string& path = args[0];
             GameObject* go = world.Find(path);
             if (!go) return CommandResult::Fail("no object at path '" + path + "'");
-            Selectable* control = ClickableOf(*go);
-            if (!control) return CommandResult::Fail("'" + path + "' has no button");
-            EventSystem& events = world.Get<EventSystem>();
             if (world.Get<Input>().GetMouseButton())
                 return CommandResult::Fail("the finger is down: lift it (touch up) before clicking");
-            UiSystem& ui = world.Get<UiSystem>();
-            ui.Refresh();
-            std::optional<Rect> shown;
-            for (const UiNode& node : ui.Nodes())
-                if (node.gameObject == go) shown = ShownPart(node, ui.ScreenSize());
-            if (!go->ActiveInHierarchy() || !control->Enabled() || !shown)
-                return CommandResult::Fail("'" + path + "' is not visible");
-            if (!control->IsInteractable()) return CommandResult::Fail("'" + path + "' is not interactable");
-            const glm::vec2 point = shown->Center();
-            const RaycastResult hit = events.Raycast(point);
-            GameObject* taker = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
-            if (taker != go) {
-                if (!hit.IsValid()) return CommandResult::Fail("'" + path + "' takes no touches there");
-                return CommandResult::Fail("'" + path + "' is covered by '" + hit.gameObject->Path() + "'");
-            }
+            const TapReach reach = ReachByTap(world, *go);
+            if (!reach.point) return CommandResult::Fail("'" + path + "' " + reach.why);
+            const glm::vec2 point = *reach.point;
+            EventSystem& events = world.Get<EventSystem>();
             events.Tap(point);
             return CommandResult::Ok({{"clicked", path}});
         });

@@ -195,6 +195,7 @@ void UiSystem::Refresh() {
 void UiSystem::BuildItems(RenderFrame& frame) {
     Refresh();
     GraphicDrawContext context;
+    context.textScale = textScale > 0.0f ? textScale : 1.0f;
     for (const UiGraphicEntry& e : _graphics) {
         const UiNode& node = _nodes[static_cast<size_t>(e.node)];
         if (node.alpha <= 0.0f || !node.rect) continue;

@@ -63,6 +63,10 @@ public:
     /// Refreshes, then appends the draw items of every shown graphic to `frame.ui`.
     void BuildItems(RenderFrame& frame);
 
+    /// Every text is drawn at this times its font size (the larger-text setting), shrunk back as far as
+    /// its own size to fit its rectangle, so a larger text never leaves its box. Layout is not changed.
+    float textScale = 1.0f;
+
     /// The screen size canvases fit to (Input's).
     glm::vec2 ScreenSize() const;
     /// The part of the screen controls may use (Input's safe insets taken off), in pixels.

@@ -14,6 +14,7 @@
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
+#include "game/PlayerPrefKeys.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelManager.h"
 
@@ -143,7 +144,9 @@ void CameraController::ShakeGameCamera(float intensity, float time) {
     if (_isShaking) return;
     Engine::VirtualCamera* noise = gameCameraBasicMultiChannelPerlin.Get();
     if (!noise) return;
-    noise->noiseAmplitudeGain = intensity;
+    // The reduced-shake setting keeps a hint of the hit without moving the picture much.
+    noise->noiseAmplitudeGain =
+        Game::PlayerPrefKeys::GetIsReducedShakeEnabled() ? intensity * kReducedShakeScale : intensity;
     _isShaking = true;
     Engine::DOVirtual::DelayedCall(
         time,

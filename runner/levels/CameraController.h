@@ -80,8 +80,10 @@ public:
     Engine::VirtualCamera* GetCamera(CameraType cameraType) const;
     /// Gives `camera` (may be null) the inactive priority.
     void DeActivateCamera(Engine::VirtualCamera* camera);
-    /// Shakes the game view at noise gain `intensity` for `time` seconds of game time; ignored while a
-    /// shake runs.
+    /// The share of a shake's strength kept when the player asked for reduced screen shake.
+    static constexpr float kReducedShakeScale = 0.2f;
+    /// Shakes the game view at noise gain `intensity` (times kReducedShakeScale with the reduced-shake
+    /// setting) for `time` seconds of game time; ignored while a shake runs.
     void ShakeGameCamera(float intensity, float time) override;
     Engine::Transform* GameCameraTransform() const override;
     /// True while a shake runs.

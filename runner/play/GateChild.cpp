@@ -149,6 +149,7 @@ void GateChild::SetOperation(GateOperation* op, const GateData* gateData) {
     GateType look = GateType::Positive, particle = GateType::Positive;
     LookKeys(hasLook, look, particle);
     if (hasLook) SetLook(look);
+    SetKindIcon(ShapeOf(*op));
     if (const GateMaterials* m = _gateData ? _gateData->Find(particle) : nullptr)
         _gateActivationParticle = m->activateParticle;
     const bool fire = op->operationType == OperationType::FireSpeed ||
@@ -158,6 +159,75 @@ void GateChild::SetOperation(GateOperation* op, const GateData* gateData) {
         infoText->text = op->operationType == OperationType::FireSpeed ? "FIRE SPEED"
                          : op->operationType == OperationType::Power   ? "POWER"
                                                                        : "RANGE";
+    }
+}
+
+GateChild::KindShape GateChild::ShapeOf(const GateOperation& op) {
+    switch (op.operationType) {
+        case OperationType::Increase:
+        case OperationType::Multiply:
+            return KindShape::Up;
+        case OperationType::Decrease:
+        case OperationType::Divide:
+            return KindShape::Down;
+        case OperationType::FireSpeed:
+        case OperationType::Power:
+        case OperationType::Range:
+            return op.currentValue > 0 ? KindShape::Ball : KindShape::Down;
+        case OperationType::Locked:
+            return KindShape::Block;
+        default:
+            return KindShape::Ring;
+    }
+}
+
+void GateChild::SetKindIcon(KindShape shape) {
+    Engine::MeshRenderer* icon = kindIcon.Get();
+    if (!icon) {
+        Engine::GameObject* go = GetWorld().CreateGameObject("KindIcon", transform);
+        go->AddComponent<Engine::MeshFilter>();
+        icon = go->AddComponent<Engine::MeshRenderer>();
+        // One dark, unlit look for every kind: the shape carries the meaning, and dark reads against
+        // both the sky and the road whatever the viewer's colour vision.
+        auto& library = GetWorld().Get<Engine::MaterialLibrary>();
+        std::shared_ptr<Engine::Material> material = library.Find("GateKindIcon");
+        if (!material) {
+            material =
+                std::make_shared<Engine::Material>("GateKindIcon", glm::vec4(0.08f, 0.08f, 0.12f, 1.0f));
+            material->unlit = true;
+            library.Define("GateKindIcon", material);
+        }
+        icon->SetSharedMaterial(material);
+        icon->castShadows = icon->receiveShadows = false;
+        kindIcon = icon;
+    }
+    Engine::Transform* t = icon->transform;
+    auto* filter = icon->gameObject->GetComponent<Engine::MeshFilter>();
+    t->SetLocalPosition({0.0f, 3.35f, 0.0f});
+    t->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    switch (shape) {
+        case KindShape::Up:
+            filter->primitive = "Cone";
+            t->SetLocalScale({0.9f, 0.8f, 0.2f});
+            break;
+        case KindShape::Down:
+            filter->primitive = "Cone";
+            t->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+            t->SetLocalScale({0.9f, 0.8f, 0.2f});
+            break;
+        case KindShape::Ball:
+            filter->primitive = "Sphere";
+            t->SetLocalScale(glm::vec3(0.7f));
+            break;
+        case KindShape::Block:
+            filter->primitive = "Cube";
+            t->SetLocalScale({0.6f, 0.6f, 0.2f});
+            break;
+        case KindShape::Ring:
+            filter->primitive = "Torus";
+            t->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            t->SetLocalScale(glm::vec3(1.0f));
+            break;
     }
 }
 
@@ -236,6 +306,7 @@ void GateChild::Disappear() {
             g->FadeRendererTo(g->gateRenderer.Get(), a);
             g->FadeRendererTo(g->poleLeft.Get(), a);
             if (g->operationText) g->operationText->color.a = a;
+            if (Engine::MeshRenderer* icon = g->kindIcon.Get()) icon->gameObject->SetActive(a > 0.05f);
             if (g->_hasInfoText && g->infoText) g->infoText->color.a = a;
         },
         this)

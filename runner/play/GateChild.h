@@ -49,6 +49,15 @@ public:
     bool RewardedGate = false;
     /// The rewarded-ad badge; may be empty.
     Engine::Ref<Engine::GameObject> rwIcon;
+    /// The kind's icon over the gate, made on first use: a shape that tells the kind apart without its
+    /// colour (an upward triangle for a gate that raises the mask, a downward one for a gate that lowers
+    /// it, a ball for a thrower gate that helps, a block for a locked gate, a ring for the special ones).
+    Engine::Ref<Engine::MeshRenderer> kindIcon;
+    /// The shape of each kind's icon.
+    enum class KindShape { Up, Down, Ball, Block, Ring };
+    /// The icon shape of `op`.
+    static KindShape ShapeOf(const GateOperation& op);
+
     /// The local scale when the gate was created.
     glm::vec3 startScale{1.0f};
 
@@ -57,6 +66,8 @@ public:
 
     /// Takes `op` as its operation and applies the remote multipliers to op.value (again on every call).
     void Init(GateOperation* op);
+    /// Shows the icon of `shape` over the gate.
+    void SetKindIcon(KindShape shape);
     /// Takes `op` and the look table, normalises op->currentValue and refreshes label, look and particle.
     void SetOperation(GateOperation* op, const GateData* gateData);
     /// The operation shown and applied (a default Increase 0 before the pair gives one).

@@ -40,7 +40,11 @@ void InputHandler::Update() {
     const Engine::Input& input = GetWorld().Get<Engine::Input>();
     const Engine::UI::EventSystem* events = GetWorld().Find<Engine::UI::EventSystem>();
     if (input.TouchCount() == 0 || (events && events->PressStartedOverUI())) {
-        DeltaMousePosition = {0.0f, 0.0f};
+        // Without a finger the arrow keys steer, as a steady drag of KeySteerInchesPerSecond.
+        const float keys = (input.GetKey("right") ? 1.0f : 0.0f) - (input.GetKey("left") ? 1.0f : 0.0f);
+        const bool blocked = input.PointerBlocked();
+        DeltaMousePosition = {
+            blocked ? 0.0f : keys * KeySteerInchesPerSecond * ScreenDPI * GetWorld().time.deltaTime, 0.0f};
         return;
     }
     const Engine::Touch touch = input.GetTouch(0);

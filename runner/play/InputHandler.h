@@ -1,7 +1,8 @@
 #pragma once
 // The finger as the runner reads it: how far the first touch moved since the previous frame, in pixels and
 // in inches of the screen. One per scene; the values are static so that any component can read them, and
-// they are reset when the World ends. A press that began over UI moves nothing.
+// they are reset when the World ends. A press that began over UI moves nothing. Without a finger on the
+// screen the left and right arrow keys steer instead.
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +24,9 @@ public:
     static glm::vec2 LastMousePosition;
     /// Where the current touch began (pixels).
     static glm::vec2 FirstMousePosition;
+
+    /// How fast a held left or right arrow key steers: the drag it stands for, in inches per second.
+    static constexpr float KeySteerInchesPerSecond = 2.5f;
 
     /// DeltaMousePosition / ScreenDPI per axis.
     static glm::vec2 DeltaMouseInchesPosition();

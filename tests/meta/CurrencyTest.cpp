@@ -19,6 +19,7 @@
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
 #include "meta/CurrencyTextDisplay.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "util/ObjectPool.h"
@@ -225,7 +226,7 @@ TEST_F(CurrencyTest, EarnBeforeTheFirstFrameAddsToTheStoredAmount) {
 
 TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     Engine::World world;
-    Game::BuildFlowObjects(world);
+    TestSupport::BuildTestFlow(world);
     UI::UiObjects ui = UI::BuildUiObjects(world);
     Meta::CurrencyObjects objects = Meta::BuildCurrencyObjects(world, ui.uiManager);
     EXPECT_EQ(ui.uiManager->arcadeCurrencyPanel.Get(), objects.arcadeCurrencyPanel);

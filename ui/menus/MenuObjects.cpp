@@ -129,30 +129,47 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     Engine::Transform* c = card->transform;
     Factory::MakeText(world, "Title", c, Placement::Top(110.0f, {800.0f, 120.0f}), "SETTINGS",
                       {.fontSize = Style::HeadingSize, .color = Style::Teal, .bold = true});
+    // The switches stand in a column anchored to the card, below its title.
+    Engine::GameObject* column = Factory::MakeRect(
+        world, "Switches", c, {{0.0f, 0.46f}, {1.0f, 0.86f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-240.0f, 0.0f}});
+    auto* layout = column->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    layout->spacing = 20.0f;
+    layout->childAlignment = Engine::UI::TextAnchor::UpperCenter;
+    layout->childControlWidth = true;
+    layout->childControlHeight = true;
+    layout->childForceExpandWidth = true;
+    layout->childForceExpandHeight = false;
     struct Switch {
         const char* name;
         const char* label;
-        float y;
     };
-    Engine::UI::Button* buttons[2] = {};
-    Engine::UI::Image* icons[2] = {};
-    const Switch switches[2] = {{"VibrationButton", "VIBRATION", 330.0f}, {"SoundButton", "SOUND", 150.0f}};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i] = Factory::MakeButton(world, switches[i].name, c,
-                                         Placement::Centered({0.0f, switches[i].y}, {640.0f, 150.0f}), "");
+    constexpr int kSwitches = 4;
+    Engine::UI::Button* buttons[kSwitches] = {};
+    Engine::UI::Image* icons[kSwitches] = {};
+    const Switch switches[kSwitches] = {{"VibrationButton", "VIBRATION"},
+                                        {"SoundButton", "SOUND"},
+                                        {"LargeTextButton", "LARGER TEXT"},
+                                        {"ReducedShakeButton", "LESS SHAKE"}};
+    for (int i = 0; i < kSwitches; ++i) {
+        buttons[i] = Factory::MakeButton(world, switches[i].name, column->transform,
+                                         Placement::Centered({0.0f, 0.0f}, {640.0f, 115.0f}), "");
+        auto* element = buttons[i]->gameObject->AddComponent<Engine::UI::LayoutElement>();
+        element->preferredHeight = 115.0f;
+        element->minHeight = 90.0f;
+        element->flexibleHeight = 0.0f;
         Factory::MakeText(world, "Name", buttons[i]->transform,
                           {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {60.0f, 0.0f}, {-160.0f, 0.0f}},
-                          switches[i].label, {.fontSize = 60.0f, .color = Style::White, .bold = true});
+                          switches[i].label, {.fontSize = 52.0f, .color = Style::White, .bold = true});
         icons[i] = Factory::MakeCircle(
             world, "Icon", buttons[i]->transform,
-            {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {90.0f, 0.0f}, {100.0f, 100.0f}}, Style::White);
+            {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {80.0f, 0.0f}, {84.0f, 84.0f}}, Style::White);
     }
     // The graphics level: a label and a drop-down of the three levels (the option index is the level).
-    Factory::MakeText(world, "GraphicsLabel", c, Placement::Centered({-170.0f, -30.0f}, {300.0f, 120.0f}),
+    Factory::MakeText(world, "GraphicsLabel", c, Placement::Centered({-170.0f, -130.0f}, {300.0f, 120.0f}),
                       "GRAPHICS", {.fontSize = 56.0f, .color = Style::Teal, .bold = true});
-    Engine::UI::Image* dropImage =
-        Factory::MakeImage(world, "GraphicsDropdown", c,
-                           Placement::Centered({150.0f, -30.0f}, {340.0f, 120.0f}), Style::Teal, 40.0f, true);
+    Engine::UI::Image* dropImage = Factory::MakeImage(
+        world, "GraphicsDropdown", c, Placement::Centered({150.0f, -130.0f}, {340.0f, 120.0f}), Style::Teal,
+        40.0f, true);
     auto* dropdown = dropImage->gameObject->AddComponent<Engine::UI::Dropdown>();
     dropdown->targetGraphic = dropImage;
     dropdown->captionText = Factory::MakeText(world, "Label", dropImage->transform, Placement::Stretch(), "",
@@ -166,7 +183,7 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     dropdown->SetValueWithoutNotify(1);
     panel->graphicsDropdown = dropdown;
     Engine::UI::Button* privacy = Factory::MakeButton(world, "PrivacyPolicyButton", c,
-                                                      Placement::Centered({0.0f, -210.0f}, {640.0f, 130.0f}),
+                                                      Placement::Centered({0.0f, -300.0f}, {640.0f, 130.0f}),
                                                       "PRIVACY POLICY", Style::Teal);
     Engine::UI::Button* back =
         Factory::MakeButton(world, "BackButton", c, Placement::Bottom(110.0f, {420.0f, 140.0f}), "BACK");
@@ -174,6 +191,10 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     panel->vibrationButtonImage = icons[0];
     panel->audioButton = buttons[1];
     panel->audioButtonImage = icons[1];
+    panel->largeTextButton = buttons[2];
+    panel->largeTextButtonImage = icons[2];
+    panel->reducedShakeButton = buttons[3];
+    panel->reducedShakeButtonImage = icons[3];
     panel->privacyPolicyButton = privacy;
     panel->backButton = back;
     panel->activeColor = Style::Gold;

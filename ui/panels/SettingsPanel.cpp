@@ -15,7 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteField.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
+#include "game/PlayerPrefKeys.h"
 #include "ui/audio/HapticManager.h"
 
 extern char** environ;
@@ -29,6 +31,10 @@ MM_REFLECT(UI::Panels::SettingsPanel, "SettingsPanel") {
         .Field("vibrationButtonImage", &T::vibrationButtonImage)
         .Field("audioButton", &T::audioButton)
         .Field("audioButtonImage", &T::audioButtonImage)
+        .Field("largeTextButton", &T::largeTextButton)
+        .Field("largeTextButtonImage", &T::largeTextButtonImage)
+        .Field("reducedShakeButton", &T::reducedShakeButton)
+        .Field("reducedShakeButtonImage", &T::reducedShakeButtonImage)
         .Field("privacyPolicyButton", &T::privacyPolicyButton)
         .Field("backButton", &T::backButton)
         .Field("activeColor", &T::activeColor)
@@ -50,6 +56,11 @@ MM_STATIC_RESET(SettingsPanel::OnAudioSettingChanged);
 
 void SettingsPanel::Awake() {
     SetButtons();
+    ApplyTextSize();
+    if (Engine::UI::Button* b = largeTextButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OnClickedLargeTextButton);
+    if (Engine::UI::Button* b = reducedShakeButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OnClickedReducedShakeButton);
     if (Engine::UI::Button* b = vibrationButton.Get())
         b->onClick.Subscribe(this, &SettingsPanel::OnClickedVibrationButton);
     if (Engine::UI::Button* b = audioButton.Get())
@@ -66,6 +77,26 @@ void SettingsPanel::SetButtons() {
                vibrationOnSprite, vibrationOffSprite);
     DrawSwitch(audioButton.Get(), audioButtonImage.Get(), Game::GameManager::IsAudioEnabled(), audioOnSprite,
                audioOffSprite);
+    DrawSwitch(largeTextButton.Get(), largeTextButtonImage.Get(),
+               Game::PlayerPrefKeys::GetIsLargeTextEnabled(), nullptr, nullptr);
+    DrawSwitch(reducedShakeButton.Get(), reducedShakeButtonImage.Get(),
+               Game::PlayerPrefKeys::GetIsReducedShakeEnabled(), nullptr, nullptr);
+}
+
+void SettingsPanel::OnClickedLargeTextButton() {
+    Game::PlayerPrefKeys::SetIsLargeTextEnabled(!Game::PlayerPrefKeys::GetIsLargeTextEnabled());
+    SetButtons();
+    ApplyTextSize();
+}
+
+void SettingsPanel::OnClickedReducedShakeButton() {
+    Game::PlayerPrefKeys::SetIsReducedShakeEnabled(!Game::PlayerPrefKeys::GetIsReducedShakeEnabled());
+    SetButtons();
+}
+
+void SettingsPanel::ApplyTextSize() {
+    GetWorld().Get<Engine::UI::UiSystem>().textScale =
+        Game::PlayerPrefKeys::GetIsLargeTextEnabled() ? kLargeTextScale : 1.0f;
 }
 
 void SettingsPanel::DrawSwitch(Engine::UI::Button* button, Engine::UI::Image* image, bool enabled,

@@ -1,9 +1,11 @@
 #pragma once
-// The settings panel: the vibration and sound switches, the graphics level and the privacy-policy link. It
+// The settings panel: the vibration and sound switches, the larger-text and reduced-shake switches, the
+// graphics level and the privacy-policy link. It
 // starts hidden; its open button (or the menu panel's settings button) shows it and its back button hides it.
 // Each switch flips the stored setting at once and redraws both of its images; switching sound raises
 // OnAudioSettingChanged after the store holds the new value, and switching vibration on plays one
-// light haptic (switching it off plays none).
+// light haptic (switching it off plays none). The larger-text setting takes effect at once and at start
+// (the panel applies the stored one when it wakes); reduced shake is read by each camera shake.
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,10 @@ public:
     Engine::Ref<Engine::UI::Image> audioButtonImage;
     std::shared_ptr<Engine::Texture> audioOnSprite;
     std::shared_ptr<Engine::Texture> audioOffSprite;
+    Engine::Ref<Engine::UI::Button> largeTextButton;
+    Engine::Ref<Engine::UI::Image> largeTextButtonImage;
+    Engine::Ref<Engine::UI::Button> reducedShakeButton;
+    Engine::Ref<Engine::UI::Image> reducedShakeButtonImage;
     Engine::Ref<Engine::UI::Button> privacyPolicyButton;
     Engine::Ref<Engine::UI::Button> backButton;
     /// The graphics level chooser (the graphic quality controller owns its value).
@@ -65,6 +71,14 @@ public:
     void OnClickedVibrationButton();
     /// Flips the sound setting and raises OnAudioSettingChanged.
     void OnClickedSoundButton();
+    /// Flips the larger-text setting and applies it.
+    void OnClickedLargeTextButton();
+    /// Flips the reduced-shake setting.
+    void OnClickedReducedShakeButton();
+    /// How much larger the UI's text is drawn with the larger-text setting.
+    static constexpr float kLargeTextScale = 1.25f;
+    /// Sets the UI's text scale from the stored larger-text setting.
+    void ApplyTextSize();
     /// Opens the privacy-policy page (logged and skipped when no address is set).
     void OnClickedPrivacyPolicyButton();
 

@@ -2,7 +2,6 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,11 +22,8 @@ struct BotRun {
 };
 
 BotRun RunBot(const std::string& levels, uint32_t seed) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("mm-autoplay-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TestSupport::TempDir temp("autoplay");
+    const std::filesystem::path& dir = temp.Root();
     const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
                             std::to_string(seed) + " --data-dir '" + dir.string() + "' 2>/dev/null";
     BotRun run;
@@ -44,7 +42,6 @@ BotRun RunBot(const std::string& levels, uint32_t seed) {
     }
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
     return run;
 }
 

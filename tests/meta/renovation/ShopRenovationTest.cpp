@@ -30,6 +30,7 @@
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
 #include "meta/renovation/ShopRenovationPanel.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 
@@ -49,7 +50,7 @@ protected:
         world = std::make_unique<Engine::World>();
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         TestSupport::UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         auto data = TestSupport::TestAdData();
         TavlinSDK::BuildAdObjects(*world, {.data = data});
         ui = UI::BuildUiObjects(*world);

@@ -34,6 +34,7 @@
 #include "runner/finish/FinishReward.h"
 #include "runner/finish/FinishUi.h"
 #include "runner/finish/RewardMultiplier.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 
 namespace {
@@ -58,7 +59,7 @@ protected:
         world->Get<Engine::Assets>().SetRoot(std::string(MM_SOURCE_DIR) + "/assets");
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         TestSupport::UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         ads = TavlinSDK::BuildAdObjects(*world);
         ui = UI::BuildUiObjects(*world);
         finish = Runner::BuildFinishUi(*world, ui);
