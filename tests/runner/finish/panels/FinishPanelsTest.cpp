@@ -224,10 +224,10 @@ TEST_F(FinishPanelsTest, SuccessPanelShowsTheMultiplierAndClaimFromItsOpening) {
 // Skip shows up 2 s after the opening and pays the plain gold once.
 TEST_F(FinishPanelsTest, SkipPaysThePlainGoldOnce) {
     WinWith(300.0f);
-    Advance(2.5);
+    Advance(1.5);
     ASSERT_TRUE(Multiplier().gameObject->ActiveInHierarchy());
     EXPECT_FALSE(Click(kSkip));  // not shown yet
-    Advance(2.5);
+    Advance(1.5);
     ASSERT_TRUE(Click(kSkip));
     EXPECT_FLOAT_EQ(Gold(), 300.0f);
     Multiplier().SkipReward();
