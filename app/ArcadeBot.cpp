@@ -101,6 +101,15 @@ struct ArcadeBot::State {
         console.ExecuteJson("joystick " + std::to_string(s.x) + " " + std::to_string(s.y));
     }
 
+    /// The factory, found by a scene scan once and kept while it exists.
+    const Engine::GameObject* Factory() {
+        if (const Engine::GameObject* kept = factoryRef.Get()) return kept;
+        Engine::GameObject* found = ArcadeIdle::FindFactory();
+        factoryRef = found;
+        return found;
+    }
+    Engine::Ref<Engine::GameObject> factoryRef;
+
     PlayerStack* Carried() const {
         auto* handler = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
         return handler ? handler->playerStack.Get() : nullptr;
@@ -277,7 +286,7 @@ void ArcadeBot::Begin(int level) {
     s.report.arcade = ++s.visits;
     s.report.level = level;
     s.startedAt = s.Now();
-    const Engine::GameObject* factory = ArcadeIdle::FindFactory();
+    const Engine::GameObject* factory = s.Factory();
     s.producedAtStart = factory ? ArcadeIdle::ProducedTotal(*factory) : 0;
     const PlayerStack* carried = s.Carried();
     s.lastCount = carried ? carried->GetCount() : 0;
@@ -291,7 +300,7 @@ bool ArcadeBot::Step() {
     State& s = *_state;
     if (!s.inVisit) return false;
     PlayerStack* carried = s.Carried();
-    const Engine::GameObject* factory = ArcadeIdle::FindFactory();
+    const Engine::GameObject* factory = s.Factory();
     if (carried) {
         if (carried->GetCount() > s.lastCount) s.report.carried += carried->GetCount() - s.lastCount;
         s.lastCount = carried->GetCount();
@@ -316,7 +325,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
     s.inVisit = false;
     s.Hold({0.0f, 0.0f});
     s.report.time = s.Now();
-    if (const Engine::GameObject* factory = ArcadeIdle::FindFactory()) {
+    if (const Engine::GameObject* factory = s.Factory()) {
         s.report.produced = ArcadeIdle::ProducedTotal(*factory) - s.producedAtStart;
         const nlohmann::json piles = ArcadeIdle::PileStatus(*factory);
         for (const auto& [name, pile] : piles.items())

@@ -14,6 +14,7 @@
 #include "runner/play/BonusMaskController.h"
 #include "runner/play/FeedbackController.h"
 #include "runner/play/MoneyBoxController.h"
+#include "runner/play/ParticlePoolController.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
 #include "runner/play/RunnerUpgradeController.h"
@@ -279,13 +280,20 @@ bool PlayerPointController::ChangeMask(const MaskData& data) {
             });
         }
         Engine::GameObject* model = CreateModel(data);
+        // The new model pops in over a ring of light spreading around it.
         model->transform->SetLocalScale(glm::vec3(0.0f));
         Engine::DOScale(model->transform, 1.0f, 0.5f).SetEase(Engine::Ease::OutBack);
+        if (ParticlePoolController* effects = ParticlePoolController::Current())
+            effects->Play(data.maskPrice >= _currentMaskPrice
+                              ? ParticlePoolController::EffectType::MaskLevelUp
+                              : ParticlePoolController::EffectType::MaskLevelDown,
+                          model->transform->Position());
         Engine::DOLocalRotate(model->transform, kMaskRotation + glm::vec3(0, 360, 0), 0.4f,
                               Engine::RotateMode::FastBeyond360);
         _currentMask = model->GetComponent<PlayerMask>();
     }
     priceTag = _currentMask ? _currentMask->priceTag : Engine::Ref<PriceTag>();
+    _currentMaskPrice = data.maskPrice;
     return true;
 }
 

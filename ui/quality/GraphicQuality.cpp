@@ -31,6 +31,16 @@ MM_REFLECT(UI::ParticleLOD, "ParticleLOD") {
 
 namespace UI {
 
+float ParticleAmount(GraphicQuality quality) {
+    constexpr float kAmounts[] = {0.35f, 0.7f, 1.0f};
+    const auto i = static_cast<int>(quality);
+    return i >= 0 && i < 3 ? kAmounts[i] : 1.0f;
+}
+
+float CurrentParticleAmount() {
+    return ParticleAmount(GraphicQualityController::graphicQuality);
+}
+
 Engine::Event<GraphicQuality> GraphicQualityController::OnGraphicQualitySet;
 GraphicQuality GraphicQualityController::graphicQuality = GraphicQuality::Mid;
 MM_STATIC_RESET(GraphicQualityController::OnGraphicQualitySet);

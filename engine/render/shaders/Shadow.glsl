@@ -10,7 +10,11 @@ float Shadow(vec3 p, float d) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     p.z -= uShadowBias;
 #if SHADOW_MODE == 1
-    float lit = texture(uShadowMap, p);
+    // Four filtered taps on a rotated grid: the edge is a short ramp instead of a stair of texels.
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.4, -1.2) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(1.2, -0.4) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.4, 1.2) / uShadowSize, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-1.2, 0.4) / uShadowSize, p.z)));
 #else
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
