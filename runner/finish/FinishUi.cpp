@@ -76,9 +76,10 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
     // The arrow turns about its bottom end, which sits at the dial's lower centre.
     Engine::GameObject* pivot =
         UI::Factory::MakeRect(world, "Arrow", r, Placement::Top(320.0f, {10.0f, 10.0f}));
-    // The pointer's hub (painted 0.85 of its half-height below its centre) sits on the turning point.
+    // The pointer's hub (painted 0.85 of its half-height below its centre) sits on the turning point;
+    // upright, its tip stays under the row of zone labels.
     UI::Factory::MakeIcon(world, "Needle", pivot->transform,
-                          Placement::Centered({0.0f, 102.0f}, {240.0f, 240.0f}), UI::Icons::Icon::Pointer);
+                          Placement::Centered({0.0f, 76.5f}, {180.0f, 180.0f}), UI::Icons::Icon::Pointer);
     multiplier->arrow = pivot->transform;
     multiplier->multiplierText =
         UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(380.0f, {600.0f, 100.0f}), "1X",
