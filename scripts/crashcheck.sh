@@ -14,6 +14,7 @@
 # from the second on and the kill comes after up to MM_CRASH_FACTORY_DELAY_MS (default 6000), so kills
 # land during visits while notes reach the player and money is paid into unlocks; the arcade-money
 # rows of the ledger, the unlock index and the unlocks' remaining prices are checked after each of them.
+# They play games of their own (three sessions each, from a fresh directory), so unlocks stay open.
 #
 #   scripts/crashcheck.sh [seconds] [data-dir]      (default 60 s, a fresh temporary directory)
 #
@@ -184,6 +185,29 @@ run_session() {
   fi
 }
 
+# The factory sessions play a game of their own in a data directory of their own, started afresh every
+# factory_round of them, so that their kills keep landing while unlocks are still being paid for (with the
+# factory after every level the last unlock is paid within a few sessions).
+factory_round=3
+factory_games=0
+factory_data=""
+factory_state=""
+factory_level=1
+run_factory_session() {
+  local kept_data="$data" kept_state="$state" kept_level="$level"
+  if [ $((factory_sessions % factory_round)) -eq 0 ]; then
+    factory_games=$((factory_games + 1))
+    factory_data="$work/factory-$factory_games"
+    factory_state="$work/factory-$factory_games.state"
+    factory_level=1
+    mkdir -p "$factory_data" || exit 2
+  fi
+  data="$factory_data" state="$factory_state" level="$factory_level"
+  run_session "$1" factory
+  factory_level="$level"
+  data="$kept_data" state="$kept_state" level="$kept_level"
+}
+
 check_store  # what an existing data directory holds is the starting point
 echo "crashcheck: data in $data; killing autoplay sessions at random for ${seconds}s"
 deadline=$((SECONDS + seconds))
@@ -193,7 +217,7 @@ while [ $SECONDS -lt "$deadline" ]; do
   elif [ $((RANDOM % 4)) -eq 0 ]; then
     run_session $((RANDOM % 200))  # at start-up, while the store opens and the first level builds
   elif [ $((sessions % 2)) -eq 0 ]; then
-    run_session $(((RANDOM * 32768 + RANDOM) % factory_delay_ms)) factory
+    run_factory_session $(((RANDOM * 32768 + RANDOM) % factory_delay_ms))
   else
     run_session $(((RANDOM * 32768 + RANDOM) % max_delay_ms))
   fi
@@ -203,7 +227,7 @@ run_session ""  # a last session that ends by itself plays on what the kills lef
 echo "crashcheck: $sessions sessions ($kills killed, $ended ended by themselves); level reached $level;" \
   "ledger rows $rows kept, $seq written (earn $earned, spend $spent, set $set_rows); gold $gold;" \
   "$violations violation(s)"
-echo "crashcheck: factory: $factory_sessions factory sessions, $visits visits begun, $visit_kills kills" \
+echo "crashcheck: factory: $factory_sessions factory sessions in $factory_games games, $visits visits begun, $visit_kills kills" \
   "during a visit ($paying_kills of them in sessions that paid into unlocks); unlock index $unlock," \
   "$prices unlock prices stored; $arcade_rows arcade-money rows written, $paid of them payments"
 if [ "$violations" -ne 0 ]; then
