@@ -69,13 +69,14 @@ Engine::Transform* MakeColumn(Engine::World& world, const char* name, Engine::Tr
     return column->transform;
 }
 
-// A rewarded offer: a coloured button with its name and a small "AD" badge.
+// A rewarded offer: a coloured button with its name and a small "AD" badge standing on its top-right
+// corner (clear of the name, within the button's width).
 Engine::UI::Button* MakeOffer(Engine::World& world, const char* name, Engine::Transform* parent,
                               const Placement& placement, const char* label, glm::vec4 color) {
     Engine::UI::Button* button = Factory::MakeButton(world, name, parent, placement, label, color);
     Engine::UI::Image* badge = Factory::MakeImage(
         world, "AdBadge", button->transform,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -10.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {-8.0f, -16.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
     Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "AD",
                       {.fontSize = 40.0f, .color = Style::White, .bold = true});
     return button;
