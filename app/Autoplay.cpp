@@ -6,9 +6,9 @@
 #include <deque>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -20,9 +20,9 @@
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Console.h"
-#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/Button.h"
@@ -255,7 +255,8 @@ struct Autoplay::State {
         if (const Game::RunnerUpgradeController* controller = Game::RunnerUpgradeController::Find())
             for (const auto& ref : controller->runnerUpgradeButtons)
                 if (const Game::RunnerUpgradeButton* b = ref.Get(); b && !b->IsMax())
-                    if (r.cheapestUpgrade == 0.0 || b->price < r.cheapestUpgrade) r.cheapestUpgrade = b->price;
+                    if (r.cheapestUpgrade == 0.0 || b->price < r.cheapestUpgrade)
+                        r.cheapestUpgrade = b->price;
     }
 
     /// Closes a full-screen ad as the player does once its close button shows (through the console's
@@ -374,12 +375,14 @@ struct Autoplay::State {
         if (!CanTap()) return;
         if (SpinRoulette()) return;
         if (!upgradeTried && profile.buyCheapest) {
-            upgradeTried = true;
-            if (const int index = CheapestAffordable(); index >= 0 &&
-                                                        Click(kUpgradeButton + std::to_string(index))) {
+            // The cheapest gold pays for, again after each purchase until none is left (the menu takes
+            // three gold purchases a visit).
+            if (const int index = CheapestAffordable();
+                index >= 0 && Click(kUpgradeButton + std::to_string(index))) {
                 ++upgradesBought;
                 return;
             }
+            upgradeTried = true;
         }
         if (!upgradeTried) {
             upgradeTried = true;
@@ -573,7 +576,8 @@ struct Autoplay::State {
     }
 
     /// The profile's human limits on a steering target: an aiming error that drifts, and the reaction
-    /// delay (the finger acts on what was seen `reactionSeconds` ago). The expert's target passes as is.
+    /// delay (the finger acts on what was seen `reactionSeconds` ago, save right after an obstacle hit).
+    /// The expert's target passes as is.
     float Humanise(const Game::PlayerController& pc, float target) {
         const double now = world->time.time;
         if (profile.steeringNoise > 0.0f) {
@@ -584,8 +588,9 @@ struct Autoplay::State {
             target = std::clamp(target + noise, pc.clampLimitMin, pc.clampLimitMax);
         }
         if (profile.reactionSeconds <= 0.0f) return target;
+        // Right after a hit the player has the obstacle in sight already: the fresh aim acts at once.
+        float acted = seen.empty() ? target : pc.Offset();
         seen.emplace_back(now, target);
-        float acted = seen.front().first <= now - profile.reactionSeconds ? seen.front().second : pc.Offset();
         while (!seen.empty() && seen.front().first <= now - profile.reactionSeconds) {
             acted = seen.front().second;
             seen.pop_front();
@@ -599,6 +604,7 @@ struct Autoplay::State {
         if (pc && pc->GetInput() == knockedBack) {
             knockedBack = !knockedBack;
             if (knockedBack) LogKnockBack(*pc);
+            seen.clear();
         }
         if (pc && pc->IsRoadFinished()) roadFinished = true;
         if (!pc || !pc->isActive || pc->IsRoadFinished() || !pc->GetInput()) {

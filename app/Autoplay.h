@@ -71,7 +71,8 @@ struct BotProfile {
     float obstacleLookAhead = 9.0f;
     /// Share of offers at or above the mask's price taken at once, although another customer remains.
     float earlyAcceptShare = 0.0f;
-    /// Buys the cheapest affordable upgrade rather than turning through all six in order.
+    /// Buys the cheapest affordable upgrade, as many as the menu takes a visit, rather than one a visit
+    /// turning through all six in order.
     bool buyCheapest = false;
 
     /// The named profile: "expert" is built in, others come from the list in `resourcePath`. An unknown

@@ -266,12 +266,12 @@ public:
         x += 70;
         for (const auto& [block, rate] : d.blocks) {
             const int right = x + kBlockWidth;
-            _c.Text(right, y, std::to_string(block * 10 + 1) + "-" + std::to_string(block * 10 + 10), kTickSize,
-                    true, kMuted, Align::Right);
+            _c.Text(right, y, std::to_string(block * 10 + 1) + "-" + std::to_string(block * 10 + 10),
+                    kTickSize, true, kMuted, Align::Right);
             _c.Text(right, y + 20, std::to_string(rate.wins) + "/" + std::to_string(rate.attempts), kTextSize,
                     false, kInk, Align::Right);
-            _c.Text(right, y + 40, std::to_string(static_cast<int>(rate.Share() * 100.0 + 0.5)) + " %", kTextSize,
-                    true, kInk, Align::Right);
+            _c.Text(right, y + 40, std::to_string(static_cast<int>(rate.Share() * 100.0 + 0.5)) + " %",
+                    kTextSize, true, kInk, Align::Right);
             x = right;
         }
         y += 66;
@@ -425,7 +425,7 @@ std::vector<PanelSpec> Panels() {
     return {
         {"Mask value at the finish", "mask value", [](const App::LevelReport& r) { return r.mask; }, true,
          true},
-        {"Best offer at the desk (won levels; a lost level shows 0)", "best offer",
+        {"Best offer at the desk (0 for a lost level and a points level, which has no desk)", "best offer",
          [](const App::LevelReport& r) { return r.bestOffer; }, true, true},
         {"Gold held after the level", "gold", [](const App::LevelReport& r) { return r.gold; }, true, false},
         {"Runner upgrade levels (sum of all six)", "upgrade levels",

@@ -81,6 +81,8 @@ std::vector<TargetRow> Targets(const Difficulty& d, const std::string& profile) 
         rows.push_back({"levels won", ">= 95 %", Percent(d.overall.Share()),
                         d.overall.attempts > 0 && d.overall.Share() >= 0.95});
     }
+    // The expert buys one upgrade a visit by design, so its gold says nothing about the prices.
+    if (profile != "casual") return rows;
     std::string where;
     if (d.longestRichRun > 0)
         where = " (seed " + std::to_string(d.richSeed) + ", to level " + std::to_string(d.richLevel) + ")";

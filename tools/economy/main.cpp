@@ -143,14 +143,15 @@ int main(int argc, char** argv) {
     const std::vector<Economy::TargetRow> targets = Economy::Targets(difficulty, profile);
     std::cout << "economy: bot " << profile << "\n";
     for (const auto& [block, rate] : difficulty.blocks)
-        std::cout << "  levels " << block * 10 + 1 << "-" << block * 10 + 10 << ": won " << rate.wins << " of "
-                  << rate.attempts << " (" << static_cast<int>(rate.Share() * 100.0 + 0.5) << " %)\n";
+        std::cout << "  levels " << block * 10 + 1 << "-" << block * 10 + 10 << ": won " << rate.wins
+                  << " of " << rate.attempts << " (" << static_cast<int>(rate.Share() * 100.0 + 0.5)
+                  << " %)\n";
     for (const auto& [cause, count] : difficulty.causes)
         std::cout << "  lost to " << cause << ": " << count << "\n";
     if (difficulty.soldLevels > 0)
-        std::cout << "  mask at the finish " << difficulty.maskSum / difficulty.soldLevels << " against the best offer "
-                  << difficulty.bestOfferSum / difficulty.soldLevels << " (means over " << difficulty.soldLevels
-                  << " won levels)\n";
+        std::cout << "  mask at the finish " << difficulty.maskSum / difficulty.soldLevels
+                  << " against the best offer " << difficulty.bestOfferSum / difficulty.soldLevels
+                  << " (means over " << difficulty.soldLevels << " won levels)\n";
     bool allMet = true;
     for (const Economy::TargetRow& t : targets) {
         std::cout << "  " << (t.met ? "met    " : "NOT MET") << "  " << t.name << ": " << t.figure
