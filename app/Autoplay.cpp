@@ -375,12 +375,19 @@ struct Autoplay::State {
         if (!CanTap()) return;
         if (SpinRoulette()) return;
         if (!upgradeTried && profile.buyCheapest) {
-            // The cheapest gold pays for, again after each purchase until none is left (the menu takes
-            // three gold purchases a visit).
-            if (const int index = CheapestAffordable();
-                index >= 0 && Click(kUpgradeButton + std::to_string(index))) {
-                ++upgradesBought;
-                return;
+            // The cheapest gold pays for, again after each purchase until none is left (a button takes
+            // three gold purchases a visit). A button the menu has not yet refreshed for the gold held
+            // (just back from the factory) is waited for a few taps.
+            if (const Game::RunnerUpgradeButton* b = CheapestAffordable()) {
+                if (b->State() == Game::RunnerUpgradeButton::ButtonState::Gold) {
+                    if (ClickButton(b->button)) {
+                        ++upgradesBought;
+                        return;
+                    }
+                } else if (++upgradeWaits <= 10) {
+                    Tapped();
+                    return;
+                }
             }
             upgradeTried = true;
         }
@@ -399,18 +406,21 @@ struct Autoplay::State {
         if (Click(kStartButton)) BeginLevel();
     }
 
-    /// The upgrade button whose gold price is lowest among those gold pays for now; -1 when none.
-    static int CheapestAffordable() {
+    int upgradeWaits = 0;
+
+    /// The upgrade button with the lowest price among those the gold held pays for and that take another
+    /// gold purchase this visit; null when none.
+    static const Game::RunnerUpgradeButton* CheapestAffordable() {
         const Game::RunnerUpgradeController* controller = Game::RunnerUpgradeController::Find();
-        if (!controller) return -1;
-        int best = -1;
-        float bestPrice = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < controller->runnerUpgradeButtons.size(); ++i) {
-            const Game::RunnerUpgradeButton* b = controller->runnerUpgradeButtons[i].Get();
-            if (b && b->State() == Game::RunnerUpgradeButton::ButtonState::Gold && b->price < bestPrice) {
-                bestPrice = b->price;
-                best = static_cast<int>(i);
-            }
+        if (!controller) return nullptr;
+        const Game::RunnerUpgradeButton* best = nullptr;
+        for (const auto& ref : controller->runnerUpgradeButtons) {
+            const Game::RunnerUpgradeButton* b = ref.Get();
+            if (!b || b->IsMax() || b->upgradeCount >= Game::RunnerUpgradeButton::kMaxGoldPurchases ||
+                !Casual::Scripts::CurrencySaveController::HasCurrencyAmount(Game::CurrencyType::Gold,
+                                                                            b->price))
+                continue;
+            if (!best || b->price < best->price) best = b;
         }
         return best;
     }
@@ -423,6 +433,7 @@ struct Autoplay::State {
         if (s.contains("levelId") && s["levelId"].is_number_integer())
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
+        upgradeWaits = 0;
         seen.clear();
         judgedCustomer = -1;
         misread.clear();

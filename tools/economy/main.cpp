@@ -1,7 +1,7 @@
 // economy: lets the autoplay bot play N levels headless for several seeds and writes the economy of each
-// run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, then three
-// titled charts over the level counter: the mask's price at the finish, the gold held, the sum of the
-// runner upgrade levels; one line per seed, named in each chart's legend).
+// run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, the difficulty
+// and targets, then four titled charts over the level counter: the mask's price at the finish, the best
+// offer, the gold held, the sum of the runner upgrade levels; one line per seed, named in each legend).
 //
 // It also prints the difficulty the chosen bot profile met: win rate per block of ten levels, why levels
 // were lost, the mask's price at the finish against the best offer, and each target with whether it holds.
@@ -166,6 +166,6 @@ int main(int argc, char** argv) {
     std::cout
         << "economy: " << rowCount << " levels over " << seeds.size() << " seeds -> "
         << (out / "economy.csv").string() << ", " << (out / "economy.png").string()
-        << " (charts top to bottom: mask at the finish, gold held, upgrade levels; one colour per seed)\n";
+        << " (difficulty and targets, then charts top to bottom: mask at the finish, best offer, gold held, upgrade levels; one colour per seed)\n";
     return failures ? 1 : 0;
 }
