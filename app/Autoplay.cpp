@@ -1,5 +1,10 @@
 #include "app/Autoplay.h"
 
+#include "engine/store/PreferenceStore.h"
+#include "game/PlayerPrefKeys.h"
+
+#include "meta/CurrencySaveController.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +14,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -467,6 +475,18 @@ struct Autoplay::State {
             }
     }
 
+    /// The shown panel of type T (null while none is active), found by a scene scan once and then
+    /// kept until it is destroyed or hidden.
+    template <class T>
+    T* ShownPanel() {
+        Engine::Ref<Engine::Component>& ref = panelRefs[std::type_index(typeid(T))];
+        if (auto* p = static_cast<T*>(ref.Get()); p && p->gameObject->ActiveInHierarchy()) return p;
+        T* p = world->FindObjectOfType<T>();
+        ref = p;
+        return p;
+    }
+    std::unordered_map<std::type_index, Engine::Ref<Engine::Component>> panelRefs;
+
     /// The runner of the built level (null while none); a new runner refreshes the level's cache.
     Game::PlayerController* Runner() {
         if (Game::PlayerController* pc = runnerRef.Get()) return pc;
@@ -679,7 +699,7 @@ struct Autoplay::State {
     void Offer() {
         if (!CanTap()) return;
         const Game::FinishController* finish = Finish();
-        const UI::Panels::FinishPanel* panel = world->FindObjectOfType<UI::Panels::FinishPanel>();
+        const UI::Panels::FinishPanel* panel = ShownPanel<UI::Panels::FinishPanel>();
         if (!finish || !panel) return;
         const int index = finish->CustomerIndex();
         if (index < 0 || index >= static_cast<int>(finish->customers.size())) return;
@@ -713,6 +733,10 @@ struct Autoplay::State {
             current.cause = !roadFinished ? "obstacle" : pointsLevel ? "value too low" : "no offer accepted";
         }
         FillUpgrades(current);
+        current.arcadeMoney =
+            Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::ArcadeMoney);
+        current.unlockIndex =
+            Game::PlayerPrefKeys::Store().GetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 0);
         out << current.ToJsonLine() << '\n';
         out.flush();
         inLevel = false;
@@ -830,13 +854,13 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                     if (reported >= _options.levels) return 0;
                 }
                 if (s.CanTap())
-                    if (auto* panel = world.FindObjectOfType<UI::Panels::FinishFailPanel>())
+                    if (auto* panel = s.ShownPanel<UI::Panels::FinishFailPanel>())
                         s.ClickButton(panel->retryButton) || s.ClickButton(panel->passButton);
                 break;
             case GameState::ShopRestoration:
                 s.LiftFinger();
                 if (!s.CanTap()) break;
-                if (auto* panel = world.FindObjectOfType<Meta::ShopRenovationPanel>()) {
+                if (auto* panel = s.ShownPanel<Meta::ShopRenovationPanel>()) {
                     if (!s.renovationOptionTaken) {
                         for (const auto& option : panel->buttons)
                             if (const Meta::ShopRenovationButton* b = option.Get())
@@ -855,7 +879,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 // Once a visit, the skin selection first when a skin can be bought or earned.
                 if (s.OpenSkins()) break;
                 if (s.arcade->Step() && s.CanTap())
-                    if (auto* panel = world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
+                    if (auto* panel = s.ShownPanel<ArcadeIdle::Scripts::ArcadeGameplayPanel>())
                         s.ClickButton(panel->nextLevel);
                 break;
             case GameState::SkinSelection:
@@ -865,7 +889,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             case GameState::NoConnection:
                 s.LiftFinger();
                 if (s.CanTap())
-                    if (auto* panel = world.FindObjectOfType<UI::Panels::NoConnectionPanel>())
+                    if (auto* panel = s.ShownPanel<UI::Panels::NoConnectionPanel>())
                         s.ClickButton(panel->retryConnectionButton);
                 break;
             default:

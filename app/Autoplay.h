@@ -51,6 +51,10 @@ struct LevelReport {
     double cheapestUpgrade = 0.0;
     /// Runner upgrade levels when the level ended, indexed by RunnerUpgradeType.
     std::array<int, 6> upgrades{};
+    /// The factory's arcade money held when the level ended (for the economy report; not in the line).
+    double arcadeMoney = 0.0;
+    /// Unlocks opened in the factory when the level ended (for the economy report; not in the line).
+    int unlockIndex = 0;
 
     /// The report line: {"level","levelId","result","cause","mask","offer","bestOffer","gold","time"} on
     /// one line ("cause" only for a lost level).

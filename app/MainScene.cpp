@@ -44,6 +44,7 @@
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
 #include "runner/play/MaskCollectionObjects.h"
+#include "runner/play/ParticlePoolController.h"
 #include "runner/play/PlayerController.h"
 #include "runner/play/RunnerSettings.h"
 #include "runner/play/RunnerUpgradeButton.h"
@@ -100,6 +101,8 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The mask collections (which pick the environment), the hand pointer and the unlock bar over the runner.
     Game::BuildMaskCollectionObjects(world, gameplay);
     Runner::CameraObjects cameras = Runner::BuildCameraObjects(world, gameplay);
+    // The pooled bursts of gates, pickups, hits and mask levels, and the hit's red flash.
+    Game::ParticlePoolController::Create(world, gameplay);
     Engine::Ref<Game::CameraController> cameraController(cameras.cameraController);
     Game::PlayerController::setCameraTarget = [cameraController](Engine::Transform* target) {
         if (Game::CameraController* c = cameraController.Get()) c->SetCameraTargets(target);

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/store/StoreService.h"
@@ -96,7 +97,11 @@ bool Runtime::Boot() {
         }
         _recorder->Attach(world, ContentVersion(world.Get<Engine::Assets>().Root()));
     }
-    return BuildMainScene(world, _options);
+    if (!BuildMainScene(world, _options)) return false;
+    // A link the game needs that the scene builders left empty is their fault: name each one.
+    for (const std::string& missing : Engine::MissingReferences(world))
+        Engine::Log::Error("Unconnected reference: ", missing);
+    return true;
 }
 
 void Runtime::RegisterRecordCommand() {

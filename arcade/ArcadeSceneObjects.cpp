@@ -17,6 +17,7 @@
 #include "arcade/VirtualJoystick.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/unlocks/ArcadeMoney.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -235,7 +236,10 @@ void RegisterJoystickCommand(Engine::World& world) {
 
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
-        "arcade", "arcade: the factory's visit state, piles, machines, porters and the player's carried pile",
+        "arcade",
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
+        "earning "
+        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
@@ -293,6 +297,16 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     for (Engine::UI::Button* b : {panel->zoomButton.Get(), panel->skinSelectionButton.Get()})
         if (auto* label = b->transform->Find("Label"))
             if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
+    // The arcade money held, at the top between the zoom button and the free-gold offer.
+    const Placement topCentre{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -330.0f}, {300.0f, 110.0f}};
+    UI::Factory::TextLook moneyLook;
+    moneyLook.fontSize = UI::Style::HeadingSize;
+    moneyLook.bold = true;
+    moneyLook.color = {0.247f, 0.682f, 0.416f, 1.0f};
+    moneyLook.outlineWidth = 0.12f;
+    Engine::UI::Text* money =
+        UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
+    money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

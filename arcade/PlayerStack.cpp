@@ -9,9 +9,9 @@
 #include "arcade/PlayerData.h"
 #include "arcade/TutorialEventManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/EventManager.h"
 #include "meta/CurrencySaveController.h"
@@ -196,7 +196,7 @@ void PlayerStack::CollectMoney(Collectable* note) {
     };
     auto flight = std::make_shared<Flight>();
     flight->note = Engine::Ref<Collectable>(note);
-    flight->factor = Engine::Random::Range(0.7f, 0.9f);
+    flight->factor = GetWorld().random.Range(0.7f, 0.9f);
     Engine::Ref<PlayerStack> self(this);
     auto arrive = [flight, self] {
         if (flight->arrived) return;
@@ -240,16 +240,16 @@ void PlayerStack::SendMoney(Engine::Transform* target, float amount) {
     if (!note) return;
     Engine::Transform* anchor = Anchor();
     Engine::Transform* t = note->transform;
-    t->SetPosition(anchor->Position() + anchor->Right() * Engine::Random::Range(-0.5f, 0.5f));
+    t->SetPosition(anchor->Position() + anchor->Right() * GetWorld().random.Range(-0.5f, 0.5f));
     note->DisableCollider();
     t->SetParent(anchor, true);
     t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    t->Rotate(glm::vec3(Engine::Random::Range(rotationXRange.x, rotationXRange.y),
-                        Engine::Random::Range(rotationYRange.x, rotationYRange.y), 0.0f));
-    auto velocity =
-        std::make_shared<glm::vec3>(t->Forward() * throwForceMultiplier * Engine::Random::Range(0.7f, 1.1f));
-    const float fall = throwGravity * Engine::Random::Range(1.0f, 1.25f);
-    const glm::vec3 spin = Engine::Random::OnUnitSphere();
+    t->Rotate(glm::vec3(GetWorld().random.Range(rotationXRange.x, rotationXRange.y),
+                        GetWorld().random.Range(rotationYRange.x, rotationYRange.y), 0.0f));
+    auto velocity = std::make_shared<glm::vec3>(t->Forward() * throwForceMultiplier *
+                                                GetWorld().random.Range(0.7f, 1.1f));
+    const float fall = throwGravity * GetWorld().random.Range(1.0f, 1.25f);
+    const glm::vec3 spin = GetWorld().random.OnUnitSphere();
     t->SetParent(nullptr, true);
     const float distance = glm::distance(t->Position(), target->Position());
     t->SetParent(target, true);

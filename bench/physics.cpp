@@ -1,5 +1,6 @@
 // Cost of the physics step (broad phase, narrow phase, contact bookkeeping and dispatch) with hundreds
-// of moving colliders, of a character mover's move among static solids, and of a raycast.
+// of moving colliders, of thrown notes in flight, of a character mover's move among static solids, and of
+// a raycast.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,54 @@ void BM_PhysicsStepCrowded(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(physics.ContactCount());
 }
 BENCHMARK(BM_PhysicsStepCrowded)->Unit(benchmark::kMicrosecond);
+
+// Thrown notes in flight (goal: 400 under 0.3 ms a step): trigger boxes on the notes' layer, whose row of
+// the collision matrix lets them meet only the gates' and money boxes' layers, flying in a stream up a
+// road of 60 static solid pieces with 12 gate triggers and 4 money boxes, as the runner throws them.
+void BM_PhysicsStepNotes(benchmark::State& state) {
+    constexpr int kNoteLayer = 18, kGateLayer = 10, kMoneyBoxLayer = 19, kRoadLayer = 0;
+    Engine::World world;
+    auto& physics = world.Get<Engine::PhysicsWorld>();
+    for (int layer = 0; layer < 32; ++layer)
+        physics.IgnoreLayerCollision(kNoteLayer, layer, layer != kGateLayer && layer != kMoneyBoxLayer);
+    auto add = [&](const char* name, int layer, glm::vec3 at, glm::vec3 size, bool trigger) {
+        Engine::GameObject* go = world.CreateGameObject(name);
+        go->SetLayer(layer);
+        go->transform->SetPosition(at);
+        auto* box = go->AddComponent<Engine::BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        go->AddComponent<ContactCounter>();
+        return go->transform;
+    };
+    for (int i = 0; i < 60; ++i)
+        add("Road", kRoadLayer, {0.0f, -0.5f, i * 10.0f + 5.0f}, {8.0f, 1.0f, 10.0f}, false);
+    for (int i = 0; i < 12; ++i)
+        add("Gate", kGateLayer, {i % 2 ? 2.0f : -2.0f, 1.5f, 40.0f + i * 40.0f}, {3.8f, 3.0f, 0.3f}, true);
+    for (int i = 0; i < 4; ++i)
+        add("MoneyBox", kMoneyBoxLayer, {0.0f, 1.0f, 100.0f + i * 120.0f}, {2.0f, 2.0f, 2.0f}, true);
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Moving> notes;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> x(-0.5f, 0.5f), phase(0.0f, 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 base(x(rng), 1.2f, 0.0f);
+        notes.push_back({add("Note", kNoteLayer, base, {0.6f, 0.3f, 0.4f}, true), base, phase(rng)});
+    }
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        // A stream: each note is somewhere along its 24 m flight ahead of the runner.
+        const float runner = std::fmod(t * 8.0f, 560.0f);
+        for (const Moving& m : notes)
+            m.transform->SetPosition(m.base +
+                                     glm::vec3(0.0f, 0.0f, runner + std::fmod(m.phase + t, 1.0f) * 24.0f));
+        physics.Step();
+    }
+    state.counters["contacts"] = static_cast<double>(physics.ContactCount());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepNotes)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterMove(benchmark::State& state) {
     Engine::World world;

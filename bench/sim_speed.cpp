@@ -1,9 +1,9 @@
 // Headless simulation speed of whole runner levels: the autoplay bot plays levels through the game's
 // own inputs in fixed 1/60 s frames, and the figure is simulated seconds per wall second (goal: at least
-// 1,000 times real time). The game boots and leaves its intro outside the timing. A second case runs a
-// level with no bot at all (PLAY tapped, the finger held still, 180 s of frames: the road, then the
-// finish, which waits for its offer taps) to separate the game's own frame cost from the bot's
-// per-frame scene queries.
+// 2,500 times real time, from a fresh save and from level 251). The game boots and leaves its intro
+// outside the timing. A second case runs a level with no bot at all (PLAY tapped, the finger held still,
+// 180 s of frames: the road, then the finish, which waits for its offer taps) to separate the game's own
+// frame cost from the bot's per-frame scene queries.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/Runtime.h"
@@ -22,11 +23,19 @@
 
 namespace {
 
+// Argument: the level counter the bot starts from (1: a fresh save; 251: a save 250 levels on, whose
+// levels are the long generated ones).
 void BM_AutoplayLevel(benchmark::State& state) {
     auto booted = BenchGame::BootToMenu("mm-bench-sim-speed", &state);
     if (!booted) return;
     App::Runtime& runtime = *booted;
     Engine::World& world = runtime.GetWorld();
+    if (state.range(0) > 1 &&
+        runtime.Execute("debug goto " + std::to_string(state.range(0))).find("\"ok\":true") ==
+            std::string::npos) {
+        state.SkipWithError("the level counter could not be set");
+        return;
+    }
 
     double simulated = 0.0, gameSeconds = 0.0, wall = 0.0;
     int levels = 0, wins = 0;
@@ -53,7 +62,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["s_per_level"] = levels ? simulated / levels : 0.0;
     state.counters["wins"] = wins;
 }
-BENCHMARK(BM_AutoplayLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AutoplayLevel)->ArgName("from")->Arg(1)->Arg(251)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 constexpr double kRoadLimit = 180.0;  // simulated seconds: without taps the finish never ends the level
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -24,8 +25,8 @@ MM_STATIC_RESET(GameManager::Instance);
 
 MM_REFLECT(GameManager, "GameManager") {
     type.Base<Engine::Component>()
-        .Field("gameplayController", &GameManager::gameplayController)
-        .Field("tavlinSDKManager", &GameManager::tavlinSDKManager)
+        .Field("gameplayController", &GameManager::gameplayController, Engine::FieldRequired)
+        .Field("tavlinSDKManager", &GameManager::tavlinSDKManager, Engine::FieldRequired)
         .Field("arcadeSceneController", &GameManager::arcadeSceneController)
         .Field("handActive", &GameManager::handActive);
 }
@@ -115,7 +116,9 @@ void GameManager::CheckConnectionAndStartGameplay() {
         if (_currentGameState == GameState::NoConnection) {
             ChangeCurrentGameState(GameState::Menu);
         } else if (_currentGameState == GameState::Menu) {
-            if (GameplayController* controller = gameplayController.Get()) controller->StartGameplay();
+            if (GameplayController* controller =
+                    Engine::RequiredLink(gameplayController, *this, "GameManager.gameplayController"))
+                controller->StartGameplay();
             if (TavlinSDKManagerBase* ads = tavlinSDKManager.Get()) ads->ShowBanner();
             ChangeCurrentGameState(GameState::Gameplay);
         }
@@ -133,7 +136,9 @@ bool GameManager::IsGameplayUnderWay() {
 }
 
 void GameManager::StartGameplay() {
-    if (GameplayController* controller = gameplayController.Get()) controller->StartGameplay();
+    if (GameplayController* controller =
+            Engine::RequiredLink(gameplayController, *this, "GameManager.gameplayController"))
+        controller->StartGameplay();
     ChangeCurrentGameState(GameState::Gameplay);
 }
 
@@ -219,7 +224,8 @@ void GameManager::SetArcadeObjectActive(bool active) {
 }
 
 void GameManager::SetRunnerCameraActive(bool active) {
-    if (GameplayController* c = gameplayController.Get())
+    if (GameplayController* c =
+            Engine::RequiredLink(gameplayController, *this, "GameManager.gameplayController"))
         if (CameraControllerBase* camera = c->cameraController.Get()) camera->SetActive(active);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/Haptics.h"
@@ -17,8 +18,8 @@ namespace Game {
 MM_REFLECT(GameplayController, "GameplayController") {
     type.Base<Engine::Component>()
         .Field("levelType", &GameplayController::levelType)
-        .Field("levelController", &GameplayController::levelController)
-        .Field("cameraController", &GameplayController::cameraController)
+        .Field("levelController", &GameplayController::levelController, Engine::FieldRequired)
+        .Field("cameraController", &GameplayController::cameraController, Engine::FieldRequired)
         .Field("playerRankSystem", &GameplayController::playerRankSystem)
         .Field("sceneLevelController", &GameplayController::sceneLevelController)
         .Field("skinSelectionSceneController", &GameplayController::skinSelectionSceneController)
@@ -45,10 +46,14 @@ void GameplayController::StartGameplay() {
     GetWorld().Get<Engine::Analytics>().ProgressionEvent(Engine::ProgressionStatus::Start, LevelText());
 }
 
+LevelControllerBase* GameplayController::Levels() const {
+    return Engine::RequiredLink(levelController, *this, "GameplayController.levelController");
+}
+
 void GameplayController::AdvanceLevel() {
     switch (levelType) {
         case LevelType::Runner:
-            if (LevelControllerBase* c = levelController.Get()) c->IncreaseLevel(false);
+            if (LevelControllerBase* c = Levels()) c->IncreaseLevel(false);
             break;
         case LevelType::Scene:
             if (SceneLevelControllerBase* c = sceneLevelController.Get()) c->IncreaseLevel();
@@ -82,7 +87,7 @@ void GameplayController::NextLevel() {
     if (CameraControllerBase* camera = cameraController.Get()) camera->ActivateStartCamera();
     switch (levelType) {
         case LevelType::Runner:
-            if (LevelControllerBase* c = levelController.Get()) c->PrepareNewLevel();
+            if (LevelControllerBase* c = Levels()) c->PrepareNewLevel();
             break;
         case LevelType::Scene:
             if (SceneLevelControllerBase* c = sceneLevelController.Get()) c->PrepareNewLevel({});
@@ -102,7 +107,7 @@ void GameplayController::RestartLevel() {
 void GameplayController::PrevLevel() {
     switch (levelType) {
         case LevelType::Runner:
-            if (LevelControllerBase* c = levelController.Get()) c->DecreaseLevel();
+            if (LevelControllerBase* c = Levels()) c->DecreaseLevel();
             break;
         case LevelType::Scene:
             if (SceneLevelControllerBase* c = sceneLevelController.Get()) c->DecreaseLevel();
@@ -119,7 +124,7 @@ void GameplayController::GotoLevel(int value) {
     Save::LevelSaveData::SetLevel(value);
     switch (levelType) {
         case LevelType::Runner:
-            if (LevelControllerBase* c = levelController.Get()) c->CalculateCurrentLevelIndex();
+            if (LevelControllerBase* c = Levels()) c->CalculateCurrentLevelIndex();
             break;
         case LevelType::Scene:
             if (SceneLevelControllerBase* c = sceneLevelController.Get()) c->CalculateCurrentLevelIndex();
@@ -145,7 +150,7 @@ void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback)
 
 std::optional<int> GameplayController::ActiveLevelId() const {
     if (levelType != LevelType::Runner) return std::nullopt;
-    if (LevelControllerBase* c = levelController.Get()) return c->ActiveLevelId();
+    if (LevelControllerBase* c = Levels()) return c->ActiveLevelId();
     return std::nullopt;
 }
 

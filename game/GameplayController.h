@@ -88,6 +88,8 @@ public:
 
 private:
     void AdvanceLevel();
+    /// The runner level controller, or null after an error line when nothing connected it.
+    LevelControllerBase* Levels() const;
 
     bool _isActive = false;
 };

@@ -1,5 +1,7 @@
 #include "game/LevelList.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 namespace Game {
@@ -25,6 +27,31 @@ void ParseLevelList(std::string_view rawLevels, std::vector<int>& list) {
         if (comma == std::string_view::npos) break;
         rest = rest.substr(comma + 1);
     }
+}
+
+namespace {
+bool PastTheOrder(int level, const LevelOrderSizes& sizes) {
+    return sizes.randomActive && level >= sizes.ordered;
+}
+int Draw(const LevelOrderSizes& sizes, Engine::RandomSource& random) {
+    return random.Range(0, sizes.repeating);
+}
+}  // namespace
+
+void LevelOrderPosition::Place(int level, const LevelOrderSizes& sizes, Engine::RandomSource& random) {
+    isRandom = PastTheOrder(level, sizes);
+    index = isRandom ? Draw(sizes, random) : WrapIndex(level - 1, sizes.ordered);
+}
+
+void LevelOrderPosition::Advance(int level, const LevelOrderSizes& sizes, Engine::RandomSource& random) {
+    isRandom = PastTheOrder(level, sizes);
+    index = isRandom ? Draw(sizes, random) : WrapIndex(index + 1, sizes.ordered);
+}
+
+void LevelOrderPosition::StepBack(int level, const LevelOrderSizes& sizes, Engine::RandomSource& random) {
+    index = std::max(index - 1, 0);
+    isRandom = PastTheOrder(level, sizes);
+    if (isRandom) index = Draw(sizes, random);
 }
 
 }  // namespace Game

@@ -9,7 +9,6 @@
 #include "engine/store/StoreService.h"
 #include "game/EventLog.h"
 #include "game/GameplayController.h"
-#include "game/LevelOrderController.h"
 #include "game/LevelSaveData.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfig.h"
@@ -52,12 +51,8 @@ FlowObjects BuildFlowObjects(Engine::World& world, const FlowSceneOptions& optio
     auto* config = remote->AddComponent<TavlinSDK::RemoteConfig>();
     config->remoteConfigValues = values;
 
-    flow.levelController =
-        world.CreateGameObject("LevelController", main)->AddComponent<LevelOrderController>();
-
     flow.gameplayController =
         world.CreateGameObject("GameplayController", main)->AddComponent<GameplayController>();
-    flow.gameplayController->levelController = flow.levelController;
 
     flow.gameManager = world.CreateGameObject("GameManager", main)->AddComponent<GameManager>();
     flow.gameManager->gameplayController = flow.gameplayController;

@@ -5,7 +5,6 @@
 // Objects, in creation order (the save manager first, so that no saveable component misses its load):
 //   "SaveManager"           Save::SaveManager
 //   "RemoteConfig"          TavlinSDK::RemoteConfigValues + TavlinSDK::RemoteConfig (starts fetching)
-//   "LevelController"       Game::LevelOrderController (until the runner's level controller replaces it)
 //   "GameplayController"    Game::GameplayController
 //   "GameManager"           Game::GameManager
 // The scenes "ArcadeIdle Gameplay" and "SkinSelection" get empty builders unless one is installed
@@ -34,7 +33,6 @@ class SaveManager;
 namespace Game {
 
 class GameplayController;
-class LevelOrderController;
 
 /// What BuildFlowObjects takes from the scene data.
 struct FlowSceneOptions {
@@ -47,7 +45,6 @@ struct FlowSceneOptions {
 /// The objects BuildFlowObjects created.
 struct FlowObjects {
     Save::SaveManager* saveManager = nullptr;
-    LevelOrderController* levelController = nullptr;
     GameplayController* gameplayController = nullptr;
     GameManager* gameManager = nullptr;
     std::shared_ptr<const GameSettings> settings;

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/store/StoreService.h"
@@ -33,9 +32,16 @@ DateTime DaysAgo(int days) {
 
 }  // namespace
 
+namespace {
+// Where preferences go while no World is alive; it is dropped with the next World's end like every
+// other piece of process-wide state.
+std::unique_ptr<Engine::Store> g_noWorldStore;
+MM_STATIC_RESET(g_noWorldStore);
+}  // namespace
+
 Engine::PreferenceStore& PlayerPrefKeys::Store() {
     if (Engine::World* world = Engine::World::Current()) return world->Get<Engine::StoreService>().Prefs();
-    static std::unique_ptr<Engine::Store> fallback;
+    std::unique_ptr<Engine::Store>& fallback = g_noWorldStore;
     if (!fallback) {
         Engine::Log::Error(
             "PlayerPrefKeys: no World is alive; preferences go to a temporary in-memory store");
@@ -274,9 +280,13 @@ void PlayerPrefKeys::SetUserId(std::string_view id) {
 
 std::string PlayerPrefKeys::GetRandomID() {
     static constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // The World's source keeps seeded runs repeatable; with no World alive the id is still random.
+    Engine::World* world = Engine::World::Current();
+    Engine::RandomSource unseeded(std::random_device{}());
+    Engine::RandomSource& random = world ? world->random : unseeded;
     std::string id = mediationCountryCode;
     for (int i = 0; i < 16; ++i)
-        id += kAlphabet[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(kAlphabet.size())))];
+        id += kAlphabet[static_cast<size_t>(random.Range(0, static_cast<int>(kAlphabet.size())))];
     return id;
 }
 

@@ -163,6 +163,7 @@ void CurrencyController::FlyIcons(glm::vec2 viewportPosition, int count) {
         // A rectangle takes over moves of its Transform only once it has been synced.
         if (auto* iconRect = icon->GetComponent<Engine::UI::RectTransform>()) iconRect->SyncHierarchy();
         t->SetLocalPosition(glm::vec3(start, 0.0f));
+        t->SetLocalEulerAngles(glm::vec3(0.0f));
 
         const glm::vec2 spread = world.random.InsideUnitCircle() * moveData.spawnRange;
         const glm::vec3 endScale = t->LocalScale() * IconEndScale;
@@ -176,6 +177,10 @@ void CurrencyController::FlyIcons(glm::vec2 viewportPosition, int count) {
         flight.Append(
             Engine::DOLocalMove(t, glm::vec3(0.0f), moveData.UIMoveDurtaion).SetEase(Engine::Ease::InCubic));
         flight.Insert(0.0f, Engine::DOScale(t, endScale, moveData.scaleDuration).SetEase(scaleEase));
+        // The coin turns about its upright axis as it flies, showing its face and its edge.
+        flight.Insert(0.0f, Engine::DOLocalRotate(t, {0.0f, IconSpinTurns * 360.0f, 0.0f}, arrival,
+                                                  Engine::RotateMode::FastBeyond360)
+                                .SetEase(Engine::Ease::Linear));
         flight.InsertCallback(arrival, [poolRef, iconRef] {
             Engine::GameObject* arrived = iconRef.Get();
             if (!arrived) return;

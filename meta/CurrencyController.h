@@ -49,6 +49,8 @@ public:
     static constexpr float IconStartInterval = 0.01f;
     /// Icons shrink to this fraction of their size on the way.
     static constexpr float IconEndScale = 0.4f;
+    /// Full turns a flying icon makes about its upright axis on the way.
+    static constexpr float IconSpinTurns = 2.0f;
 
     // Serialised fields.
     /// Shows the amount in the short number form.

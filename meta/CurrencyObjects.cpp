@@ -19,6 +19,7 @@
 #include "game/GameTypes.h"
 #include "meta/CurrencyController.h"
 #include "meta/CurrencySaveController.h"
+#include "ui/Icons.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/UiFactory.h"
@@ -49,15 +50,13 @@ constexpr int kPrewarmedIcons = 10;
 constexpr glm::vec4 kBoxColor{0.0f, 0.0f, 0.0f, 0.45f};
 
 struct IconLook {
-    glm::vec4 color;
-    Image::Shape shape;
+    UI::Icons::Icon picture;
     glm::vec2 size;
-    float degrees = 0.0f;  // about the screen's normal
 };
 
-const IconLook kCoin{UI::Style::Gold, Image::Shape::Circle, {72.0f, 72.0f}};
-const IconLook kGem{{0.35f, 0.85f, 1.0f, 1.0f}, Image::Shape::Rectangle, {52.0f, 52.0f}, 45.0f};
-const IconLook kNote{{0.36f, 0.78f, 0.36f, 1.0f}, Image::Shape::RoundedRectangle, {80.0f, 52.0f}};
+const IconLook kCoin{UI::Icons::Icon::Coin, {80.0f, 80.0f}};
+const IconLook kGem{UI::Icons::Icon::Gem, {76.0f, 76.0f}};
+const IconLook kNote{UI::Icons::Icon::Note, {88.0f, 88.0f}};
 
 GameObject* MakeUi(Engine::World& world, const std::string& name, Engine::Transform* parent, glm::vec2 anchor,
                    glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
@@ -81,9 +80,9 @@ Image* AddImage(GameObject& go, glm::vec4 color, Image::Shape shape) {
 Image* MakeIcon(Engine::World& world, const std::string& name, Engine::Transform* parent,
                 const IconLook& look) {
     GameObject* go = MakeUi(world, name, parent, {0.0f, 0.5f}, {0.5f, 0.5f}, {kIconCentre, 0.0f}, look.size);
-    if (look.degrees != 0.0f) go->transform->SetLocalEulerAngles({0.0f, 0.0f, look.degrees});
-    Image* image = AddImage(*go, look.color, look.shape);
-    image->cornerRadius = 10.0f;
+    Image* image = AddImage(*go, UI::Style::White, Image::Shape::Rectangle);
+    image->sprite = UI::Icons::Get(world, look.picture);
+    image->preserveAspect = true;
     return image;
 }
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
   fonts-dejavu-core
+  fonts-comfortaa
 )
 
 missing=()

@@ -92,7 +92,23 @@ Panels::LoadingPanel* MakeLoading(Engine::World& world, Engine::Transform* canva
     auto* panel = MakePanel<Panels::LoadingPanel>(world, "LoadingPanel", canvas);
     Engine::Transform* root = panel->transform;
     MakeBackdrop(world, root, Style::DeepTeal);
-    Factory::MakeEmblem(world, root, {0.0f, 360.0f}, 420.0f);
+    // The mask floats and sways while the game loads, and a gleam sweeps over it and the bar.
+    Engine::GameObject* emblem = Factory::MakeEmblem(world, root, {0.0f, 360.0f}, 420.0f);
+    Engine::DOLocalMoveY(emblem->transform, emblem->transform->LocalPosition().y + 36.0f, 1.1f)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetLoops(-1, Engine::LoopType::Yoyo);
+    emblem->transform->SetLocalEulerAngles({0.0f, 0.0f, -4.0f});
+    Engine::DOLocalRotate(emblem->transform, {0.0f, 0.0f, 4.0f}, 1.7f)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetLoops(-1, Engine::LoopType::Yoyo);
+    if (Engine::Transform* band = emblem->transform->Find("Band"))
+        if (auto* image = band->gameObject->GetComponent<Engine::UI::Image>()) {
+            auto* gleam = image->gameObject->AddComponent<ShineEffect>();
+            gleam->shineAnimationType = ShineEffect::ShineAnimationType::OnEnableLoop;
+            gleam->shineSpeed = 0.6f;
+            gleam->shineWidth = 0.2f;
+            gleam->shinePower = 0.45f;
+        }
     Factory::MakeText(world, "Title", root, Placement::Centered({0.0f, 80.0f}, {960.0f, 160.0f}),
                       "MASK MARKET",
                       {.fontSize = 120.0f, .color = Style::Gold, .bold = true, .outlineWidth = 4.0f});
@@ -105,6 +121,11 @@ Panels::LoadingPanel* MakeLoading(Engine::World& world, Engine::Transform* canva
     Engine::UI::RectTransform::Of(*fillArea)->sizeDelta = {-16.0f, -16.0f};
     Engine::UI::Image* fill =
         Factory::MakeImage(world, "Fill", fillArea->transform, Placement::Stretch(), Style::Gold, 24.0f);
+    auto* barShine = fill->gameObject->AddComponent<ShineEffect>();
+    barShine->shineAnimationType = ShineEffect::ShineAnimationType::OnEnableLoop;
+    barShine->shineSpeed = 0.8f;
+    barShine->shineWidth = 0.25f;
+    barShine->shinePower = 0.5f;
     auto* slider = track->gameObject->AddComponent<Engine::UI::Slider>();
     slider->fillRect = Engine::UI::RectTransform::Of(*fill->gameObject);
     slider->interactable = false;
@@ -228,7 +249,14 @@ AudioController* MakeAudioController(Engine::World& world) {
         float volume;
         float window;
     };
-    // Frequent sounds get a short window so that bursts do not stack into noise.
+    // The mix: every effect's level is its volume here times kEffectsGain. The loudest sounds that can
+    // meet (a gate, a note thrown and a note hitting, over the music at its 0.1; or the sale and its
+    // landing coins) sum to below full scale at the clips' generated peaks (0.5 to 0.9), so the mixer
+    // never clips. Frequent sounds get a short window so that bursts do not stack into noise. Each
+    // effect of the game is heard through one of these kinds: a gate pass (GatePositive/GateNegative),
+    // a pickup and the sale's landing coins (MoneyCollect), a hit (ObstacleHit), a mask level
+    // (MaskLvlUp/MaskLvlDown), the sale (MaskSold) and the win with its confetti (Success).
+    constexpr float kEffectsGain = 0.65f;
     const Sound sounds[] = {
         {AudioType::ButtonClick, "Sounds/click", 0.8f, 0.0f},
         {AudioType::PanelOpen, "Sounds/panel_open", 0.7f, 0.0f},
@@ -251,13 +279,13 @@ AudioController* MakeAudioController(Engine::World& world) {
     auto* controller = go->AddComponent<AudioController>();
     for (const Sound& s : sounds)
         controller->audioInfos[s.type] = {
-            .audioClip = Clip(world, s.path), .volume = s.volume, .window = s.window};
+            .audioClip = Clip(world, s.path), .volume = s.volume * kEffectsGain, .window = s.window};
     for (const char* step : {"Sounds/footstep_1", "Sounds/footstep_2", "Sounds/footstep_3",
                              "Sounds/footstep_4", "Sounds/footstep_5"})
         controller->footstepClips.push_back(Clip(world, step));
     Engine::GameObject* footsteps = world.CreateGameObject("Footsteps", go->transform);
     auto* footstepSource = footsteps->AddComponent<Engine::AudioSource>();
-    footstepSource->volume = 0.5f;
+    footstepSource->volume = 0.5f * kEffectsGain;
     controller->audioSourceFootstep = footstepSource;
     controller->testAudioSource =
         world.CreateGameObject("Test", go->transform)->AddComponent<Engine::AudioSource>();

@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/EventManager.h"
+#include "game/PlayerPrefKeys.h"
 #include "ui/FadePanel.h"
 #include "ui/panels/CasualMenuPanel.h"
 
@@ -146,6 +148,11 @@ void UIManager::CheckStateForCurrencyPanel(GameState, GameState newGameState) {
         if (gold) gold->ShowPanel();
         if (arcade) arcade->HidePanel(true);
     } else if (newGameState == GameState::ArcadeIdle || newGameState == GameState::SkinSelection) {
+        if (gold) gold->HidePanel(true);
+        if (arcade) arcade->ShowPanel();
+    } else if (newGameState == GameState::Menu &&
+               Game::PlayerPrefKeys::Store().HasKey(Game::PlayerPrefKeys::Keys::ArcadeMoney)) {
+        // The menu's currency bar shows the arcade money once the factory has paid any.
         if (gold) gold->HidePanel(true);
         if (arcade) arcade->ShowPanel();
     } else {

@@ -94,15 +94,22 @@ Engine::UI::Button* MakeButton(Engine::World& world, std::string name, Engine::T
     return button;
 }
 
+Engine::UI::Image* MakeIcon(Engine::World& world, std::string name, Engine::Transform* parent,
+                            const Placement& placement, Icons::Icon icon, glm::vec4 color) {
+    Engine::UI::Image* image = MakeImage(world, std::move(name), parent, placement, color);
+    image->sprite = Icons::Get(world, icon);
+    image->preserveAspect = true;
+    return image;
+}
+
 Engine::UI::Button* MakeCloseButton(Engine::World& world, Engine::Transform* card) {
     constexpr float kSize = 110.0f, kInset = 36.0f;
-    Engine::UI::Button* close =
-        MakeButton(world, "CloseButton", card,
-                   {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-kInset, -kInset}, {kSize, kSize}}, "\u2715",
-                   Style::Teal);
-    // A glyph, not a word: it fills the round button without the label's padding.
-    if (Engine::Transform* label = close->transform->Find("Label"))
-        Place(*Engine::UI::RectTransform::Of(*label->gameObject), Placement::Stretch());
+    Engine::UI::Button* close = MakeButton(
+        world, "CloseButton", card,
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-kInset, -kInset}, {kSize, kSize}}, "", Style::Teal);
+    // The one close icon of every panel: a painted cross filling most of the round button.
+    MakeIcon(world, "Icon", close->transform,
+             Placement::Centered({0.0f, 0.0f}, {kSize * 0.62f, kSize * 0.62f}), Icons::Icon::Close);
     return close;
 }
 

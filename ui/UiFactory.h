@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/Icons.h"
 
 namespace Engine::UI {
 class Button;
@@ -147,6 +148,9 @@ Countdown MakeCountdown(Engine::World& world, std::string name, Engine::Transfor
 /// Keeps every panel of a screen canvas (each child stretched over it) on the screen's safe area, so
 /// what the panels place from their edges stays clear of cut-outs and banners.
 void KeepPanelsInSafeArea(Engine::Transform& canvas);
+/// A painted icon (see UI::Icons), tinted by `color`, keeping its square shape inside `placement`.
+Engine::UI::Image* MakeIcon(Engine::World& world, std::string name, Engine::Transform* parent,
+                            const Placement& placement, Icons::Icon icon, glm::vec4 color = Style::White);
 /// The game's emblem (a gold carnival mask) of width `width`, centred at `position`.
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
                                float width);

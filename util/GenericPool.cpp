@@ -2,6 +2,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/tween/Tween.h"
 
 namespace Tools::PoolDetail {
@@ -16,6 +17,10 @@ Engine::GameObject* Copy(const Engine::GameObject& original, Engine::Transform* 
 
 void AfterRealSeconds(const Engine::Component& owner, float seconds, std::function<void()> action) {
     Engine::DOVirtual::DelayedCall(seconds, std::move(action), &owner, true);
+}
+
+std::string TypeName(const std::type_info& type) {
+    return Engine::DisplayTypeName(type);
 }
 
 void LogError(const Engine::Component& pool, std::string_view what) {

@@ -1,7 +1,5 @@
 #include "app/platform/WindowedLoop.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -14,22 +12,13 @@
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Window.h"
 #include "engine/services/AdNetwork.h"
 
 namespace App {
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-}  // namespace
 
 int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
     const Options& options = runtime.GetOptions();
@@ -69,47 +58,13 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         adSettings.closeWhenDone = false;
         world.Get<Engine::AdNetwork>().SetSettings(adSettings);
         CreateDebugOverlay(world);
-        float ddpi = 0;
-        if (!replay && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-            world.Get<Engine::Input>().SetDpi(ddpi);
+        if (!replay) Engine::ReadSdlDisplayDpi(world.Get<Engine::Input>());
     };
 
-    auto toPixel = [&](int x, int y) {
-        // SDL reports window coordinates from the top-left; the game's screen space is bottom-left pixels.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(static_cast<SDL_Window*>(window->NativeHandle()), &w, &h);
-        const glm::ivec2 drawable = window->DrawableSize();
-        const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
-        const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
-        return glm::vec2(static_cast<float>(x) * sx,
-                         static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
-    };
-    window->AddEventListener([&](const SDL_Event& e) {
-        if (replay) return;  // a replay plays the recorded input only
-        Engine::Input& input = runtime.GetWorld().Get<Engine::Input>();
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(toPixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                input.PointerMove(toPixel(e.motion.x, e.motion.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                input.KeyUp(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_TEXTINPUT:
-                input.TextInput(e.text.text);
-                break;
-            default:
-                break;
-        }
-    });
+    // The window's input goes to the running game (a new one after a restart); a replay plays the
+    // recorded input only.
+    window->AddEventListener(Engine::SdlInputListener(
+        [&]() -> Engine::Input* { return replay ? nullptr : &runtime.GetWorld().Get<Engine::Input>(); }));
     attach(runtime.GetWorld());
     // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.
     if (replay) window->SetSize(replay->Header().screen.x, replay->Header().screen.y);

@@ -234,6 +234,17 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     wheel->nextSpinTime = time;
     wheel->nextSpinTimeParent = timer->gameObject;
     wheel->card = card->gameObject;
+    // The prize banner pops over the wheel when it stops.
+    Image* banner = UI::Factory::MakeImage(
+        world, "PrizeBanner", c, Placement::Centered({0.0f, 40.0f}, {760.0f, 170.0f}), Style::Gold, 48.0f);
+    wheel->prizeText = UI::Factory::MakeText(world, "Text", banner->transform, Placement::Stretch(), "",
+                                             {.fontSize = 72.0f,
+                                              .color = Style::White,
+                                              .bold = true,
+                                              .outlineWidth = 4.0f,
+                                              .outlineColor = {0.55f, 0.32f, 0.02f, 1.0f}});
+    banner->gameObject->SetActive(false);
+    wheel->prizeBanner = banner->gameObject;
 
     Engine::UI::Button* button = menus.FeatureButton("SpinWheel", "BuildSpinWheelObjects", "the wheel");
     if (button) {

@@ -9,12 +9,14 @@
 #include "ads/TavlinSDKManager.h"
 #include "daily/spinwheel/WheelGift.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Localization.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -64,7 +66,10 @@ MM_REFLECT(Daily::WheelController, "WheelController") {
         .Field("resultAngle", &T::resultAngle)
         .Field("isFreeSpinReady", &T::isFreeSpinReady)
         .Field("time", &T::time)
-        .Field("card", &T::card);
+        .Field("card", &T::card)
+        .Field("prizeBanner", &T::prizeBanner)
+        .Field("prizeText", &T::prizeText)
+        .Field("prizeBannerSeconds", &T::prizeBannerSeconds);
 }
 
 namespace Daily {
@@ -269,7 +274,7 @@ void WheelController::Spin() {
 void WheelController::StartWheel() {
     if (IsSpinning()) return;
     const float from = CurrentAngle();
-    const float range = Engine::Random::Range(rotateRange.x, rotateRange.y);
+    const float range = GetWorld().random.Range(rotateRange.x, rotateRange.y);
     resultAngle = from + range;
     _spin = Engine::DOVirtual::Float(
                 from, resultAngle, rotateDuration, [this](float angle) { SetPinAngle(angle); }, this)
@@ -289,6 +294,7 @@ void WheelController::StartWheel() {
 }
 
 void WheelController::OnWheelStopped() {
+    AnnouncePrize();
     SetShown(nextSpinTimeParent.Get(), true);
     if (Engine::UI::Button* b = spinButton.Get()) b->gameObject->SetActive(true);
     UpdateTimer();
@@ -302,9 +308,29 @@ void WheelController::PayPrize(float showAfter) {
         return;
     }
     const GiftData& gift = giftData[static_cast<size_t>(index)];
+    _prize = "YOU WON " +
+             Tools::BigNumberConverter::ConvertBigNumber(static_cast<float>(gift.currentAmount), "", "") +
+             (gift.giftType == GiftType::Gem ? " GEMS!" : " GOLD!");
     Casual::Scripts::CurrencyController::RevealDelay reveal(showAfter);
     Game::EventManager::OnGameCurrencyEarned(CurrencyOf(gift.giftType), {IconOriginX, IconOriginY},
                                              IconCount(gift.currentAmount), gift.currentAmount);
+}
+
+void WheelController::AnnouncePrize() {
+    Engine::GameObject* banner = prizeBanner.Get();
+    if (!banner || _prize.empty()) return;
+    if (Engine::UI::Text* text = prizeText.Get()) text->text = _prize;
+    Engine::Transform* t = banner->transform;
+    Engine::DOKill(t);
+    banner->SetActive(true);
+    t->SetLocalScale(glm::vec3(0.0f));
+    Engine::Sequence show = Engine::DOTween::Sequence(banner);
+    show.Append(Engine::DOScale(t, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack));
+    show.AppendInterval(prizeBannerSeconds);
+    show.Append(Engine::DOScale(t, 0.0f, 0.2f).SetEase(Engine::Ease::InBack));
+    show.AppendCallback([ref = Engine::Ref<Engine::GameObject>(banner)] {
+        if (Engine::GameObject* b = ref.Get()) b->SetActive(false);
+    });
 }
 
 void WheelController::SetPinAngle(float degrees) {

@@ -113,6 +113,11 @@ public:
     float time = 1.0f;
     /// The panel's card, which pops in each time the panel shows (may be empty).
     Engine::Ref<Engine::GameObject> card;
+    /// The banner that announces the prize when the wheel stops ("YOU WON 250 GOLD!"), and its text.
+    Engine::Ref<Engine::GameObject> prizeBanner;
+    Engine::Ref<Engine::UI::Text> prizeText;
+    /// Seconds the prize banner stays up.
+    float prizeBannerSeconds = 2.2f;
 
     /// Shows the panel with the amounts of the current level.
     void ActivatePanel();
@@ -158,8 +163,11 @@ private:
     void PayPrize(float showAfter);
     void SetPinAngle(float degrees);
 
+    void AnnouncePrize();
+
     Engine::Tween _spin;
     Engine::Tween _popIn;
+    std::string _prize;  // what the last spin won, as the banner says it
 };
 
 }  // namespace Daily

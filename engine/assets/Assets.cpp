@@ -348,16 +348,25 @@ size_t ReadDataFields(const TypeInfo& info, void* object, const json& values, st
     return errors;
 }
 
-bool Assets::ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
-                            const char* typeName) {
+// The document a data read works on, with its display name in `source`; null (logged) when the type is
+// not registered or the file does not load.
+std::shared_ptr<const json> Assets::DataDocument(std::string_view resourcePath, const TypeInfo* info,
+                                                 const char* typeName, std::string& source) {
     if (!info) {
         Log::Error("Assets: cannot read '", resourcePath, "': type ", typeName,
                    " is not registered for reflection");
-        return false;
+        return nullptr;
     }
     std::shared_ptr<const json> document = LoadJson(resourcePath);
+    if (document) source = DisplayName(resourcePath);
+    return document;
+}
+
+bool Assets::ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
+                            const char* typeName) {
+    std::string source;
+    std::shared_ptr<const json> document = DataDocument(resourcePath, info, typeName, source);
     if (!document) return false;
-    const std::string source = DisplayName(resourcePath);
     if (!document->is_object()) {
         Log::Error(source, ": expected an object of ", info->name, " fields, got ", document->type_name());
         return false;
@@ -367,15 +376,11 @@ bool Assets::ReadDataObject(std::string_view resourcePath, const TypeInfo* info,
 }
 
 size_t Assets::ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
-                            const char* typeName, const std::function<void*()>& append) {
-    if (!info) {
-        Log::Error("Assets: cannot read '", resourcePath, "': type ", typeName,
-                   " is not registered for reflection");
-        return 0;
-    }
-    std::shared_ptr<const json> document = LoadJson(resourcePath);
+                            const char* typeName, const std::function<void*()>& append, BadField badField,
+                            const std::function<void()>& dropLast) {
+    std::string source;
+    std::shared_ptr<const json> document = DataDocument(resourcePath, info, typeName, source);
     if (!document) return 0;
-    const std::string source = DisplayName(resourcePath);
     const json* list = document.get();
     if (!document->is_array()) {
         const auto it = member.empty() || !document->is_object() ? document->end() : document->find(member);
@@ -394,7 +399,41 @@ size_t Assets::ReadDataList(std::string_view resourcePath, std::string_view memb
             Log::Error(where, ": expected an object of ", info->name, " fields, got ", element.type_name());
             continue;
         }
-        ReadDataFields(*info, append(), element, where);
+        if (ReadDataFields(*info, append(), element, where) > 0 && badField == BadField::DropElement) {
+            dropLast();
+            Log::Error(where, ": left out");
+            continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+size_t Assets::ReadDataTable(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                             const char* typeName,
+                             const std::function<void*(const std::string& key)>& append) {
+    std::string source;
+    std::shared_ptr<const json> document = DataDocument(resourcePath, info, typeName, source);
+    if (!document) return 0;
+    const json* table = document.get();
+    if (!member.empty()) {
+        const auto it = document->is_object() ? document->find(member) : document->end();
+        table = it == document->end() ? nullptr : &*it;
+    }
+    if (!table || !table->is_object()) {
+        Log::Error(source, ": expected a table of ", info->name,
+                   member.empty() ? std::string() : " in member '" + std::string(member) + "'");
+        return 0;
+    }
+    size_t count = 0;
+    for (auto it = table->begin(); it != table->end(); ++it) {
+        const std::string where =
+            source + ": " + (member.empty() ? std::string() : std::string(member) + ".") + it.key();
+        if (!it->is_object()) {
+            Log::Error(where, ": expected an object of ", info->name, " fields, got ", it->type_name());
+            continue;
+        }
+        ReadDataFields(*info, append(it.key()), *it, where);
         ++count;
     }
     return count;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -82,10 +83,20 @@ public:
     /// fields are logged by file and field and skipped, the rest are applied.
     template <class T>
     bool LoadData(std::string_view resourcePath, T& out);
+    /// What a bad field of a list element costs: the field alone (the rest of the element is read), or
+    /// the whole element (for lists whose entries are only usable whole).
+    enum class BadField { SkipField, DropElement };
     /// Reads a list of T: the document itself when it is an array, else its member `member`. Elements
-    /// that are not objects are logged and left out; bad fields are logged and skipped.
+    /// that are not objects are logged and left out; bad fields are logged and cost what `badField` says.
     template <class T>
-    std::vector<T> LoadDataList(std::string_view resourcePath, std::string_view member = {});
+    std::vector<T> LoadDataList(std::string_view resourcePath, std::string_view member = {},
+                                BadField badField = BadField::SkipField);
+    /// Reads a keyed table of T: the document's member `member` (the document itself when empty) is an
+    /// object whose values are objects of T fields; the entries come in key order, with their keys.
+    /// Values that are not objects are logged and left out; bad fields are logged and skipped.
+    template <class T>
+    std::vector<std::pair<std::string, T>> LoadDataTable(std::string_view resourcePath,
+                                                         std::string_view member = {});
 
     /// The resource's file name relative to the asset folder ("Stages/Gate.json"), as error lines name
     /// it; the resource path itself when it does not resolve.
@@ -104,10 +115,15 @@ private:
     Entry& Load(std::string_view resourcePath);
     std::optional<std::filesystem::path> Find(std::string_view resourcePath, std::string& error,
                                               std::string* display) const;
+    std::shared_ptr<const nlohmann::json> DataDocument(std::string_view resourcePath, const TypeInfo* info,
+                                                       const char* typeName, std::string& source);
     bool ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
                         const char* typeName);
     size_t ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
-                        const char* typeName, const std::function<void*()>& append);
+                        const char* typeName, const std::function<void*()>& append, BadField badField,
+                        const std::function<void()>& dropLast);
+    size_t ReadDataTable(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                         const char* typeName, const std::function<void*(const std::string& key)>& append);
 
     std::filesystem::path _root;
     std::unordered_map<std::string, Entry> _entries;  // by resource path as asked for
@@ -127,12 +143,28 @@ bool Assets::LoadData(std::string_view resourcePath, T& out) {
 }
 
 template <class T>
-std::vector<T> Assets::LoadDataList(std::string_view resourcePath, std::string_view member) {
+std::vector<T> Assets::LoadDataList(std::string_view resourcePath, std::string_view member,
+                                    BadField badField) {
     std::vector<T> out;
-    ReadDataList(resourcePath, member, TypeRegistry::Instance().Of<T>(), typeid(T).name(), [&out]() -> void* {
-        out.emplace_back();
-        return &out.back();
-    });
+    ReadDataList(
+        resourcePath, member, TypeRegistry::Instance().Of<T>(), typeid(T).name(),
+        [&out]() -> void* {
+            out.emplace_back();
+            return &out.back();
+        },
+        badField, [&out] { out.pop_back(); });
+    return out;
+}
+
+template <class T>
+std::vector<std::pair<std::string, T>> Assets::LoadDataTable(std::string_view resourcePath,
+                                                             std::string_view member) {
+    std::vector<std::pair<std::string, T>> out;
+    ReadDataTable(resourcePath, member, TypeRegistry::Instance().Of<T>(), typeid(T).name(),
+                  [&out](const std::string& key) -> void* {
+                      out.emplace_back(key, T{});
+                      return &out.back().second;
+                  });
     return out;
 }
 

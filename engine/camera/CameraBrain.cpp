@@ -109,16 +109,6 @@ CameraBlendDefinition CameraBrain::BlendFor(const VirtualCamera* from, const Vir
     return match ? match->blend : defaultBlend;
 }
 
-CameraView CameraBrain::View() const {
-    CameraView view;
-    view.position = _state.position;
-    view.rotation = _state.rotation;
-    view.fieldOfView = _state.fieldOfView;
-    view.nearClip = _state.nearClipPlane;
-    view.farClip = _state.farClipPlane;
-    return view;
-}
-
 int CameraBrain::Depth(const Blend& blend) {
     return 1 + (blend.from.blend ? Depth(*blend.from.blend) : 0);
 }

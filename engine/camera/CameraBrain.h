@@ -8,7 +8,7 @@
 // `t` seconds after the frame on which a camera became live, the picture is
 // Lerp(from, to, ease(t / time)); on that first frame it is still the previous picture.
 //
-// The brain knows nothing of rendering: the renderer takes the lens from View() (or CurrentState()).
+// The brain knows nothing of rendering: the renderer reads the lens from CurrentState().
 
 #include <memory>
 #include <vector>
@@ -16,7 +16,6 @@
 #include "engine/camera/CameraState.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderFrame.h"
 
 namespace Engine {
 
@@ -56,8 +55,6 @@ public:
     bool HasOutput() const { return _hasOutput; }
     /// The picture of the last update.
     const CameraState& CurrentState() const { return _state; }
-    /// The picture as the renderer needs it.
-    CameraView View() const;
 
     /// Picks the live camera, advances blends and writes the transform (the camera phase calls it).
     void ManualUpdate();

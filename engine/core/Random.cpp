@@ -1,9 +1,8 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
-
-#include "engine/core/World.h"
 
 namespace Engine {
 
@@ -35,33 +34,6 @@ glm::vec3 RandomSource::OnUnitSphere() {
     const float angle = Range(0.0f, 6.2831853f);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(angle), r * std::sin(angle), z};
-}
-
-namespace {
-RandomSource& Fallback() {
-    static RandomSource source(1);
-    return source;
-}
-}  // namespace
-
-RandomSource& Random::Source() {
-    World* w = World::Current();
-    return w ? w->random : Fallback();
-}
-int Random::Range(int min, int maxExclusive) {
-    return Source().Range(min, maxExclusive);
-}
-float Random::Range(float min, float max) {
-    return Source().Range(min, max);
-}
-float Random::Value() {
-    return Source().Value();
-}
-glm::vec2 Random::InsideUnitCircle() {
-    return Source().InsideUnitCircle();
-}
-glm::vec3 Random::OnUnitSphere() {
-    return Source().OnUnitSphere();
 }
 
 }  // namespace Engine

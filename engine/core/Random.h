@@ -1,5 +1,6 @@
 #pragma once
-// Seeded uniform random source. Each World owns one; the static helpers use World::Current()'s.
+// Seeded uniform random source. Each World owns one (World::random), and all of the game's draws come
+// from it, so a seed fixes every draw of a run.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -31,17 +32,6 @@ public:
 private:
     std::mt19937 _engine;
     uint32_t _seed;
-};
-
-/// Static view of World::Current()'s random source.
-class Random {
-public:
-    static int Range(int min, int maxExclusive);
-    static float Range(float min, float max);
-    static float Value();
-    static glm::vec2 InsideUnitCircle();
-    static glm::vec3 OnUnitSphere();
-    static RandomSource& Source();
 };
 
 }  // namespace Engine

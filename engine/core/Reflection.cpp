@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
 namespace Engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
@@ -65,6 +68,23 @@ std::string DisplayTypeName(std::type_index type) {
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return out;
+}
+
+std::vector<std::string> MissingReferences(const World& world) {
+    std::vector<std::string> missing;
+    world.ForEachObject([&](GameObject& go) {
+        for (const auto& component : go.Components()) {
+            const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*component)));
+            if (!info) continue;
+            info->ForEachField([&](const FieldInfo& field) {
+                if (!field.Required() || !field.isReference) return;
+                const nlohmann::json value = field.get(component.get());
+                if (value.is_null() || (value.is_array() && value.empty()))
+                    missing.push_back(go.Path() + ": " + info->name + "." + field.name + " is not connected");
+            });
+        }
+    });
+    return missing;
 }
 
 nlohmann::json SerializeFields(const TypeInfo& info, const void* object, bool savedOnly) {

@@ -18,12 +18,15 @@ namespace Engine {
 class Component;
 class GameObject;
 class Object;
+class World;
 
 /// Field flags.
 enum FieldFlags : uint32_t {
     FieldNone = 0,
     FieldNotSaved = 1u << 0,  ///< skipped by the save manager
     FieldStatic = 1u << 1,    ///< a static variable: the object pointer is ignored
+    /// A reference the game needs connected once its scene is built: MissingReferences names it.
+    FieldRequired = 1u << 2,
 };
 
 /// How a serialised field is read and written.
@@ -42,6 +45,7 @@ struct FieldInfo {
     std::function<bool(void* object, const std::vector<Object*>& targets, std::string& error)> setReferences;
 
     bool Saved() const { return (flags & FieldNotSaved) == 0; }
+    bool Required() const { return (flags & FieldRequired) != 0; }
 };
 
 /// A registered type: its name, base type, fields and, for components, how to add one to an object.
@@ -83,6 +87,10 @@ private:
 
 /// The registered name of a type, or its readable C++ name when it is not registered.
 std::string DisplayTypeName(std::type_index type);
+
+/// One line per required reference field (FieldRequired) that is empty on a component of the World's
+/// scenes, active or not: "<object path>: <Type>.<field> is not connected", in scene order.
+std::vector<std::string> MissingReferences(const World& world);
 
 /// Reads every saved field of `object` (of type `info`) into a JSON object.
 nlohmann::json SerializeFields(const TypeInfo& info, const void* object, bool savedOnly = false);

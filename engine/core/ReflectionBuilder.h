@@ -288,6 +288,14 @@ public:
             std::move(name), flags, [member](void* o) { return &(static_cast<T*>(o)->*member); }));
         return *this;
     }
+    /// A field of a member struct, shown as a field of this type (a data file keeps it at the top level).
+    template <class S, class M>
+    TypeBuilder& Field(std::string name, S T::*outer, M S::*inner, uint32_t flags = FieldNone) {
+        _info.fields.push_back(reflection_detail::MakeField<M>(
+            std::move(name), flags,
+            [outer, inner](void* o) { return &((static_cast<T*>(o)->*outer).*inner); }));
+        return *this;
+    }
     /// A static variable shown as a field of this type.
     template <class M>
     TypeBuilder& Static(std::string name, M* variable, uint32_t flags = FieldNone) {

@@ -80,6 +80,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
                           glm::scale(glm::mat4(1.0f), _localScale);
         _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
         _dirty = false;
+        ++_worldVersion;
     }
     return _world;
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy. A transform owns its
 // children's game objects; root objects are owned by their scene.
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -51,6 +52,13 @@ public:
     /// Local-to-world matrix, cached until this transform or an ancestor changes.
     const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
+    /// A number that changes whenever the local-to-world matrix may have changed (this transform, an
+    /// ancestor or the hierarchy moved). Equal numbers of the same transform mean the same matrix, so
+    /// derived data (collider shapes, meshes built relative to another object) can be kept until it moves.
+    uint64_t WorldVersion() const {
+        LocalToWorldMatrix();
+        return _worldVersion;
+    }
 
     glm::vec3 Forward() const;  ///< world +Z of this transform
     glm::vec3 Right() const;    ///< world +X
@@ -108,6 +116,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
+    mutable uint64_t _worldVersion = 0;
 };
 
 /// Quaternion from Euler angles in degrees, applied Z, then X, then Y.

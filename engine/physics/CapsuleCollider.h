@@ -20,6 +20,9 @@ public:
 
 protected:
     WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    glm::vec4 ShapeFields() const override {
+        return glm::vec4(radius, height, static_cast<float>(direction), 0.0f);
+    }
 
 private:
     mutable bool _reportedDirection = false;

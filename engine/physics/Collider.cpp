@@ -17,8 +17,18 @@ Collider::~Collider() {
     if (_physics) _physics->Forget(*this);
 }
 
-WorldShape Collider::ComputeWorldShape() const {
-    return BuildShape(transform->LocalToWorldMatrix());
+const WorldShape& Collider::ComputeWorldShape() const {
+    const uint64_t version = transform->WorldVersion();
+    const glm::vec4 fields = ShapeFields();
+    if (!_shapeBuilt || version != _shapeWorldVersion || center != _shapeCenter || fields != _shapeFields) {
+        _shape = BuildShape(transform->LocalToWorldMatrix());
+        _shapeWorldVersion = version;
+        _shapeCenter = center;
+        _shapeFields = fields;
+        _shapeBuilt = true;
+        ++_shapeStamp;
+    }
+    return _shape;
 }
 
 void Collider::OnEnable() {

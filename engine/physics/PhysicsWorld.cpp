@@ -59,6 +59,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         _matrix[a] |= bitB;
         _matrix[b] |= bitA;
     }
+    _classTableStale = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -138,18 +139,27 @@ void PhysicsWorld::Step() {
     const size_t n = _colliders.size();
     _shapes.clear();
     _boxes.clear();
+    _classes.clear();
     std::vector<uint32_t>& slots = _slots;
     slots.clear();
+    // Each side grows by half the contact offset, so two colliders touch within the whole offset.
+    const float grow = 0.5f * std::max(defaultContactOffset, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         Collider* c = _colliders[i];
-        WorldShape shape = c->ComputeWorldShape();
-        // Each side grows by half the contact offset, so two colliders touch within the whole offset.
-        const float grow = 0.5f * std::max(defaultContactOffset, 0.0f);
-        if (shape.type == ShapeType::Box)
-            shape.halfExtents += glm::vec3(grow);
-        else
-            shape.radius += grow;
-        const Aabb box = shape.Bounds();
+        c->ComputeWorldShape();
+        if (c->_stepStamp != c->_shapeStamp || c->_stepGrow != grow) {
+            WorldShape shape = c->_shape;
+            if (shape.type == ShapeType::Box)
+                shape.halfExtents += glm::vec3(grow);
+            else
+                shape.radius += grow;
+            c->_stepShape = shape;
+            c->_stepBox = shape.Bounds();
+            c->_stepStamp = c->_shapeStamp;
+            c->_stepGrow = grow;
+        }
+        const WorldShape& shape = c->_stepShape;
+        const Aabb& box = c->_stepBox;
         if (!Finite(box)) {
             if (!c->_reportedBadShape) {
                 c->_reportedBadShape = true;
@@ -161,10 +171,22 @@ void PhysicsWorld::Step() {
         }
         _shapes.push_back(shape);
         _boxes.push_back(box);
+        _classes.push_back(static_cast<uint8_t>(c->gameObject->Layer() * 2 + (c->isTrigger ? 1 : 0)));
         slots.push_back(static_cast<uint32_t>(i));
     }
 
-    _broadPhase.FindPairs(_boxes, _candidates);
+    // Only pairs that can make a contact reach the narrow phase: at least one trigger, layers that
+    // collide.
+    if (_classTableStale) {
+        for (int a = 0; a < BroadPhase::kClasses; ++a) {
+            uint64_t row = 0;
+            for (int b = 0; b < BroadPhase::kClasses; ++b)
+                if ((_matrix[a / 2] >> (b / 2) & 1u) && ((a | b) & 1)) row |= uint64_t{1} << b;
+            _classTable[static_cast<size_t>(a)] = row;
+        }
+        _classTableStale = false;
+    }
+    _broadPhase.FindPairs(_boxes, _classes, _classTable, _candidates);
     _touching.clear();
     for (const auto& [i, j] : _candidates) {
         const Collider* a = _colliders[slots[i]];
@@ -339,7 +361,7 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const WorldShape& shape, Layer
     const Aabb region = shape.Bounds();
     for (Collider* c : _colliders) {
         if (!Accepts(*c, mask, triggers)) continue;
-        const WorldShape other = c->ComputeWorldShape();
+        const WorldShape& other = c->ComputeWorldShape();
         if (region.Overlaps(other.Bounds()) && ShapesOverlap(shape, other)) out.push_back(c);
     }
     return out;
@@ -374,7 +396,7 @@ void PhysicsWorld::CollectBlockers(const Collider& self, const Aabb& region,
         if (c->isTrigger || c == &self) continue;
         if ((layers & (1u << static_cast<uint32_t>(c->gameObject->Layer()))) == 0) continue;
         if (c->transform->IsChildOf(self.transform)) continue;
-        WorldShape shape = c->ComputeWorldShape();
+        const WorldShape& shape = c->ComputeWorldShape();
         const Aabb box = shape.Bounds();
         if (Finite(box) && region.Overlaps(box)) out.push_back(shape);
     }

@@ -174,7 +174,10 @@ private:
     BroadPhase _broadPhase;
     std::vector<WorldShape> _shapes;
     std::vector<Aabb> _boxes;
-    std::vector<uint32_t> _slots;  // collider index of each shape
+    std::vector<uint32_t> _slots;          // collider index of each shape
+    std::vector<uint8_t> _classes;         // broad-phase class of each shape: layer * 2 + trigger
+    BroadPhase::ClassTable _classTable{};  // which classes can make contacts, from the matrix
+    bool _classTableStale = true;
     std::vector<BroadPhase::Pair> _candidates;
     std::vector<PairKey> _touching;
     std::vector<Contact> _merged;

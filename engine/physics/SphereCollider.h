@@ -13,6 +13,7 @@ public:
 
 protected:
     WorldShape BuildShape(const glm::mat4& localToWorld) const override;
+    glm::vec4 ShapeFields() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 }  // namespace Engine

@@ -46,6 +46,8 @@ struct Walk {
 }  // namespace
 
 void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
+    // What was switched on during the last frame is drawn set up (a road built, a tab bar laid out).
+    _world.StartPending();
     frame.ClearItems();
     Walk walk{frame};
     for (const auto& scene : _world.Scenes())
@@ -68,10 +70,10 @@ void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
         frame.camera = camera->ToView();
         // A camera brain on the main camera owns the lens as well as the pose it already wrote.
         if (auto* brain = camera->GetComponent<CameraBrain>(); brain && brain->HasOutput()) {
-            const CameraView v = brain->View();
-            frame.camera.fieldOfView = v.fieldOfView;
-            frame.camera.nearClip = v.nearClip;
-            frame.camera.farClip = v.farClip;
+            const CameraState& lens = brain->CurrentState();
+            frame.camera.fieldOfView = lens.fieldOfView;
+            frame.camera.nearClip = lens.nearClipPlane;
+            frame.camera.farClip = lens.farClipPlane;
         }
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
             frame.sky.gradient = false;

@@ -93,6 +93,11 @@ std::shared_ptr<Texture> MaterialLibrary::GetTexture(std::string_view name) {
     return nullptr;
 }
 
+std::shared_ptr<Texture> MaterialLibrary::FindTexture(std::string_view name) const {
+    auto it = _textures.find(std::string(name));
+    return it == _textures.end() ? nullptr : it->second;
+}
+
 void MaterialLibrary::DefineTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     if (!texture) {
         Log::Error("MaterialLibrary::DefineTexture: null texture for '", name, "'; ignored");
@@ -112,9 +117,9 @@ std::string MaterialLibrary::TextureName(const Texture* texture) const {
 
 std::shared_ptr<Texture> MaterialLibrary::Builtin(std::string_view name) {
     static std::mutex mutex;
-    static std::array<std::shared_ptr<Texture>, 6> made;
-    static constexpr std::array<std::string_view, 6> names = {"white", "checker", "rainbow",
-                                                              "dot",   "stripes", "gradient"};
+    static std::array<std::shared_ptr<Texture>, 7> made;
+    static constexpr std::array<std::string_view, 7> names = {"white",   "checker",  "rainbow", "dot",
+                                                              "stripes", "gradient", "ripples"};
     const auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return nullptr;
     const size_t i = static_cast<size_t>(it - names.begin());
@@ -135,6 +140,9 @@ std::shared_ptr<Texture> MaterialLibrary::Builtin(std::string_view name) {
                 break;
             case 4:
                 made[i] = Texture::Stripes({glm::vec4(1.0f), glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)}, 8);
+                break;
+            case 6:
+                made[i] = Texture::Ripples();
                 break;
             default:
                 made[i] = Texture::Gradient(glm::vec4(1.0f), glm::vec4(0.6f, 0.6f, 0.6f, 1.0f), 64, false);

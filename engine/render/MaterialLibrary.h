@@ -30,8 +30,10 @@ public:
     std::shared_ptr<Material> Define(const std::string& name, const nlohmann::json& fields);
 
     /// The texture named `name`: one defined here, else a built-in ("white", "checker", "rainbow",
-    /// "dot", "stripes", "gradient"); null (logged once) when there is none.
+    /// "dot", "stripes", "gradient", "ripples"); null (logged once) when there is none.
     std::shared_ptr<Texture> GetTexture(std::string_view name);
+    /// The texture defined here under `name`, or null (nothing logged).
+    std::shared_ptr<Texture> FindTexture(std::string_view name) const;
     /// Registers (or replaces) a texture under `name`.
     void DefineTexture(const std::string& name, std::shared_ptr<Texture> texture);
     /// The name a texture is known by here or among the built-ins, or "" when it has none.

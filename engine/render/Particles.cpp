@@ -103,6 +103,12 @@ void ParticleSimulation::Spawn(const glm::mat4& emitterToWorld) {
         case EmitterShape::Box:
             position = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * settings.boxSize;
             break;
+        case EmitterShape::Ring: {
+            const float a = Random01() * kTau;
+            direction = glm::vec3(std::cos(a), 0.0f, std::sin(a));
+            position = direction * settings.radius;
+            break;
+        }
     }
     Particle p;
     const float speed = Pick(settings.startSpeed);

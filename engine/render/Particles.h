@@ -46,6 +46,7 @@ enum class EmitterShape {
     Sphere,  ///< inside a sphere of `radius`, moving outwards
     Cone,    ///< from a disc of `radius` in local XY, moving along local +Z within `angle` degrees
     Box,     ///< inside a box of `boxSize`, moving along local +Z
+    Ring,    ///< on a circle of `radius` in local XZ, moving outwards in that plane
 };
 
 enum class SimulationSpace {

@@ -17,7 +17,8 @@ constexpr int kMaxPixelSize = 512;
 
 class SdlTextRasterizer final : public TextRasterizer {
 public:
-    SdlTextRasterizer(std::string regular, std::string bold) : _paths{std::move(regular), std::move(bold)} {}
+    SdlTextRasterizer(std::string regular, std::string bold)
+        : _paths{std::move(regular), std::move(bold), kFallbackBoldFontPath} {}
 
     ~SdlTextRasterizer() override {
         for (auto& [key, font] : _fonts)
@@ -25,10 +26,16 @@ public:
         TTF_Quit();
     }
 
-    // Opens one font of each face to prove the files are usable.
+    // Opens one font of each face to prove the files are usable; a missing display face falls back to
+    // the body family's bold.
     bool Check() {
+        if (!Font(16, kDisplay, 0) && _paths[kDisplay] != kFallbackBoldFontPath) {
+            Log::Error("Text: cannot open the display font '", _paths[1], "': ", TTF_GetError(),
+                       " (install the Debian package fonts-comfortaa); using DejaVu Sans Bold");
+            _paths[kDisplay] = kFallbackBoldFontPath;
+        }
         for (int bold = 0; bold < 2; ++bold) {
-            if (!Font(16, bold != 0, 0)) {
+            if (!Font(16, bold != 0 ? kDisplay : kRegular, 0)) {
                 Log::Error("Text: cannot open the font '", _paths[bold], "': ", TTF_GetError(),
                            " (install the Debian package fonts-dejavu-core)");
                 return false;
@@ -38,7 +45,7 @@ public:
     }
 
     glm::ivec2 Measure(const std::string& text, const TextStyle& style) override {
-        TTF_Font* font = Font(style.pixelSize, style.bold, 0);
+        TTF_Font* font = Font(style.pixelSize, FaceFor(text, style.bold), 0);
         if (!font || text.empty()) return {0, 0};
         const std::vector<std::string> lines = Layout(font, text, style.wrapWidth);
         int width = 0;
@@ -49,7 +56,7 @@ public:
     }
 
     Image Rasterize(const std::string& text, const TextStyle& style) override {
-        TTF_Font* font = Font(style.pixelSize, style.bold, 0);
+        TTF_Font* font = Font(style.pixelSize, FaceFor(text, style.bold), 0);
         if (!font || text.empty()) return {};
         const int outline = std::max(0, style.outline);
         const std::vector<std::string> lines = Layout(font, text, style.wrapWidth);
@@ -64,7 +71,8 @@ public:
         image.width = std::max(1, width + 2 * outline);
         image.height = std::max(1, static_cast<int>(lines.size()) * skip + 2 * outline);
         image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-        TTF_Font* outlineFont = outline > 0 ? Font(style.pixelSize, style.bold, outline) : nullptr;
+        TTF_Font* outlineFont =
+            outline > 0 ? Font(style.pixelSize, FaceFor(text, style.bold), outline) : nullptr;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
             int x = 0;
@@ -80,17 +88,40 @@ public:
     }
 
     int LineHeight(int pixelSize, bool bold) override {
-        TTF_Font* font = Font(pixelSize, bold, 0);
+        TTF_Font* font = Font(pixelSize, bold ? kDisplay : kRegular, 0);
         return font ? TTF_FontLineSkip(font) : 0;
     }
 
 private:
-    TTF_Font* Font(int pixelSize, bool bold, int outline) {
+    // The faces: the body face, the display face for bold text, and the body family's bold for bold text
+    // that holds a character the display face has not (symbols such as stars and ticks).
+    static constexpr int kRegular = 0, kDisplay = 1, kSymbolBold = 2;
+
+    int FaceFor(const std::string& text, bool bold) {
+        if (!bold) return kRegular;
+        TTF_Font* display = Font(16, kDisplay, 0);
+        if (!display) return kDisplay;
+        for (size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (c >= 0x80 && i + static_cast<size_t>(length) <= text.size()) {
+                uint32_t code = c & (0xFF >> (length + 1));
+                for (int k = 1; k < length; ++k)
+                    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+                if (!TTF_GlyphIsProvided32(display, code))
+                    return Font(16, kSymbolBold, 0) ? kSymbolBold : kDisplay;
+            }
+            i += static_cast<size_t>(length);
+        }
+        return kDisplay;
+    }
+
+    TTF_Font* Font(int pixelSize, int face, int outline) {
         pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-        const auto key = std::make_tuple(pixelSize, bold, outline);
+        const auto key = std::make_tuple(pixelSize, face, outline);
         auto it = _fonts.find(key);
         if (it != _fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(_paths[bold ? 1 : 0].c_str(), pixelSize);
+        TTF_Font* font = TTF_OpenFont(_paths[face].c_str(), pixelSize);
         if (!font) return nullptr;
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(font, outline);
@@ -203,8 +234,8 @@ private:
         SDL_FreeSurface(surface);
     }
 
-    std::string _paths[2];
-    std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    std::string _paths[3];
+    std::map<std::tuple<int, int, int>, TTF_Font*> _fonts;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Turns strings into pictures with the game's fonts (DejaVu Sans and Sans Bold), and measures them the
-// same way. Lines break at '\n' and, when a wrap width is given, between words. Implemented with
-// SDL_ttf in the platform library (SdlText.cpp).
+// Turns strings into pictures with the game's two faces, and measures them the same way: the body face
+// (DejaVu Sans) for running text, and the display face (Comfortaa Bold, a bold rounded face) for every
+// bold text: titles, buttons and numbers. Lines break at '\n' and, when a wrap width is given, between words.
+// Implemented with SDL_ttf in the platform library (SdlText.cpp).
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -15,7 +16,9 @@ namespace Engine {
 
 /// Where the fonts are looked for unless other paths are given.
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+/// The bold face used when the display face cannot be opened.
+inline constexpr const char* kFallbackBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 /// What to draw and how.
 struct TextStyle {
@@ -30,8 +33,10 @@ struct TextStyle {
 
 class TextRasterizer {
 public:
-    /// Opens both fonts. When one cannot be opened, logs one line naming the file (and the Debian
-    /// package fonts-dejavu-core) and returns null.
+    /// Opens both fonts. A bold face that cannot be opened is replaced by DejaVu Sans Bold, with one
+    /// logged line naming the file (and the Debian package fonts-comfortaa); when the regular face or
+    /// the fallback cannot be opened, logs one line naming the file (and fonts-dejavu-core) and returns
+    /// null.
     static std::unique_ptr<TextRasterizer> Create(const std::string& regularPath = kDefaultFontPath,
                                                   const std::string& boldPath = kDefaultBoldFontPath);
     virtual ~TextRasterizer() = default;

@@ -61,6 +61,28 @@ std::shared_ptr<Texture> Texture::Checker(int size, int cells, const glm::vec4& 
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Ripples(int size) {
+    size = std::max(16, size);
+    constexpr float kTau = 6.2831853f;
+    Image image = Image::Filled(size, size, glm::vec4(1.0f));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size);
+            const float v = static_cast<float>(y) / static_cast<float>(size);
+            // Whole-number frequencies keep both directions seamless.
+            const float a = std::sin(kTau * (3.0f * v + 0.35f * std::sin(kTau * 2.0f * u)));
+            const float b = std::sin(kTau * (2.0f * u + 5.0f * v + 0.25f * std::sin(kTau * 3.0f * v)));
+            const float crest =
+                std::pow(std::max(0.0f, a), 18.0f) + 0.6f * std::pow(std::max(0.0f, b), 24.0f);
+            const float c = 0.85f + 0.15f * std::min(1.0f, crest);
+            image.SetPixel(x, y, glm::vec4(c, c, c, 1.0f));
+        }
+    }
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->name = "ripples";
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::Stripes(const std::vector<glm::vec4>& colors, int size, bool alongU) {
     if (colors.empty()) {
         Log::Error("Texture::Stripes: no colours; using white");

@@ -53,6 +53,9 @@ public:
     static std::shared_ptr<Texture> Rainbow(int size = 128);
     /// A white disc fading to transparent at its rim (`softness` 0 hard .. 1 fully soft); particles use it.
     static std::shared_ptr<Texture> SoftDot(int size = 32, float softness = 0.6f);
+    /// Light on water: thin bright wavy crests (up to 1) crossing a base of 0.85, tiling seamlessly;
+    /// multiplied with a water colour and scrolled, the crests drift.
+    static std::shared_ptr<Texture> Ripples(int size = 256);
     /// Loads an image file; nothing (and one logged line) on failure.
     static std::shared_ptr<Texture> Load(const std::string& path);
 

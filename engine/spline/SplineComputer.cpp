@@ -63,8 +63,13 @@ const WorldSpline& SplineComputer::Current() const {
     const bool fieldsChanged = !_built || _builtPoints != points || _builtClosed != closed ||
                                _builtSamples != samplesPerSegment || _builtUp != up;
     if (fieldsChanged) RebuildLocal();
-    const glm::mat4& matrix = transform ? transform->LocalToWorldMatrix() : glm::mat4(1.0f);
-    if (fieldsChanged || matrix != _spline.BuiltLocalToWorld()) _spline.Rebuild(matrix);
+    if (!transform) {
+        if (fieldsChanged || glm::mat4(1.0f) != _spline.BuiltLocalToWorld()) _spline.Rebuild(glm::mat4(1.0f));
+    } else if (fieldsChanged || transform->WorldVersion() != _builtWorldVersion) {
+        const glm::mat4& matrix = transform->LocalToWorldMatrix();
+        if (fieldsChanged || matrix != _spline.BuiltLocalToWorld()) _spline.Rebuild(matrix);
+        _builtWorldVersion = transform->WorldVersion();
+    }
     _built = true;
     return _spline;
 }

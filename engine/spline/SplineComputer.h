@@ -73,6 +73,7 @@ private:
     mutable bool _builtClosed = false;
     mutable int _builtSamples = 0;
     mutable glm::vec3 _builtUp{0.0f};
+    mutable uint64_t _builtWorldVersion = 0;  // the transform's world version the world path matches
 };
 
 }  // namespace Engine

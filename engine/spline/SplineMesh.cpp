@@ -66,7 +66,11 @@ SplineMesh::Channel& SplineMesh::AddChannel() {
 
 SplineComputer* SplineMesh::Computer() const {
     if (SplineComputer* computer = spline.Get()) return computer;
-    return gameObject ? gameObject->GetComponent<SplineComputer>() : nullptr;
+    // The object's own computer, found once: it stays the first one until it is destroyed.
+    if (SplineComputer* own = _ownComputer.Get()) return own;
+    SplineComputer* own = gameObject ? gameObject->GetComponent<SplineComputer>() : nullptr;
+    _ownComputer = own;
+    return own;
 }
 
 void SplineMesh::Rebuild() {
@@ -119,19 +123,33 @@ void SplineMesh::Rebuild() {
     _builtFrom = computer;
     _builtVersion = computer->LocalVersion();
     _builtRelative = relative;
+    if (transform && computer->transform) {
+        _checkedOwnWorld = transform->WorldVersion();
+        _checkedComputerWorld = computer->transform->WorldVersion();
+    }
 }
 
 void SplineMesh::OnEnable() {
     _dirty = true;
 }
 
+void SplineMesh::Start() {
+    Update();
+}
+
 void SplineMesh::Update() {
     SplineComputer* computer = Computer();
     if (!computer) return;
     bool changed = _dirty || computer != _builtFrom || computer->LocalVersion() != _builtVersion;
-    if (!changed && computer->gameObject != gameObject && computer->transform && transform)
-        changed =
-            transform->WorldToLocalMatrix() * computer->transform->LocalToWorldMatrix() != _builtRelative;
+    if (!changed && computer->gameObject != gameObject && computer->transform && transform) {
+        const uint64_t own = transform->WorldVersion(), other = computer->transform->WorldVersion();
+        if (own != _checkedOwnWorld || other != _checkedComputerWorld) {
+            changed =
+                transform->WorldToLocalMatrix() * computer->transform->LocalToWorldMatrix() != _builtRelative;
+            _checkedOwnWorld = own;
+            _checkedComputerWorld = other;
+        }
+    }
     if (changed) Rebuild();
 }
 

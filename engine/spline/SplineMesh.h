@@ -76,6 +76,8 @@ public:
 
     /// Schedules a rebuild for the next update.
     void OnEnable() override;
+    /// Builds at once, so a mesh switched on during a frame is there when that frame is drawn.
+    void Start() override;
     /// Rebuilds when just enabled or when the path (or its placement relative to this object) changed.
     void Update() override;
 
@@ -86,7 +88,11 @@ private:
     bool _dirty = true;
     uint64_t _builtVersion = 0;  // the computer's local version built from
     const SplineComputer* _builtFrom = nullptr;
-    glm::mat4 _builtRelative{1.0f};  // computer-to-this-object transform built with
+    mutable Ref<SplineComputer> _ownComputer;  // the computer on this object, when `spline` is unset
+    glm::mat4 _builtRelative{1.0f};            // computer-to-this-object transform built with
+    // World versions of this object's and the computer's transforms when `_builtRelative` was last
+    // confirmed: while both hold, the relative placement cannot have changed and is not recomputed.
+    uint64_t _checkedOwnWorld = 0, _checkedComputerWorld = 0;
 };
 
 }  // namespace Engine

@@ -815,13 +815,6 @@ Self& TweenHandleBase<Self>::SetRelative(bool relative) {
 }
 
 template <class Self>
-Self& TweenHandleBase<Self>::SetUpdate(bool realTime) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->realTime = realTime;
-    return Me();
-}
-
-template <class Self>
 Self& TweenHandleBase<Self>::SetLink(const Object* owner) {
     [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
     if (!c) return Me();
@@ -835,61 +828,35 @@ Self& TweenHandleBase<Self>::SetLink(const Object* owner) {
     return Me();
 }
 
-template <class Self>
-Self& TweenHandleBase<Self>::SetTarget(const void* target) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->target = target;
-    return Me();
+namespace {
+// A setter that stores its argument on the tween as it is (nothing when the tween is gone).
+template <class Self, class Field, class Value>
+Self& Store(TweenHandleBase<Self>& handle, Field TweenCore::*field, Value&& value) {
+    if (TweenCore* c = TweenOps::Get(handle.GetId()).second) c->*field = std::forward<Value>(value);
+    return static_cast<Self&>(handle);
 }
+}  // namespace
 
-template <class Self>
-Self& TweenHandleBase<Self>::SetId(std::string id) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->id = std::move(id);
-    return Me();
-}
+// The handle's storing setters, one line each: method, argument type, field of the tween.
+#define MM_TWEEN_STORED_SETTERS(X)                   \
+    X(SetUpdate, bool, realTime)                     \
+    X(SetTarget, const void*, target)                \
+    X(SetId, std::string, id)                        \
+    X(SetAutoKill, bool, autoKill)                   \
+    X(OnStart, TweenCallback, onStart)               \
+    X(OnUpdate, TweenCallback, onUpdate)             \
+    X(OnStepComplete, TweenCallback, onStepComplete) \
+    X(OnComplete, TweenCallback, onComplete)         \
+    X(OnKill, TweenCallback, onKill)
 
-template <class Self>
-Self& TweenHandleBase<Self>::SetAutoKill(bool autoKill) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->autoKill = autoKill;
-    return Me();
-}
-
-template <class Self>
-Self& TweenHandleBase<Self>::OnStart(TweenCallback callback) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->onStart = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self& TweenHandleBase<Self>::OnUpdate(TweenCallback callback) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->onUpdate = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self& TweenHandleBase<Self>::OnStepComplete(TweenCallback callback) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->onStepComplete = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self& TweenHandleBase<Self>::OnComplete(TweenCallback callback) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->onComplete = std::move(callback);
-    return Me();
-}
-
-template <class Self>
-Self& TweenHandleBase<Self>::OnKill(TweenCallback callback) {
-    [[maybe_unused]] auto [m, c] = TweenOps::Get(_id);
-    if (c) c->onKill = std::move(callback);
-    return Me();
-}
+#define MM_TWEEN_DEFINE_STORED_SETTER(Method, Type, field)        \
+    template <class Self>                                         \
+    Self& TweenHandleBase<Self>::Method(Type value) {             \
+        return Store(*this, &TweenCore::field, std::move(value)); \
+    }
+MM_TWEEN_STORED_SETTERS(MM_TWEEN_DEFINE_STORED_SETTER)
+#undef MM_TWEEN_DEFINE_STORED_SETTER
+#undef MM_TWEEN_STORED_SETTERS
 
 template <class Self>
 void TweenHandleBase<Self>::Kill(bool complete) {

@@ -30,4 +30,10 @@ void ContentSizeFitter::SetLayoutVertical() {
     Fit(1);
 }
 
+bool ContentSizeFitter::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(horizontalFit);
+    hash.Add(verticalFit);
+    return true;
+}
+
 }  // namespace Engine::UI

@@ -17,6 +17,7 @@ public:
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 
 private:
     void Fit(int axis);

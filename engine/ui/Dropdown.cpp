@@ -40,6 +40,8 @@ MM_REFLECT(Engine::UI::Dropdown, "Dropdown") {
         .Field("listMaxHeight", &T::listMaxHeight)
         .Field("itemFontSize", &T::itemFontSize)
         .Field("listColor", &T::listColor)
+        .Field("listFrameWidth", &T::listFrameWidth)
+        .Field("listFrameColor", &T::listFrameColor)
         .Field("itemColor", &T::itemColor)
         .Field("itemSelectedColor", &T::itemSelectedColor)
         .Field("itemTextColor", &T::itemTextColor);
@@ -153,15 +155,18 @@ void Dropdown::Show() {
     auto* listCanvas = list->AddComponent<Canvas>();
     listCanvas->overrideSorting = true;
     listCanvas->sortingOrder = root->sortingOrder + kListSortOffset;
-    list->AddComponent<Image>()->color = listColor;
+    const bool framed = listFrameWidth > 0.0f;
+    list->AddComponent<Image>()->color = framed ? listFrameColor : listColor;
     auto* scroll = list->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
 
     GameObject* viewport = MakeChild(world, "Viewport", list->transform);
     RectTransform::Of(*viewport)->StretchToParent();
+    // A framed list shows its colour inside the frame: the viewport is inset by the frame's width.
+    if (framed) RectTransform::Of(*viewport)->sizeDelta = glm::vec2(-2.0f * listFrameWidth);
     viewport->AddComponent<RectMask2D>();
-    viewport->AddComponent<Image>()->color = glm::vec4(0.0f);
+    viewport->AddComponent<Image>()->color = framed ? listColor : glm::vec4(0.0f);
 
     GameObject* content = MakeChild(world, "Content", viewport->transform);
     RectTransform* contentRect = RectTransform::Of(*content);

@@ -44,6 +44,9 @@ public:
     float listMaxHeight = 540.0f;
     float itemFontSize = 36.0f;
     glm::vec4 listColor{1.0f};
+    /// A frame of this width (0: none) and colour drawn around the open list.
+    float listFrameWidth = 0.0f;
+    glm::vec4 listFrameColor{0.0f, 0.0f, 0.0f, 1.0f};
     glm::vec4 itemColor{1.0f};
     glm::vec4 itemSelectedColor{0.85f, 0.9f, 1.0f, 1.0f};
     glm::vec4 itemTextColor{0.1f, 0.1f, 0.1f, 1.0f};

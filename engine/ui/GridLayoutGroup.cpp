@@ -130,4 +130,14 @@ void GridLayoutGroup::SetLayoutVertical() {
     }
 }
 
+bool GridLayoutGroup::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(startCorner);
+    hash.Add(startAxis);
+    hash.Add(cellSize);
+    hash.Add(spacing);
+    hash.Add(constraint);
+    hash.Add(constraintCount);
+    return LayoutGroup::HashLayoutInputs(hash);
+}
+
 }  // namespace Engine::UI

@@ -27,6 +27,7 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 };
 
 }  // namespace Engine::UI

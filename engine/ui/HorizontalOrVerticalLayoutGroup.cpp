@@ -153,4 +153,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
 }
 
+bool HorizontalOrVerticalLayoutGroup::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(spacing);
+    const bool flags[] = {childForceExpandWidth, childForceExpandHeight, childControlWidth,
+                          childControlHeight,    childScaleWidth,        childScaleHeight,
+                          reverseArrangement};
+    hash.Add(flags);
+    return LayoutGroup::HashLayoutInputs(hash);
+}
+
 }  // namespace Engine::UI

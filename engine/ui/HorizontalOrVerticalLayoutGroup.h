@@ -23,6 +23,8 @@ public:
     /// Places the children from last to first.
     bool reverseArrangement = false;
 
+    bool HashLayoutInputs(UiStateHash& hash) const override;
+
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);

@@ -263,4 +263,10 @@ bool Image::IsRaycastLocationValid(glm::vec2 local, const Rect& rect) const {
     return glm::dot(d, d) <= 1.0f;
 }
 
+bool Image::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(PreferredWidth());
+    hash.Add(PreferredHeight());
+    return true;
+}
+
 }  // namespace Engine::UI

@@ -59,6 +59,7 @@ public:
     float PreferredWidth() const override;
     float MinHeight() const override { return 0.0f; }
     float PreferredHeight() const override;
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 
     /// The outline of `shape` in `rect` as a convex polygon, counter-clockwise.
     static std::vector<glm::vec2> ShapeOutline(Shape shape, const Rect& rect, float cornerRadius);

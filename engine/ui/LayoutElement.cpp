@@ -1,5 +1,8 @@
 #include "engine/ui/LayoutElement.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/ReflectionBuilder.h"
 
 MM_REFLECT(Engine::UI::LayoutElement, "LayoutElement") {
@@ -14,3 +17,15 @@ MM_REFLECT(Engine::UI::LayoutElement, "LayoutElement") {
         .Field("flexibleHeight", &T::flexibleHeight)
         .Field("layoutPriority", &T::layoutPriority);
 }
+
+namespace Engine::UI {
+
+bool LayoutElement::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(ignoreLayout);
+    hash.Add(glm::vec4(minWidth, minHeight, preferredWidth, preferredHeight));
+    hash.Add(glm::vec2(flexibleWidth, flexibleHeight));
+    hash.Add(layoutPriority);
+    return true;
+}
+
+}  // namespace Engine::UI

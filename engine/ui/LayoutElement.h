@@ -27,6 +27,7 @@ public:
     float FlexibleHeight() const override { return flexibleHeight; }
     int LayoutPriority() const override { return layoutPriority; }
     bool IgnoreLayout() const override { return ignoreLayout; }
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 };
 
 }  // namespace Engine::UI

@@ -65,4 +65,13 @@ void LayoutGroup::SetChildPositionAlongAxis(RectTransform& child, int axis, floa
     SetChildAlongAxis(child, axis, pos, child.sizeDelta[axis], scale);
 }
 
+bool LayoutGroup::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(padding.left);
+    hash.Add(padding.right);
+    hash.Add(padding.top);
+    hash.Add(padding.bottom);
+    hash.Add(childAlignment);
+    return true;
+}
+
 }  // namespace Engine::UI

@@ -28,6 +28,8 @@ public:
     float MinHeight() const override { return _totalMin[1]; }
     float PreferredHeight() const override { return _totalPreferred[1]; }
     float FlexibleHeight() const override { return _totalFlexible[1]; }
+    /// The padding and alignment (subclasses add their own fields).
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 
     /// The children the last pass laid out, in order.
     const std::vector<RectTransform*>& RectChildren() const { return _rectChildren; }

@@ -81,4 +81,16 @@ void Text::Populate(const GraphicDrawContext& context, std::vector<UiItem>& out)
     out.push_back(std::move(item));
 }
 
+bool Text::HashLayoutInputs(UiStateHash& hash) const {
+    hash.Add(std::string_view(text));
+    hash.Add(fontSize);
+    hash.Add(bold);
+    hash.Add(alignment);
+    hash.Add(wrap);
+    hash.Add(bestFit);
+    hash.Add(minFontSize);
+    hash.Add(outlineWidth);
+    return true;
+}
+
 }  // namespace Engine::UI

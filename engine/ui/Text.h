@@ -37,6 +37,7 @@ public:
     float PreferredWidth() const override;
     float MinHeight() const override { return 0.0f; }
     float PreferredHeight() const override;
+    bool HashLayoutInputs(UiStateHash& hash) const override;
 };
 
 }  // namespace Engine::UI

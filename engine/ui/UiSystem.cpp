@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -138,58 +137,157 @@ void UiSystem::Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRo
         Walk(*child, state, canvas, false, rt ? &own : nullptr);
 }
 
+namespace {
+
+// Adds what the pass reads of `go` and its subtree (refreshing the controls that place their parts).
+bool HashTree(GameObject& go, UiStateHash& hash) {
+    // Objects and components sit at even addresses: the low bit carries the flag.
+    const bool active = go.ActiveSelf();
+    hash.Add(reinterpret_cast<uintptr_t>(&go) | (active ? 1u : 0u));
+    if (!active) return true;
+    const Transform& t = *go.transform;
+    hash.Add(t.LocalPosition());
+    hash.Add(t.LocalRotation());
+    hash.Add(t.LocalScale());
+    bool known = true;
+    // By index: a control's rebuild may add a component to the object.
+    const auto& components = go.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const uint32_t kinds = UiKindsOf(*c);
+        if (!kinds) continue;
+        const bool enabled = c->Enabled();
+        hash.Add(reinterpret_cast<uintptr_t>(c) | (enabled ? 1u : 0u));
+        if (!enabled) continue;
+        if (kinds & KindCanvasElement) UiCast<ICanvasElement>(c)->Rebuild();
+        if (kinds & KindRectTransform) {
+            const auto* rt = static_cast<const RectTransform*>(c);
+            const glm::vec2 fields[] = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta,
+                                        rt->pivot};
+            hash.Add(fields);
+        }
+        if (kinds & KindCanvasGroup) {
+            const auto* group = static_cast<const CanvasGroup*>(c);
+            hash.Add(group->alpha);
+            const bool flags[] = {group->interactable, group->blocksRaycasts, group->ignoreParentGroups};
+            hash.Add(flags);
+        }
+        if (kinds & KindRectMask) hash.Add(static_cast<const RectMask2D*>(c)->padding);
+        if (kinds & KindCanvas) {
+            const auto* canvas = static_cast<const Canvas*>(c);
+            hash.Add(canvas->sortingOrder);
+            hash.Add(canvas->overrideSorting);
+            hash.Add(canvas->uiScaleMode);
+            hash.Add(canvas->referenceResolution);
+            hash.Add(canvas->matchWidthOrHeight);
+            hash.Add(canvas->scaleFactor);
+        }
+        if ((kinds & KindLayoutElement) && !UiCast<ILayoutElement>(c)->HashLayoutInputs(hash)) known = false;
+        if ((kinds & KindLayoutController) && !UiCast<ILayoutController>(c)->HashLayoutInputs(hash))
+            known = false;
+    }
+    const auto& children = go.transform->Children();
+    hash.Add(children.size());
+    for (const auto& child : children)
+        if (!HashTree(*child, hash)) known = false;
+    return known;
+}
+
+}  // namespace
+
+uint64_t UiSystem::Fingerprint(Canvas& root, glm::vec2 screen, bool& known) {
+    UiStateHash hash;
+    hash.Add(screen);
+    // Whatever holds the canvas places it too.
+    if (const Transform* parent = root.transform->Parent()) hash.Add(parent->LocalToWorldMatrix());
+    known = HashTree(*root.gameObject, hash);
+    return hash.Value();
+}
+
 void UiSystem::Refresh() {
-    const glm::vec2 screen = ScreenSize();
     const std::vector<Canvas*> roots = RootCanvases();
-    for (Canvas* root : roots)
-        root->FitToScreen(screen);
+    // Safe areas place themselves from the screen and its insets before anything reads them.
+    const glm::vec2 screen = ScreenSize();
     const glm::vec4 insets = _world.Get<Input>().SafeInsets();
     for (SafeArea* area : _safeAreas.Live())
         area->Apply(screen, insets);
-    for (Canvas* root : roots)
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
-
-    _scratchNodes.clear();
-    _scratchGraphics.clear();
-    _groups.clear();
+    // Each root canvas keeps what its last pass found; only the ones whose inputs changed run again.
+    std::vector<RootPass> passes;
+    passes.reserve(roots.size());
     for (Canvas* root : roots) {
-        _pending.clear();
-        _pending.push_back({root->gameObject, root, UiNode{}, false, Rect{}});
-        // Nested canvases that sort on their own are appended while walking and walked after.
-        for (size_t i = 0; i < _pending.size(); ++i) {
-            const PendingGroup group = _pending[i];
-            GroupRange range{group.canvas->sortingOrder, static_cast<int>(_scratchNodes.size()), 0,
-                             static_cast<int>(_scratchGraphics.size()), 0};
-            Walk(*group.root, group.inherited, group.canvas, true,
-                 group.hasParentRect ? &group.parentRect : nullptr);
-            range.nodeEnd = static_cast<int>(_scratchNodes.size());
-            range.graphicEnd = static_cast<int>(_scratchGraphics.size());
-            _groups.push_back(range);
+        auto kept = std::find_if(_roots.begin(), _roots.end(),
+                                 [root](const RootPass& p) { return p.canvas == root; });
+        RootPass pass = kept != _roots.end() ? std::move(*kept) : RootPass{root};
+        bool known = false;
+        const uint64_t before = Fingerprint(*root, screen, known);
+        if (!known || !pass.settled || before != pass.fingerprint) {
+            RunPass(pass, screen);
+            const uint64_t after = Fingerprint(*root, screen, known);
+            pass.settled = known && after == before;
+            pass.fingerprint = after;
         }
+        passes.push_back(std::move(pass));
     }
-    _pending.clear();
+    _roots = std::move(passes);
 
-    // Groups in ascending sort order (stable: ties keep the order they were found in).
-    std::vector<size_t> order(_groups.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return _groups[a].sortingOrder < _groups[b].sortingOrder;
+    // Groups of every root in ascending sort order (stable: ties keep the order they were found in).
+    struct Placed {
+        const RootPass* root;
+        const GroupRange* range;
+    };
+    std::vector<Placed> order;
+    size_t nodeCount = 0, graphicCount = 0;
+    for (const RootPass& root : _roots) {
+        for (const GroupRange& range : root.groups)
+            order.push_back({&root, &range});
+        nodeCount += root.nodes.size();
+        graphicCount += root.graphics.size();
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
+        return a.range->sortingOrder < b.range->sortingOrder;
     });
     _nodes.clear();
     _graphics.clear();
-    _nodes.reserve(_scratchNodes.size());
-    _graphics.reserve(_scratchGraphics.size());
-    for (size_t g : order) {
-        const GroupRange& range = _groups[g];
+    _nodes.reserve(nodeCount);
+    _graphics.reserve(graphicCount);
+    for (const Placed& placed : order) {
+        const GroupRange& range = *placed.range;
         const int shift = static_cast<int>(_nodes.size()) - range.nodeBegin;
-        _nodes.insert(_nodes.end(), _scratchNodes.begin() + range.nodeBegin,
-                      _scratchNodes.begin() + range.nodeEnd);
+        _nodes.insert(_nodes.end(), placed.root->nodes.begin() + range.nodeBegin,
+                      placed.root->nodes.begin() + range.nodeEnd);
         for (int i = range.graphicBegin; i < range.graphicEnd; ++i) {
-            UiGraphicEntry e = _scratchGraphics[static_cast<size_t>(i)];
+            UiGraphicEntry e = placed.root->graphics[static_cast<size_t>(i)];
             e.node += shift;
             _graphics.push_back(e);
         }
     }
+}
+
+void UiSystem::RunPass(RootPass& pass, glm::vec2 screen) {
+    ++_passes;
+    Canvas* root = pass.canvas;
+    root->FitToScreen(screen);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform::Of(*root->gameObject));
+
+    _scratchNodes.clear();
+    _scratchGraphics.clear();
+    pass.groups.clear();
+    _pending.clear();
+    _pending.push_back({root->gameObject, root, UiNode{}, false, Rect{}});
+    // Nested canvases that sort on their own are appended while walking and walked after.
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        const PendingGroup group = _pending[i];
+        GroupRange range{group.canvas->sortingOrder, static_cast<int>(_scratchNodes.size()), 0,
+                         static_cast<int>(_scratchGraphics.size()), 0};
+        Walk(*group.root, group.inherited, group.canvas, true,
+             group.hasParentRect ? &group.parentRect : nullptr);
+        range.nodeEnd = static_cast<int>(_scratchNodes.size());
+        range.graphicEnd = static_cast<int>(_scratchGraphics.size());
+        pass.groups.push_back(range);
+    }
+    _pending.clear();
+    pass.nodes.swap(_scratchNodes);
+    pass.graphics.swap(_scratchGraphics);
 }
 
 void UiSystem::BuildItems(RenderFrame& frame) {

@@ -3,6 +3,7 @@
 // layout groups, rect transforms) and lists what they show in draw order. The event system ray-casts
 // against that list and the draw extraction turns it into the frame's UI items.
 
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <vector>
 
@@ -52,7 +53,16 @@ public:
     /// Fits root canvases to the screen, runs the layout of every canvas, syncs every rect transform and
     /// lists the shown objects and graphics in draw order. The lists hold raw pointers: valid until the
     /// hierarchy changes, so use them before running handlers that may change it.
+    ///
+    /// The pass runs only when something it reads changed since the last one: the canvases, the
+    /// hierarchy under them, activity and enabled flags, transforms, rect transforms, canvas groups,
+    /// masks, layout inputs (texts, sprites, layout fields) or the screen size. The controls that place
+    /// their own parts (sliders, toggles) are refreshed first on every call, so their values count too.
+    /// Once a pass has left its inputs as it found them, further passes would change nothing and are
+    /// skipped until the next change.
     void Refresh();
+    /// Number of passes over a root canvas so far (skipped ones not counted).
+    uint64_t PassCount() const { return _passes; }
     /// The objects of the last Refresh, in draw order (bottom first).
     const std::vector<UiNode>& Nodes() const { return _nodes; }
     /// The graphics of the last Refresh, in draw order (bottom first).
@@ -92,6 +102,22 @@ private:
         Rect parentRect;
     };
     void Walk(GameObject& go, UiNode state, Canvas* canvas, bool isGroupRoot, const Rect* parentRect);
+    struct GroupRange {
+        int sortingOrder;
+        int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
+    };
+    // What the last pass over one root canvas found.
+    struct RootPass {
+        Canvas* canvas = nullptr;
+        uint64_t fingerprint = 0;  // of its inputs as that pass left them
+        bool settled = false;      // that pass found its inputs as it left them
+        std::vector<UiNode> nodes;
+        std::vector<UiGraphicEntry> graphics;
+        std::vector<GroupRange> groups;  // ranges of `nodes` and `graphics`
+    };
+    void RunPass(RootPass& pass, glm::vec2 screen);
+    // The fingerprint of a root canvas's pass inputs; false in `known` when one cannot be fingerprinted.
+    uint64_t Fingerprint(Canvas& root, glm::vec2 screen, bool& known);
 
     World& _world;
     RefSet<Canvas> _canvases;
@@ -100,11 +126,8 @@ private:
     std::vector<UiNode> _nodes, _scratchNodes;
     std::vector<UiGraphicEntry> _graphics, _scratchGraphics;
     std::vector<PendingGroup> _pending;
-    struct GroupRange {
-        int sortingOrder;
-        int nodeBegin, nodeEnd, graphicBegin, graphicEnd;
-    };
-    std::vector<GroupRange> _groups;
+    std::vector<RootPass> _roots;  // in the order of RootCanvases()
+    uint64_t _passes = 0;
 };
 
 /// Appends the UI of `world` (every shown canvas, in order) to `frame.ui`.

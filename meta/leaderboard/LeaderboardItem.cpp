@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
@@ -30,8 +30,8 @@ namespace UI::Leaderboard {
 namespace {
 
 template <class T>
-const T& Pick(const std::vector<T>& list) {
-    return list[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
+const T& Pick(Engine::RandomSource& random, const std::vector<T>& list) {
+    return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
 }
 
 }  // namespace
@@ -79,11 +79,11 @@ void LeaderboardItem::SetRandomIdentity() {
     const LeaderboardData* data = leaderboardData.get();
     if (!data) return;
     // A real-looking portrait 3 times in 11 (a draw of 8, 9 or 10 from 0..10), else an avatar.
-    const bool real = Engine::Random::Range(0, 11) > 7;
+    const bool real = GetWorld().random.Range(0, 11) > 7;
     const auto& portraits = real && !data->playerIcons.empty() ? data->playerIcons : data->playerFakeIcons;
-    if (!portraits.empty()) SetIcon(Pick(portraits));
-    if (!data->countryFlags.empty()) SetFlag(Pick(data->countryFlags));
-    if (!data->names.empty()) SetName(Pick(data->names));
+    if (!portraits.empty()) SetIcon(Pick(GetWorld().random, portraits));
+    if (!data->countryFlags.empty()) SetFlag(Pick(GetWorld().random, data->countryFlags));
+    if (!data->names.empty()) SetName(Pick(GetWorld().random, data->names));
 }
 
 void LeaderboardItem::Highlight() {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -39,15 +39,15 @@ namespace UI::Leaderboard {
 
 using Game::PlayerPrefKeys;
 
-std::vector<int> LeaderboardPanel::PointList(int start, int end, int count, int playerSlot, int playerStart,
-                                             int playerEnd, int rows) {
+std::vector<int> LeaderboardPanel::PointList(Engine::RandomSource& random, int start, int end, int count,
+                                             int playerSlot, int playerStart, int playerEnd, int rows) {
     const int n = rows - 1;
     const int N = std::max(count, 1);
     std::vector<int> entries(static_cast<size_t>(N), start);
     const int step = N > 1 ? (end - start) / (N - 1) : 0;
     // A step below 2 leaves no room between neighbours: the entries then follow the step exactly,
     // which keeps them in order.
-    auto jitter = [step] { return step >= 2 ? Engine::Random::Range(1, step) : 0; };
+    auto jitter = [step, &random] { return step >= 2 ? random.Range(1, step) : 0; };
     auto at = [&entries, N](int index) -> int* {
         return index >= 0 && index < N ? &entries[static_cast<size_t>(index)] : nullptr;
     };
@@ -126,7 +126,7 @@ void LeaderboardPanel::Awake() {
         row.PlaceAt(SlotPosition(i));
         row.SetRandomIdentity();
         row.SetRank(FirstRivalRank + i);
-        if (i != rows - 1) score += Engine::Random::Range(increase.min, increase.max);
+        if (i != rows - 1) score += GetWorld().random.Range(increase.min, increase.max);
         row.SetScore(score);
     }
     std::stable_sort(leaderboardItems.begin(), leaderboardItems.end(),
@@ -210,16 +210,16 @@ void LeaderboardPanel::StartLeaderboard(const PlayerRankData& data, std::functio
                 .SetDelay(ScoreCountDelay);
     }
 
-    const int a = Engine::Random::Range(10, 15);
-    const int b = Engine::Random::Range(10, 15);
+    const int a = GetWorld().random.Range(10, 15);
+    const int b = GetWorld().random.Range(10, 15);
     int steps = data.startRank - data.endRank;
     if (steps < 0) {
         Engine::Log::Error("LeaderboardPanel: a turn from rank ", data.startRank, " down to rank ",
                            data.endRank, " is played without steps");
         steps = 0;
     }
-    std::vector<int> points = PointList(std::max(0, data.startPoint - a), endScore + b, steps + rows - 1,
-                                        slot, data.startPoint, endScore, rows);
+    std::vector<int> points = PointList(GetWorld().random, std::max(0, data.startPoint - a), endScore + b,
+                                        steps + rows - 1, slot, data.startPoint, endScore, rows);
     for (int k = 0; k <= rows - 2; ++k)
         leaderboardItems[static_cast<size_t>(rows - 2 - k)]->SetScore(points[static_cast<size_t>(k)]);
     for (int i = 0; i < rows; ++i)

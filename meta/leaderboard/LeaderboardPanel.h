@@ -23,6 +23,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Routine.h"
 #include "engine/tween/Tween.h"
 #include "meta/leaderboard/LeaderboardData.h"
@@ -119,8 +120,8 @@ public:
     /// With a step below 2 the entries follow the line exactly. `rows` is the number of rival rows;
     /// entry k goes to the row k slots up from the second-last when a turn starts, and entry
     /// rows - 1 + k to the row that comes round to the top at step k.
-    static std::vector<int> PointList(int start, int end, int count, int playerSlot, int playerStart,
-                                      int playerEnd, int rows);
+    static std::vector<int> PointList(Engine::RandomSource& random, int start, int end, int count,
+                                      int playerSlot, int playerStart, int playerEnd, int rows);
 
     void Awake() override;
     void Start() override;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/LevelSaveData.h"
 #include "game/PlayerPrefKeys.h"
@@ -87,7 +87,7 @@ void PlayerRankSystem::Init() {
 }
 
 void PlayerRankSystem::StartLeaderboard(std::function<void()> onFinishCallback) {
-    UpdateLeaderboard(Engine::Random::Range(MinRandomSuccessRate, MaxRandomSuccessRate),
+    UpdateLeaderboard(GetWorld().random.Range(MinRandomSuccessRate, MaxRandomSuccessRate),
                       std::move(onFinishCallback));
 }
 
@@ -105,13 +105,14 @@ void PlayerRankSystem::UpdateLeaderboard(float successRate, std::function<void()
     }
     panel->ShowPanel();
 
-    const int rankGain = Gain(rankIncrease, successRate, Engine::Random::Range(MinGainFactor, MaxGainFactor));
+    const int rankGain =
+        Gain(rankIncrease, successRate, GetWorld().random.Range(MinGainFactor, MaxGainFactor));
     int endRank = currentRank - rankGain;
     if (endRank < 2) endRank = 1;
     Engine::PreferenceStore& store = PlayerPrefKeys::Store();
     store.SetInt(PlayerPrefKeys::Keys::PlayerRank, endRank);
     const int scoreGain =
-        Gain(scoreIncrease, successRate, Engine::Random::Range(MinGainFactor, MaxGainFactor));
+        Gain(scoreIncrease, successRate, GetWorld().random.Range(MinGainFactor, MaxGainFactor));
     store.SetInt(PlayerPrefKeys::Keys::PlayerScore, playerScore + scoreGain);
 
     panel->StartLeaderboard({currentRank, endRank, playerScore, scoreGain}, std::move(onFinishCallback));

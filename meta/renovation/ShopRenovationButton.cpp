@@ -1,5 +1,8 @@
 #include "meta/renovation/ShopRenovationButton.h"
 
+#include "engine/core/World.h"
+#include "engine/render/MaterialLibrary.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Transform.h"
@@ -22,7 +25,15 @@ namespace Meta {
 void ShopRenovationButton::SetItem(const Game::RenovationItemOption& option) {
     item = option;
     gameObject->SetActive(true);
-    if (Engine::UI::Image* image = icon.Get()) image->color = option.iconColor;
+    // The look's painted preview when the library has one by the option's icon name, else its colour.
+    if (Engine::UI::Image* image = icon.Get()) {
+        Engine::MaterialLibrary& library = GetWorld().Get<Engine::MaterialLibrary>();
+        std::shared_ptr<Engine::Texture> preview =
+            option.icon.empty() ? nullptr : library.FindTexture(option.icon);
+        image->sprite = preview;
+        image->preserveAspect = preview != nullptr;
+        image->color = preview ? glm::vec4(1.0f) : option.iconColor;
+    }
     if (Engine::UI::Text* text = priceText.Get())
         text->text = isRewarded ? std::string("AD")
                                 : Tools::BigNumberConverter::ConvertBigNumber(

@@ -1,14 +1,20 @@
 #include "meta/renovation/ShopRenovationObjects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -151,8 +157,74 @@ void MakeShell(Engine::World& world, Engine::Transform* root) {
     MakePiece(world, "Roof", shop->transform, {"Cube", {0, 3.3f, 2.2f}, {7.4f, 0.2f, 2.8f}, kRed});
 }
 
+// A small front view of a look, painted from its pieces: each primitive's outline in its colour with a
+// darker rim, on a soft ground shadow, fitted to the picture. Stands for the look on its option button.
+Engine::Image PaintPreview(const std::vector<Piece>& pieces, int size) {
+    using namespace UI::Icons::Shapes;
+    struct Shape {
+        std::string primitive;
+        glm::vec2 centre;  // front view, metres
+        glm::vec2 half;
+        glm::vec4 color;
+    };
+    std::vector<Shape> shapes;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const Piece& piece : pieces) {
+        const std::string kind = piece.primitive;
+        Shape shape{kind,
+                    {piece.position.x, piece.position.y},
+                    {piece.scale.x * 0.5f, piece.scale.y * 0.5f},
+                    piece.color};
+        if (kind == "Cylinder" || kind == "Capsule") shape.half.y = piece.scale.y;
+        if (kind == "Cone") {
+            shape.centre.y += piece.scale.y * 0.5f;
+            shape.half.y = piece.scale.y * 0.5f;
+        }
+        if (kind == "Torus") shape.half = {piece.scale.x * 0.65f, piece.scale.y * 0.45f};
+        lo = glm::min(lo, shape.centre - shape.half);
+        hi = glm::max(hi, shape.centre + shape.half);
+        shapes.push_back(shape);
+    }
+    UI::Icons::Painter painter(size);
+    if (shapes.empty()) return painter.Take();
+    const glm::vec2 extent = glm::max(hi - lo, glm::vec2(0.1f));
+    const float fit = 1.56f / std::max(extent.x, extent.y);
+    const glm::vec2 middle = (lo + hi) * 0.5f;
+    const auto place = [&](glm::vec2 metres) { return (metres - middle) * fit; };
+    const float ground = place(lo).y;
+    painter.Fill(
+        [&](glm::vec2 p) {
+            return Ellipse(p, {0.0f, ground}, {extent.x * fit * 0.55f, 0.08f});
+        },
+        {0.0f, 0.0f, 0.0f, 0.18f});
+    for (const Shape& shape : shapes) {
+        const glm::vec2 c = place(shape.centre), h = shape.half * fit;
+        const std::string& k = shape.primitive;
+        const std::function<float(glm::vec2)> sdf = [c, h, k](glm::vec2 p) {
+            if (k == "Sphere") return Ellipse(p, c, h);
+            if (k == "Capsule") return Box(p, c, h, std::min(h.x, h.y));
+            if (k == "Cone")
+                return Polygon(p, {{c.x - h.x, c.y - h.y}, {c.x, c.y + h.y}, {c.x + h.x, c.y - h.y}});
+            if (k == "Torus") return std::abs(Ellipse(p, c, h * 0.78f)) - std::min(h.x, h.y) * 0.22f;
+            if (k == "Cylinder") return Box(p, c, h, std::min(h.x * 0.3f, h.y));
+            return Box(p, c, h, std::min(h.x, h.y) * 0.08f);
+        };
+        const glm::vec4 rim(glm::vec3(shape.color) * 0.7f, 1.0f);
+        painter.Fill(sdf, rim);
+        painter.Fill([&](glm::vec2 p) { return sdf(p) + 0.035f; }, shape.color);
+        // Light from the upper left.
+        painter.Fill(
+            [&](glm::vec2 p) { return Cut(sdf(p) + 0.035f, sdf(p + glm::vec2(-0.12f, 0.12f)) - 0.0f); },
+            {1.0f, 1.0f, 1.0f, 0.22f});
+    }
+    return painter.Take();
+}
+
+constexpr int kPreviewSize = 128;
+
 ShopRenovationController::RenovationItem MakeItem(Engine::World& world, Engine::Transform* root,
                                                   const ItemDef& def) {
+    Engine::MaterialLibrary& library = world.Get<Engine::MaterialLibrary>();
     GameObject* itemObject = world.CreateGameObject(def.id, root);
     itemObject->transform->SetLocalPosition(def.position);
     GameObject* point = world.CreateGameObject("CameraPoint", itemObject->transform);
@@ -173,6 +245,10 @@ ShopRenovationController::RenovationItem MakeItem(Engine::World& world, Engine::
             option.price = look.price;
             option.icon = std::string(def.id) + look.name;
             option.iconColor = look.pieces.front().color;
+            library.DefineTexture(
+                option.icon,
+                std::make_shared<Engine::Texture>(PaintPreview(look.pieces, kPreviewSize),
+                                                  Engine::TextureFilter::Linear, Engine::TextureWrap::Clamp));
             level.renovationItemOptions.push_back(option);
         }
         item.renovationItemLevels.push_back(std::move(level));

@@ -55,6 +55,7 @@ void BossUI::UpdateState() {
         } else {
             item->SetDefaultLevel(s);
         }
+        item->SetDone(s < n);
         if (s == n) item->ActivatePin();
         ++s;
     }

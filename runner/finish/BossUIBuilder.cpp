@@ -20,17 +20,16 @@ namespace Style = UI::Style;
 
 constexpr float kMarkerSpacing = 150.0f;
 constexpr float kMarkerSize = 120.0f;
+constexpr glm::vec4 kDoneColor{0.27f, 0.72f, 0.38f, 1.0f};
 
 }  // namespace
 
 Game::BossUI* BuildBossUI(Engine::World& world, UI::MenuObjects& menus) {
-    // The bonus levels' icons (their `bonusIcon` names), drawn in the colours of their bonus masks.
+    // The bonus levels' icons (their `bonusIcon` names): every boss shows the crowned boss badge.
     Engine::MaterialLibrary& library = world.Get<Engine::MaterialLibrary>();
-    library.DefineTexture("BonusMask101",
-                          Engine::Texture::Gradient({1.0f, 0.85f, 0.3f, 1.0f}, {0.85f, 0.5f, 0.1f, 1.0f}));
-    library.DefineTexture("BonusMask102",
-                          Engine::Texture::Stripes({{0.7f, 0.3f, 0.9f, 1.0f}, {1.0f, 0.55f, 0.8f, 1.0f}}));
-    library.DefineTexture("BonusMask103", Engine::Texture::Rainbow());
+    const std::shared_ptr<Engine::Texture> boss = UI::Icons::Get(world, UI::Icons::Icon::Boss);
+    for (const char* name : {"BonusMask101", "BonusMask102", "BonusMask103"})
+        library.DefineTexture(name, boss);
     Engine::Transform* parent = menus.progressStripParent;
     if (!parent || !menus.mainMenu) {
         Engine::Log::Error("BuildBossUI: the menus have no progress strip place; strip not built");
@@ -56,8 +55,11 @@ Game::BossUI* BuildBossUI(Engine::World& world, UI::MenuObjects& menus) {
         Engine::UI::Text* number =
             UI::Factory::MakeText(world, "Number", m, Placement::Stretch(), "",
                                   {.fontSize = 70.0f, .color = Style::Teal, .bold = true});
-        Engine::UI::Image* icon = UI::Factory::MakeCircle(
-            world, "Icon", m, Placement::Centered({0.0f, 0.0f}, {88.0f, 88.0f}), Style::GoldDark);
+        Engine::UI::Image* icon =
+            UI::Factory::MakeIcon(world, "Icon", m, Placement::Stretch(), UI::Icons::Icon::Boss);
+        Engine::UI::Image* done = UI::Factory::MakeCircle(world, "Done", m, Placement::Stretch(), kDoneColor);
+        UI::Factory::MakeIcon(world, "Check", done->transform,
+                              Placement::Centered({0.0f, 0.0f}, {78.0f, 78.0f}), UI::Icons::Icon::Check);
         Engine::UI::Image* diamond = UI::Factory::MakeCircle(
             world, "Diamond", m, Placement::Centered({0.0f, 0.0f}, {80.0f, 80.0f}), Style::LightTeal);
         Engine::UI::Image* label =
@@ -75,6 +77,7 @@ Game::BossUI* BuildBossUI(Engine::World& world, UI::MenuObjects& menus) {
         item->levelText = number;
         item->pin = pin;
         item->shine = shine;
+        item->doneMark = done;
         marker->SetActive(true);
         item->SetDefaultLevel(i + 1);
         items.push_back(item);

@@ -16,7 +16,8 @@ MM_REFLECT(Game::BossUIItem, "BossUIItem") {
         .Field("diamondIcon", &T::diamondIcon)
         .Field("levelText", &T::levelText)
         .Field("pin", &T::pin)
-        .Field("shine", &T::shine);
+        .Field("shine", &T::shine)
+        .Field("doneMark", &T::doneMark);
 }
 
 namespace Game {
@@ -36,7 +37,9 @@ void SetShown(const Engine::Ref<C>& ref, bool shown) {
 
 void BossUIItem::SetBossLevel(std::shared_ptr<Engine::Texture> levelBossIcon) {
     SetShown(levelText, false);
-    if (Engine::UI::Image* image = icon.Get()) image->sprite = std::move(levelBossIcon);
+    // Without a picture of its own the level keeps the icon's default one (the boss badge).
+    if (Engine::UI::Image* image = icon.Get(); image && levelBossIcon)
+        image->sprite = std::move(levelBossIcon);
     SetShown(icon, true);
     SetShown(bossText.Get(), true);
     SetShown(diamondIcon, false);
@@ -63,6 +66,10 @@ void BossUIItem::SetDiamondLevel() {
 void BossUIItem::ActivatePin() {
     SetShown(pin, true);
     SetShown(shine, true);
+}
+
+void BossUIItem::SetDone(bool done) {
+    SetShown(doneMark, done);
 }
 
 void BossUIItem::DeactivatePin() {

@@ -29,8 +29,11 @@ public:
     Engine::Ref<Engine::UI::Text> levelText;
     Engine::Ref<Engine::UI::Image> pin;
     Engine::Ref<Engine::UI::Image> shine;
+    /// Covers the marker of a level already played (a tick on green).
+    Engine::Ref<Engine::UI::Image> doneMark;
 
-    /// A boss marker: the icon (showing `levelBossIcon`, may be null) and the label; no number, no pin.
+    /// A boss marker: the icon (showing `levelBossIcon`; null keeps the icon's picture) and the label; no
+    /// number, no pin.
     void SetBossLevel(std::shared_ptr<Engine::Texture> levelBossIcon);
     /// A number marker showing `currentLevelCount`; no icons, no pin.
     void SetDefaultLevel(int currentLevelCount);
@@ -40,6 +43,8 @@ public:
     void ActivatePin();
     /// Hides the pin and its shine.
     void DeactivatePin();
+    /// Shows or hides the finished mark.
+    void SetDone(bool done);
 };
 
 }  // namespace Game

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 
 MM_REFLECT(Game::CustomerAnimationController, "CustomerAnimationController") {
     type.Base<Engine::Component>().Field("animator", &Game::CustomerAnimationController::animator);
@@ -28,8 +28,8 @@ void CustomerAnimationController::Fire(std::string_view trigger, std::string_vie
     Engine::Animator* a = animator.Get();
     if (!a) return;
     if (!blend.empty())
-        a->SetFloat(
-            blend, static_cast<float>(Engine::Random::Range(0, variants)) / static_cast<float>(variants - 1));
+        a->SetFloat(blend, static_cast<float>(GetWorld().random.Range(0, variants)) /
+                               static_cast<float>(variants - 1));
     a->SetTrigger(trigger);
 }
 

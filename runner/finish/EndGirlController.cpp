@@ -3,11 +3,11 @@
 #include <numeric>
 
 #include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/EventManager.h"
 #include "runner/finish/EndGirlMaskSpot.h"
@@ -131,7 +131,7 @@ void EndGirlController::SetAnim() {
     const size_t counted = std::min<size_t>(3, level->pointList.size());
     const int sum = std::accumulate(level->pointList.begin(), level->pointList.begin() + counted, 0);
     if (Engine::Animator* a = animator.Get()) {
-        a->SetFloat("WinBlend", static_cast<float>(Engine::Random::Range(0, 2)));
+        a->SetFloat("WinBlend", static_cast<float>(GetWorld().random.Range(0, 2)));
         a->SetTrigger(sum < level->minPoint ? Lose : Win);
     }
     StopWalking();

@@ -3,8 +3,8 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Sequence.h"
@@ -77,7 +77,7 @@ void FinishController::CreateCustomers() {
         }
         const int count = static_cast<int>(customerPrefabs.size());
         // The last template is taken only when it is the only one left.
-        const int index = count == 1 ? 0 : Engine::Random::Range(0, count - 1);
+        const int index = count == 1 ? 0 : GetWorld().random.Range(0, count - 1);
         Engine::PrefabRef prefab = customerPrefabs[index];
         customerPrefabs.erase(customerPrefabs.begin() + index);
         Engine::GameObject* go = prefab.Instantiate(GetWorld(), {.parent = parent});

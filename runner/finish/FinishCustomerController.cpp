@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "runner/finish/CustomerAnimationController.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/RunnerUpgradeController.h"
@@ -174,7 +174,7 @@ void FinishCustomerController::TurnTo(const glm::vec3& worldPoint, float duratio
 }
 
 FinishCustomerController::OfferType FinishCustomerController::CalculateOffer(float maskPrice) {
-    const OfferType type = DrawOfferType(Engine::Random::Value());
+    const OfferType type = DrawOfferType(GetWorld().random.Value());
     CalculateOffer(maskPrice, type);
     return type;
 }
@@ -184,7 +184,7 @@ void FinishCustomerController::CalculateOffer(float maskPrice, OfferType offerTy
     if (!OfferFactorRange(offerType, range))
         Engine::Log::Error("FinishCustomerController on '", gameObject->Path(), "': invalid offer type ",
                            static_cast<int>(offerType), "; priced as Normal");
-    const float factor = Engine::Random::Range(range.x, range.y);
+    const float factor = GetWorld().random.Range(range.x, range.y);
     offer = OfferAmount(maskPrice, factor,
                         RunnerUpgradeController::Percentage(RunnerUpgradeType::BetterCustomer));
 }

@@ -23,6 +23,9 @@ Game::DressSelectionPanel* BuildPointsFinishUi(Engine::World& world, UI::UiObjec
             "BuildPointsFinishUi: the UI shell has no screen canvas; no dress selection built");
         return nullptr;
     }
+    // The garments' pictures, named "icon:Top", "icon:Skirt" and "icon:Shoe" for the dresses' data.
+    for (UI::Icons::Icon garment : {UI::Icons::Icon::Top, UI::Icons::Icon::Skirt, UI::Icons::Icon::Shoe})
+        UI::Icons::Get(world, garment);
     Engine::GameObject* root =
         UI::Factory::MakeRect(world, "DressSelectionPanel", canvas, Placement::Stretch());
     root->SetActive(false);

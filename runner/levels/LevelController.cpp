@@ -132,48 +132,33 @@ std::vector<int> LevelController::GetLevelOrder() const {
 
 // ---------------------------------------------------------------- index
 
-int LevelController::DrawRandomIndex() {
-    return GetWorld().random.Range(0, static_cast<int>(_levelDataRandom.size()));
+LevelOrderSizes LevelController::Sizes() const {
+    return {MaxLevel(), static_cast<int>(_levelDataRandom.size()), isRandomActive};
 }
 
 void LevelController::CalculateCurrentLevelIndex() {
     levelCount = Save::LevelSaveData::GetLevel();
-    _currentLevelIndex = CalculateLevelIndex(levelCount);
-    _isRandom = isRandomActive && levelCount >= MaxLevel();
+    _position.Place(levelCount, Sizes(), GetWorld().random);
 }
 
 int LevelController::CalculateLevelIndex(int level) {
-    if (isRandomActive && level >= MaxLevel()) return DrawRandomIndex();
-    return WrapIndex(level - 1, MaxLevel());
+    LevelOrderPosition position;
+    position.Place(level, Sizes(), GetWorld().random);
+    return position.index;
 }
 
 void LevelController::IncreaseLevel(bool retry) {
-    if (!retry) {
-        ++_currentLevelIndex;
-        if (isRandomActive && levelCount >= MaxLevel()) {
-            _isRandom = true;
-            _currentLevelIndex = DrawRandomIndex();
-        } else {
-            _isRandom = false;
-            _currentLevelIndex = WrapIndex(_currentLevelIndex, MaxLevel());
-        }
-    }
+    if (!retry) _position.Advance(levelCount, Sizes(), GetWorld().random);
     levelCount = Save::LevelSaveData::IncreaseLevel();
 }
 
 void LevelController::DecreaseLevel() {
-    _currentLevelIndex = std::max(_currentLevelIndex - 1, 0);
-    if (isRandomActive && levelCount >= MaxLevel()) {
-        _isRandom = true;
-        _currentLevelIndex = DrawRandomIndex();
-    } else {
-        _isRandom = false;
-    }
+    _position.StepBack(levelCount, Sizes(), GetWorld().random);
     levelCount = Save::LevelSaveData::DecreaseLevel();
 }
 
 std::shared_ptr<LevelData> LevelController::CurrentLevelData() const {
-    return At(_isRandom ? _levelDataRandom : _orderedLevelData, _currentLevelIndex);
+    return At(_position.isRandom ? _levelDataRandom : _orderedLevelData, _position.index);
 }
 
 std::shared_ptr<const LevelData> LevelController::GetLevel(int currentLevelCount) {
@@ -240,10 +225,11 @@ void LevelController::CreateLevelRuntime() {
         if (!data && !levelData.empty()) data = levelData.front();
     } else {
         if (!data) {
-            Engine::Log::Error("LevelController: no level to build at index ", _currentLevelIndex, " of the ",
-                               _isRandom ? "random pool (repeatingLevels)" : "ordered list (levelOrder)",
-                               ", which holds ",
-                               _isRandom ? _levelDataRandom.size() : _orderedLevelData.size(), " levels");
+            Engine::Log::Error(
+                "LevelController: no level to build at index ", _position.index, " of the ",
+                _position.isRandom ? "random pool (repeatingLevels)" : "ordered list (levelOrder)",
+                ", which holds ", _position.isRandom ? _levelDataRandom.size() : _orderedLevelData.size(),
+                " levels");
             return;
         }
         if (RuntimeLevelCreator* creator = runtimeLevelCreator.Get())

@@ -23,6 +23,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "game/FlowContracts.h"
+#include "game/LevelList.h"
 #include "runner/levels/LevelContracts.h"
 #include "runner/levels/LevelData.h"
 #include "runner/levels/LevelManager.h"
@@ -129,9 +130,9 @@ public:
     /// The ordered list, the random pool and the index into the current one.
     const std::vector<std::shared_ptr<LevelData>>& OrderedLevelData() const { return _orderedLevelData; }
     const std::vector<std::shared_ptr<LevelData>>& LevelDataRandom() const { return _levelDataRandom; }
-    int CurrentLevelIndex() const { return _currentLevelIndex; }
+    int CurrentLevelIndex() const { return _position.index; }
     /// True when the current index points into the random pool.
-    bool IsRandom() const { return _isRandom; }
+    bool IsRandom() const { return _position.isRandom; }
     /// The data the current index selects; null when that list is empty.
     std::shared_ptr<LevelData> CurrentLevelData() const;
 
@@ -139,15 +140,15 @@ public:
     void Awake() override;
 
 private:
-    int DrawRandomIndex();
+    /// The sizes of the ordered list and the random pool, as the position moves through them.
+    LevelOrderSizes Sizes() const;
     Engine::GameObject* CreateCharacter();
     void GiveRoad(LevelManager& level);
     std::shared_ptr<LevelData> FindLevelData(int id) const;
 
     std::vector<std::shared_ptr<LevelData>> _orderedLevelData;
     std::vector<std::shared_ptr<LevelData>> _levelDataRandom;
-    int _currentLevelIndex = 0;
-    bool _isRandom = false;
+    LevelOrderPosition _position;
     std::vector<int> _levelOrderID;
     std::vector<int> _repeatingLevelsID;
     Engine::Ref<Engine::GameObject> _character;

@@ -25,7 +25,7 @@ struct LevelObjects {
 };
 
 /// Instantiates `resourcePath` at the roots of the main scene and makes its LevelController the level
-/// controller of `gameplay` (when given). A different level controller `gameplay` held before (the flow's
+/// controller of `gameplay` (when given). A different level controller `gameplay` held before (a test's
 /// stand-in) is destroyed with its object at once. Both results are null (logged) when the content does
 /// not load or lacks either component.
 LevelObjects BuildLevelObjects(Engine::World& world, Game::GameplayController* gameplay,

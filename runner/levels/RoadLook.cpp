@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "runner/levels/WaterFlow.h"
 
 namespace Runner {
 
@@ -32,6 +33,8 @@ Engine::MeshRenderer* ApplyRoadLook(Engine::World& world, const RoadLook& look) 
         water->color = look.waterColor;
         water->specular = 0.35f;
         water->shininess = 48.0f;
+        water->mainTexture = Engine::MaterialLibrary::Builtin("ripples");
+        water->mainTextureScale = glm::vec2(look.waterSize / look.waterRippleSize);
         water = library.Define(kWaterName, water);
     }
 
@@ -44,6 +47,10 @@ Engine::MeshRenderer* ApplyRoadLook(Engine::World& world, const RoadLook& look) 
     // The road starts at the origin heading +Z: the plane's centre lies well down the road.
     plane->transform->SetPosition({0.0f, look.waterHeight, look.waterSize * 0.25f});
     plane->transform->SetLocalScale(glm::vec3(look.waterSize / 10.0f, 1.0f, look.waterSize / 10.0f));
+
+    // Light on the water: the crests of the material's texture drift across it, whichever environment's
+    // water material the plane shows.
+    if (!plane->GetComponent<WaterFlow>()) plane->AddComponent<WaterFlow>();
     return plane->GetComponent<Engine::MeshRenderer>();
 }
 

@@ -27,9 +27,11 @@ struct RoadLook {
     float fogStart = 45.0f;
     float fogEnd = 160.0f;
     /// The water plane: its material's colour, its height under the road and its size (square).
-    glm::vec4 waterColor{0.16f, 0.58f, 0.82f, 1.0f};
+    glm::vec4 waterColor{0.19f, 0.68f, 0.96f, 1.0f};
     float waterHeight = -2.5f;
     float waterSize = 800.0f;
+    /// The light on the water: the crests of its texture repeat every this many world units and drift.
+    float waterRippleSize = 14.0f;
 };
 
 /// The name of the water plane's object and of its shared material.

@@ -12,14 +12,20 @@
 #include "runner/play/BonusGateData.h"
 
 namespace Game {
+namespace {
+// The bonus gate table of a World without a gameplay controller (tests, tools), loaded once per World.
+struct FallbackBonusGateData : Engine::Service {
+    std::shared_ptr<BonusGateData> data;
+};
+}  // namespace
 
 void AccessoryGate::ShowAccessory() {
     const int id = static_cast<int>(GetOperation().currentValue);
     std::shared_ptr<BonusGateData> data;
     if (GameManager::Instance && GameManager::Instance->gameplayController)
         data = GameManager::Instance->gameplayController->bonusGateData;
-    static std::shared_ptr<BonusGateData> fallback;
     if (!data) {
+        std::shared_ptr<BonusGateData>& fallback = GetWorld().Get<FallbackBonusGateData>().data;
         if (!fallback) fallback = std::make_shared<BonusGateData>(BonusGateData::Load());
         data = fallback;
     }

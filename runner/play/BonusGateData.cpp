@@ -1,11 +1,16 @@
 #include "runner/play/BonusGateData.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+
+MM_REFLECT(Game::BonusGateDataContainer, "BonusGateDataContainer") {
+    using C = Game::BonusGateDataContainer;
+    type.Field("is3D", &C::is3D).Field("name", &C::name).Field("icon", &C::icon).Field("icon3D", &C::icon3D);
+}
 
 namespace Game {
 
@@ -17,19 +22,17 @@ const BonusGateDataContainer* BonusGateData::Find(int id) const {
 BonusGateData BonusGateData::Load(std::string_view resourcePath) {
     BonusGateData data;
     Engine::World* world = Engine::World::Current();
-    auto doc = world ? world->Get<Engine::Assets>().LoadJson(resourcePath) : nullptr;
-    if (!doc || !doc->contains("bonusGateData")) return data;
-    for (auto& [key, j] : (*doc)["bonusGateData"].items()) {
-        try {
-            BonusGateDataContainer c;
-            c.is3D = j.value("is3D", false);
-            c.name = j.value("name", std::string());
-            if (j.contains("icon")) c.icon = j["icon"].get<glm::vec4>();
-            c.icon3D = j.value("icon3D", std::string("Sphere"));
-            data.bonusGateData[std::stoi(key)] = c;
-        } catch (const std::exception& e) {
-            Engine::Log::Error(resourcePath, ": bonusGateData.", key, ": ", e.what());
+    if (!world) return data;
+    Engine::Assets& assets = world->Get<Engine::Assets>();
+    for (auto& [key, entry] : assets.LoadDataTable<BonusGateDataContainer>(resourcePath, "bonusGateData")) {
+        int id = 0;
+        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+        if (ec != std::errc() || end != key.data() + key.size()) {
+            Engine::Log::Error(assets.DisplayName(resourcePath), ": bonusGateData.", key,
+                               ": the key is not a gate number; left out");
+            continue;
         }
+        data.bonusGateData[id] = std::move(entry);
     }
     return data;
 }

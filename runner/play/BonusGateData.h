@@ -18,7 +18,7 @@ struct BonusGateDataContainer {
     /// The picture: a colour shown on the gate's quad.
     glm::vec4 icon{1.0f};
     /// The 3D model: a primitive name ("Sphere", "Cone", "Torus").
-    std::string icon3D;
+    std::string icon3D = "Sphere";
 };
 
 class BonusGateData {

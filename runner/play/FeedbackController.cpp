@@ -1,8 +1,8 @@
 #include "runner/play/FeedbackController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 #include "ui/audio/AudioController.h"
@@ -37,16 +37,18 @@ void FeedbackController::Show(const std::string& text, const glm::vec4& color, i
 }
 
 void FeedbackController::ShowPositiveFeedback() {
-    const std::string word = positiveFeedbacks.empty()
-                                 ? ""
-                                 : positiveFeedbacks[Engine::Random::Range(0, (int)positiveFeedbacks.size())];
+    const std::string word =
+        positiveFeedbacks.empty()
+            ? ""
+            : positiveFeedbacks[GetWorld().random.Range(0, (int)positiveFeedbacks.size())];
     Show(word, positiveColor, static_cast<int>(UI::AudioType::GatePositive));
 }
 
 void FeedbackController::ShowNegativeFeedback() {
-    const std::string word = negativeFeedbacks.empty()
-                                 ? ""
-                                 : negativeFeedbacks[Engine::Random::Range(0, (int)negativeFeedbacks.size())];
+    const std::string word =
+        negativeFeedbacks.empty()
+            ? ""
+            : negativeFeedbacks[GetWorld().random.Range(0, (int)negativeFeedbacks.size())];
     Show(word, negativeColor, static_cast<int>(UI::AudioType::GateNegative));
 }
 

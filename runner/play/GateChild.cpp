@@ -1,5 +1,7 @@
 #include "runner/play/GateChild.h"
 
+#include "runner/play/ParticlePoolController.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -192,7 +194,8 @@ void GateChild::SetKindIcon(KindShape shape) {
         auto& library = GetWorld().Get<Engine::MaterialLibrary>();
         std::shared_ptr<Engine::Material> material = library.Find("GateKindIcon");
         if (!material) {
-            material = std::make_shared<Engine::Material>("GateKindIcon", glm::vec4(0.08f, 0.08f, 0.12f, 1.0f));
+            material =
+                std::make_shared<Engine::Material>("GateKindIcon", glm::vec4(0.08f, 0.08f, 0.12f, 1.0f));
             material->unlit = true;
             library.Define("GateKindIcon", material);
         }
@@ -253,17 +256,9 @@ void GateChild::Pulse(float factor, float duration, bool withParticle) {
 }
 
 void GateChild::Activate() {
-    // The activation burst: a short flash sphere in the look's particle colour.
-    Engine::GameObject* burst = GetWorld().CreateGameObject("GateActivation", transform);
-    burst->transform->SetLocalPosition({0, 1.4f, 0});
-    burst->AddComponent<Engine::MeshFilter>()->primitive = "Sphere";
-    auto mat = std::make_shared<Engine::Material>("GateBurst", _gateActivationParticle);
-    mat->blend = Engine::BlendMode::Additive;
-    mat->unlit = true;
-    burst->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(mat);
-    burst->transform->SetLocalScale(glm::vec3(0.5f));
-    Engine::DOScale(burst->transform, 4.0f, 0.4f);
-    GetWorld().Destroy(burst, 0.45f);
+    // The activation burst in the look's particle colour, from the middle of the gate's surface.
+    if (ParticlePoolController* effects = ParticlePoolController::Current())
+        effects->PlayGatePass(transform->TransformPoint({0.0f, 1.4f, 0.0f}), _gateActivationParticle);
 }
 
 void GateChild::Deactivate() {

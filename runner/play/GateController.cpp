@@ -60,14 +60,19 @@ GateData GateData::Load(std::string_view resourcePath) {
     return data;
 }
 
+namespace {
+// The gate colours every gate of a World shares, loaded once per World and gone with it.
+struct SharedGateDataService : Engine::Service {
+    std::shared_ptr<const GateData> data;
+};
+}  // namespace
+
 std::shared_ptr<const GateData> GateController::SharedGateData() {
-    static std::shared_ptr<const GateData> shared;
-    static Engine::World* owner = nullptr;
-    if (!shared || owner != Engine::World::Current()) {
-        owner = Engine::World::Current();
-        shared = std::make_shared<GateData>(GateData::Load());
-    }
-    return shared;
+    Engine::World* world = Engine::World::Current();
+    if (!world) return std::make_shared<GateData>(GateData::Load());
+    auto& shared = world->Get<SharedGateDataService>();
+    if (!shared.data) shared.data = std::make_shared<GateData>(GateData::Load());
+    return shared.data;
 }
 
 namespace {

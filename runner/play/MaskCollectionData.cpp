@@ -1,9 +1,11 @@
 #include "runner/play/MaskCollectionData.h"
 
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 
 namespace Game {
@@ -16,8 +18,22 @@ const MaskData* FindLevel(const MaskLevelTable& levels, int maskID) {
     return nullptr;
 }
 
-float NumberOr(const nlohmann::json& j, const char* key, float fallback) {
-    return j.contains(key) && j[key].is_number() ? j[key].get<float>() : fallback;
+// One collection as the file holds it: its masks by model id.
+struct MaskCollectionEntry {
+    int collectionID = -1;                                // the entry's position when absent
+    int environmentID = std::numeric_limits<int>::min();  // required
+    float minMaskPrice = 0.0f;
+    float maxMaskPrice = 0.0f;
+    std::vector<int> maskIDs;
+};
+
+MM_REFLECT(MaskCollectionEntry, "MaskCollectionEntry") {
+    using C = MaskCollectionEntry;
+    type.Field("collectionID", &C::collectionID)
+        .Field("environmentID", &C::environmentID)
+        .Field("minMaskPrice", &C::minMaskPrice)
+        .Field("maxMaskPrice", &C::maxMaskPrice)
+        .Field("maskIDs", &C::maskIDs);
 }
 }  // namespace
 
@@ -25,35 +41,28 @@ std::vector<MaskCollectionData> LoadMaskCollections(const MaskLevelTable& levels
                                                     std::string_view resourcePath) {
     std::vector<MaskCollectionData> result;
     Engine::World* world = Engine::World::Current();
-    auto doc = world ? world->Get<Engine::Assets>().LoadJson(resourcePath) : nullptr;
-    if (!doc) return result;  // the loader has logged why
-    if (!doc->contains("collections") || !(*doc)["collections"].is_array()) {
-        Engine::Log::Error(resourcePath, ": no array \"collections\"");
-        return result;
-    }
-    int i = 0;
-    for (const nlohmann::json& j : (*doc)["collections"]) {
-        const int index = i++;
-        if (!j.is_object() || !j.contains("environmentID") || !j["environmentID"].is_number_integer()) {
-            Engine::Log::Error(resourcePath, ": collections[", index, "]: no integer \"environmentID\"");
+    if (!world) return result;
+    Engine::Assets& assets = world->Get<Engine::Assets>();
+    const std::string source = assets.DisplayName(resourcePath);
+    const std::vector<MaskCollectionEntry> entries =
+        assets.LoadDataList<MaskCollectionEntry>(resourcePath, "collections");
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const MaskCollectionEntry& entry = entries[index];
+        if (entry.environmentID == std::numeric_limits<int>::min()) {
+            Engine::Log::Error(source, ": collections[", index, "]: no integer \"environmentID\"");
             continue;
         }
         MaskCollectionData c;
-        c.environmentID = j["environmentID"].get<int>();
-        c.collectionID = j.contains("collectionID") && j["collectionID"].is_number_integer()
-                             ? j["collectionID"].get<int>()
-                             : index;
-        c.minMaskPrice = NumberOr(j, "minMaskPrice", 0.0f);
-        c.maxMaskPrice = NumberOr(j, "maxMaskPrice", 0.0f);
-        if (j.contains("maskIDs") && j["maskIDs"].is_array()) {
-            for (const nlohmann::json& id : j["maskIDs"]) {
-                const MaskData* level = id.is_number_integer() ? FindLevel(levels, id.get<int>()) : nullptr;
-                if (level)
-                    c.masks.push_back(*level);
-                else
-                    Engine::Log::Error(resourcePath, ": collections[", index, "]: mask id ", id.dump(),
-                                       " is not in the mask level table");
-            }
+        c.environmentID = entry.environmentID;
+        c.collectionID = entry.collectionID >= 0 ? entry.collectionID : static_cast<int>(index);
+        c.minMaskPrice = entry.minMaskPrice;
+        c.maxMaskPrice = entry.maxMaskPrice;
+        for (int id : entry.maskIDs) {
+            if (const MaskData* level = FindLevel(levels, id))
+                c.masks.push_back(*level);
+            else
+                Engine::Log::Error(source, ": collections[", index, "]: mask id ", id,
+                                   " is not in the mask level table");
         }
         result.push_back(std::move(c));
     }

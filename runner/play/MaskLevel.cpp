@@ -1,11 +1,11 @@
 #include "runner/play/MaskLevel.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
@@ -34,22 +34,37 @@ MaskLevelTable BuiltIn() {
     return t;
 }
 
-bool ReadEntry(const nlohmann::json& j, MaskData& out, std::string& why) {
-    if (!j.is_object()) return why = "not an object", false;
-    if (!j.contains("maskPrice") || !j["maskPrice"].is_number())
-        return why = "no number \"maskPrice\"", false;
-    out.maskPrice = j["maskPrice"].get<float>();
-    if (out.maskPrice < 0) return why = "negative maskPrice", false;
-    MaskModelLook& l = out.mask;
-    l.maskID = j.value("maskID", 0);
-    if (j.contains("color")) l.color = j["color"].get<glm::vec4>();
-    if (j.contains("trimColor")) l.trimColor = j["trimColor"].get<glm::vec4>();
-    l.size = j.value("size", l.size);
-    l.horns = std::clamp(j.value("horns", 0), 0, 2);
-    l.gems = std::clamp(j.value("gems", 0), 0, 5);
-    l.crown = j.value("crown", false);
-    l.diamondPoints = std::clamp(j.value("diamondPoints", 6), 0, 12);
-    if (j.contains("accessories")) l.accessories = j["accessories"].get<std::vector<int>>();
+// One entry of a mask table as the file holds it: the threshold and the model's look side by side.
+struct MaskLevelEntry {
+    float maskPrice = -1.0f;  // required: an entry without one (or with a negative one) is left out
+    MaskModelLook look;
+};
+
+// A mask table entry is flat in the file; its look's fields are registered on the entry.
+MM_REFLECT(MaskLevelEntry, "MaskLevelEntry") {
+    using C = MaskLevelEntry;
+    using L = MaskModelLook;
+    type.Field("maskPrice", &C::maskPrice)
+        .Field("maskID", &C::look, &L::maskID)
+        .Field("color", &C::look, &L::color)
+        .Field("trimColor", &C::look, &L::trimColor)
+        .Field("size", &C::look, &L::size)
+        .Field("horns", &C::look, &L::horns)
+        .Field("gems", &C::look, &L::gems)
+        .Field("crown", &C::look, &L::crown)
+        .Field("diamondPoints", &C::look, &L::diamondPoints)
+        .Field("accessories", &C::look, &L::accessories);
+}
+
+// The entry as a level: the ornament counts clamped to what the model shows; false when the entry has
+// no usable price.
+bool ToLevel(const MaskLevelEntry& entry, MaskData& out) {
+    if (!(entry.maskPrice >= 0.0f)) return false;
+    out.maskPrice = entry.maskPrice;
+    out.mask = entry.look;
+    out.mask.horns = std::clamp(out.mask.horns, 0, 2);
+    out.mask.gems = std::clamp(out.mask.gems, 0, 5);
+    out.mask.diamondPoints = std::clamp(out.mask.diamondPoints, 0, 12);
     return true;
 }
 
@@ -69,25 +84,19 @@ Engine::GameObject* Part(Engine::World& world, const char* name, Engine::Transfo
 MaskLevelTable LoadMaskLevels(std::string_view resourcePath) {
     if (resourcePath.empty()) return BuiltIn();
     MaskLevelTable table;
-    Engine::World* world = Engine::World::Current();
-    auto doc = world ? world->Get<Engine::Assets>().LoadJson(resourcePath) : nullptr;
-    if (doc) {
+    if (Engine::World* world = Engine::World::Current()) {
+        Engine::Assets& assets = world->Get<Engine::Assets>();
         for (const char* member : {"masks", "bonusMasks"}) {
             auto& list = std::string_view(member) == "masks" ? table.masks : table.bonusMasks;
-            if (!doc->contains(member)) continue;
-            int i = 0;
-            for (const auto& j : (*doc)[member]) {
-                MaskData d;
-                std::string why;
-                try {
-                    if (ReadEntry(j, d, why))
-                        list.push_back(d);
-                    else
-                        Engine::Log::Error(resourcePath, ": ", member, "[", i, "]: ", why);
-                } catch (const std::exception& e) {
-                    Engine::Log::Error(resourcePath, ": ", member, "[", i, "]: ", e.what());
-                }
-                ++i;
+            const std::vector<MaskLevelEntry> entries =
+                assets.LoadDataList<MaskLevelEntry>(resourcePath, member);
+            for (size_t i = 0; i < entries.size(); ++i) {
+                MaskData level;
+                if (ToLevel(entries[i], level))
+                    list.push_back(level);
+                else
+                    Engine::Log::Error(assets.DisplayName(resourcePath), ": ", member, "[", i,
+                                       "]: no maskPrice of 0 or more; left out");
             }
         }
     }

@@ -1,53 +1,30 @@
 #pragma once
-// A pool of thrown notes: notes are handed out active under the given parent and come back inactive under
+// A pool of thrown notes (see util/GenericPool.h for the rules every pool follows): notes are instances
+// of the `poolObject` prefab, handed out active under the given parent and taken back inactive under
 // `poolParent`, so a whole run reuses a handful of objects. A pool can be filled ahead with `poolSize`
-// inactive notes.
+// inactive notes; a Static pool that runs out grows anyway and says so once.
 
-#include <vector>
-
-#include <glm/vec3.hpp>
-
-#include "engine/assets/Prefab.h"
-#include "engine/core/GameObject.h"
+#include "runner/play/ThrowMoney.h"
+#include "util/GenericPool.h"
 
 namespace Game {
 
-class ThrowMoney;
-
-class MoneyPool : public Engine::Component {
+class MoneyPool : public Tools::BasicPool<ThrowMoney, Engine::PrefabRef> {
 public:
-    /// Dynamic pools grow when empty; Static ones are meant to be filled ahead (they grow too, logged once).
-    enum class PoolType : int32_t { Dynamic = 0, Static = 1 };
-
-    PoolType poolType = PoolType::Dynamic;
-    /// Notes created inactive when the pool wakes.
-    int poolSize = 0;
-    /// The note template (its root carries ThrowMoney).
-    Engine::PrefabRef poolObject;
-    /// Where free notes wait; this object when empty.
-    Engine::Ref<Engine::Transform> poolParent;
-    /// The template's local scale, taken when the pool is created.
-    glm::vec3 scale{1.0f};
-
-    /// A note, active, scaled to `scale` and a child of `parent`; null (logged) when the template is bad.
+    /// A note, active, scaled to the template's scale and a child of `parent` (its local pose kept);
+    /// null (logged) when the template is bad.
     ThrowMoney* GetObjectFromPool(Engine::Transform* parent);
-    /// Takes a note back: inactive, on the free stack, under `poolParent`.
+    /// Takes a note back: inactive, on the free stack, under `poolParent`; a second return is harmless.
     void ReturnObjectToPool(ThrowMoney* note);
 
     /// Free notes now.
-    int FreeCount() const { return static_cast<int>(_pool.size()); }
-    /// Notes created so far.
-    int CreatedCount() const { return _created; }
+    int FreeCount() const { return static_cast<int>(IdleCount()); }
 
-    void Awake() override;
+protected:
+    /// New notes fly on the notes' layer and know their pool.
+    void OnCreated(ThrowMoney& note) override;
 
 private:
-    ThrowMoney* Create();
-    Engine::Transform* Parent() const;
-
-    std::vector<Engine::Ref<ThrowMoney>> _pool;
-    int _created = 0;
-    bool _scaleTaken = false;
     bool _reportedGrowth = false;
 };
 

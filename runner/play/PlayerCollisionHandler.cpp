@@ -15,6 +15,7 @@
 #include "runner/play/CollectableController.h"
 #include "runner/play/GateChild.h"
 #include "runner/play/MoneyThrower.h"
+#include "runner/play/ParticlePoolController.h"
 #include "runner/play/PlayerController.h"
 #include "runner/play/PlayerPointController.h"
 #include "ui/audio/AudioController.h"
@@ -34,6 +35,9 @@ Engine::Event<> PlayerCollisionHandler::OnDiamondCollected;
 MM_STATIC_RESET(PlayerCollisionHandler::OnDiamondCollected);
 
 namespace {
+
+// Effects play at the runner's chest height rather than at its feet.
+constexpr glm::vec3 kEffectLift{0.0f, 1.0f, 0.0f};
 
 GameplayController* Gameplay() {
     return GameManager::Instance ? GameManager::Instance->gameplayController.Get() : nullptr;
@@ -93,6 +97,9 @@ void PlayerCollisionHandler::HandleMoney(Engine::GameObject& other) {
     if (!pickup || pickup->amount <= 0 || pickup->IsCollected()) return;
     UI::HapticManager::Haptic(Engine::HapticType::LightImpact);
     pickup->Collect();
+    if (ParticlePoolController* effects = ParticlePoolController::Current())
+        effects->Play(ParticlePoolController::EffectType::MoneyPickup,
+                      pickup->transform->Position() + kEffectLift);
     if (!TavlinSDK::RemoteConfigValues::isMoneyThrowSpeed) {
         if (PlayerPointController* points = playerPointController.Get()) points->AddPoint(pickup->amount);
     } else if (MoneyThrower* thrower = moneyThrower.Get()) {
@@ -111,6 +118,8 @@ void PlayerCollisionHandler::HandleObstacle() {
     PlayerPointController* points = playerPointController.Get();
     if (points) points->RemovePointPercent(0.2f, 80);
     if (gameplay->cameraController) gameplay->cameraController->ShakeGameCamera(1.0f, 0.25f);
+    if (ParticlePoolController* effects = ParticlePoolController::Current())
+        effects->PlayObstacleHit(transform->Position() + kEffectLift);
     if (UI::AudioController* audio = UI::AudioController::Instance)
         audio->RequestAudio(UI::AudioType::ObstacleHit);
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -15,6 +14,7 @@
 #include "runner/play/BonusMaskController.h"
 #include "runner/play/FeedbackController.h"
 #include "runner/play/MoneyBoxController.h"
+#include "runner/play/ParticlePoolController.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
 #include "runner/play/RunnerUpgradeController.h"
@@ -152,7 +152,7 @@ void PlayerPointController::HandleGateOperation(const GateOperation& op) {
     const float before = totalPoint;
     float value = GateArithmetic(
         totalPoint, op.operationType, op.currentValue,
-        op.operationType == OperationType::Accessory ? Engine::Random::Range(1.2f, 1.5f) : 1.0f);
+        op.operationType == OperationType::Accessory ? GetWorld().random.Range(1.2f, 1.5f) : 1.0f);
     if (PlayerMask* mask = _currentMask.Get()) {
         switch (op.operationType) {
             case OperationType::Golden:
@@ -187,7 +187,7 @@ void PlayerPointController::HandleGateOperation(const GateOperation& op) {
     if (special || CheckMask()) {
         LevelChangeSpin();
         Cue(delta > 0.0f ? UI::AudioType::MaskLvlUp : UI::AudioType::MaskLvlDown);
-    } else if (Engine::Random::Range(0, 2) == 1) {
+    } else if (GetWorld().random.Range(0, 2) == 1) {
         PlayAnim(delta >= 0.0f ? "Anim1" : "Anim2");
     } else if (delta >= 0.0f) {
         if (PlayerMask* mask = _currentMask.Get()) {
@@ -218,7 +218,7 @@ void PlayerPointController::RemovePoint(float amount) {
     if (amount != 0.0f && feedbackController) feedbackController->ShowNegativeFeedback();
     EventManager::OnMaskPointChanged(totalPoint);
     const bool changed = CheckMask();
-    const int axis = Engine::Random::Range(0, 2);
+    const int axis = GetWorld().random.Range(0, 2);
     if (changed) {
         if (PlayerMask* mask = _currentMask.Get()) {
             glm::vec3 e = mask->transform->LocalEulerAngles();
@@ -280,13 +280,20 @@ bool PlayerPointController::ChangeMask(const MaskData& data) {
             });
         }
         Engine::GameObject* model = CreateModel(data);
+        // The new model pops in over a ring of light spreading around it.
         model->transform->SetLocalScale(glm::vec3(0.0f));
         Engine::DOScale(model->transform, 1.0f, 0.5f).SetEase(Engine::Ease::OutBack);
+        if (ParticlePoolController* effects = ParticlePoolController::Current())
+            effects->Play(data.maskPrice >= _currentMaskPrice
+                              ? ParticlePoolController::EffectType::MaskLevelUp
+                              : ParticlePoolController::EffectType::MaskLevelDown,
+                          model->transform->Position());
         Engine::DOLocalRotate(model->transform, kMaskRotation + glm::vec3(0, 360, 0), 0.4f,
                               Engine::RotateMode::FastBeyond360);
         _currentMask = model->GetComponent<PlayerMask>();
     }
     priceTag = _currentMask ? _currentMask->priceTag : Engine::Ref<PriceTag>();
+    _currentMaskPrice = data.maskPrice;
     return true;
 }
 
@@ -304,7 +311,7 @@ void PlayerPointController::UpdatePriceTag(float value) {
 void PlayerPointController::LevelChangeSpin() {
     PlayerMask* mask = _currentMask.Get();
     if (!mask) return;
-    const bool up = Engine::Random::Range(0, 2) == 1;
+    const bool up = GetWorld().random.Range(0, 2) == 1;
     glm::vec3 e = mask->transform->LocalEulerAngles();
     Engine::DOLocalRotate(mask->transform, e + (up ? glm::vec3(0, 360, 0) : glm::vec3(360, 0, 0)), 0.4f,
                           Engine::RotateMode::FastBeyond360);

@@ -109,6 +109,7 @@ private:
     void OnMoneyBoxExploded(int money);
 
     Engine::Ref<PlayerMask> _currentMask;
+    float _currentMaskPrice = 0.0f;  // the level price of the mask shown, to tell a rise from a fall
     Engine::Ref<BonusMaskController> _bonusMaskController;
     Engine::Ref<PriceTag> priceTag;
     bool _isBonusMask = false;

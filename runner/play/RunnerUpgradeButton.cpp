@@ -18,6 +18,28 @@
 namespace Game {
 
 namespace {
+
+UI::Icons::Icon IconFor(RunnerUpgradeType type) {
+    switch (type) {
+        case RunnerUpgradeType::GateValue:
+            return UI::Icons::Icon::GateValue;
+        case RunnerUpgradeType::StartValue:
+            return UI::Icons::Icon::StartValue;
+        case RunnerUpgradeType::BetterCustomer:
+            return UI::Icons::Icon::BetterCustomer;
+        case RunnerUpgradeType::Speed:
+            return UI::Icons::Icon::Speed;
+        case RunnerUpgradeType::Power:
+            return UI::Icons::Icon::Power;
+        case RunnerUpgradeType::Range:
+            return UI::Icons::Icon::Range;
+    }
+    return UI::Icons::Icon::Upgrade;
+}
+
+}  // namespace
+
+namespace {
 constexpr float kMaxPrice = 2147483648.0f;  // 2^31: never affordable
 constexpr float kRewardedWait = 0.5f;
 
@@ -47,9 +69,13 @@ void RunnerUpgradeButton::Set(const std::string& dataDisplayName, float dataPric
     level = lvl;
     if (button)
         if (auto* image = button->GetComponent<Engine::UI::Image>()) image->color = color;
+    // The kind's painted picture; the data's glyph shows only for a kind without one.
+    Engine::Transform* picture = upgradeIcon ? upgradeIcon->transform->Find("Picture") : nullptr;
+    auto* pictureImage = picture ? picture->gameObject->GetComponent<Engine::UI::Image>() : nullptr;
+    if (pictureImage) pictureImage->sprite = UI::Icons::Get(GetWorld(), IconFor(upgradeType));
     if (upgradeIcon)
         if (auto* glyph = upgradeIcon->gameObject->GetComponentInChildren<Engine::UI::Text>(true))
-            glyph->text = icon;
+            glyph->text = pictureImage ? std::string() : icon;
     if (displayText) displayText->text = dataDisplayName;
     SetLevel(lvl);
     if (dataPrice != -1.0f) {
@@ -210,12 +236,14 @@ void RunnerUpgradeButton::CreateUpgradeButtons(Engine::World& world, Engine::Tra
             MakeText(world, "Caption", bt, Placement::Centered({0, 125}, {280, 60}), "", small);
         self->levelText = MakeText(world, "Level", bt, Placement::Centered({0, 70}, {280, 50}), "", small);
         Engine::UI::Image* iconBack =
-            MakeCircle(world, "Icon", bt, Placement::Centered({0, -5}, {100, 100}), UI::Style::White);
+            MakeCircle(world, "Icon", bt, Placement::Centered({0, -5}, {100, 100}), UI::Style::DeepTeal);
         TextLook glyph;
         glyph.fontSize = 64.0f;
         glyph.bold = true;
         glyph.color = UI::Style::Ink;
         MakeText(world, "Glyph", iconBack->gameObject->transform, Placement::Stretch(), "", glyph);
+        UI::Factory::MakeIcon(world, "Picture", iconBack->gameObject->transform,
+                              Placement::Centered({0.0f, 0.0f}, {76.0f, 76.0f}), UI::Icons::Icon::Upgrade);
         self->upgradeIcon = iconBack;
         TextLook priceLook;
         priceLook.fontSize = 56.0f;

@@ -1,5 +1,6 @@
 #include "runner/play/RunnerUpgradeController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -41,40 +42,24 @@ RunnerUpgradeData RunnerUpgradeData::Load(std::string_view resourcePath) {
         data.runnerUpgradeData[type] = {};
     Engine::World* world = Engine::World::Current();
     if (!world) return data;
-    auto doc = world->Get<Engine::Assets>().LoadJson(resourcePath);
-    if (!doc) return data;
-    const nlohmann::json* table = doc->contains("runnerUpgradeData") ? &(*doc)["runnerUpgradeData"] : nullptr;
-    if (!table || !table->is_object()) {
-        Engine::Log::Error(resourcePath, ": no object \"runnerUpgradeData\"");
-        return data;
-    }
+    Engine::Assets& assets = world->Get<Engine::Assets>();
+    const std::string source = assets.DisplayName(resourcePath);
+    const auto table = assets.LoadDataTable<RunnerUpgradeDataContainer>(resourcePath, "runnerUpgradeData");
     for (RunnerUpgradeType type : kTypes) {
         const std::string name(ToString(type));
-        auto it = table->find(name);
-        if (it == table->end() || !it->is_object()) {
-            Engine::Log::Error(resourcePath, ": runnerUpgradeData has no entry \"", name, "\"");
+        auto it =
+            std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == name; });
+        if (it == table.end()) {
+            Engine::Log::Error(source, ": runnerUpgradeData has no entry \"", name, "\"");
             continue;
         }
         RunnerUpgradeDataContainer& c = data.runnerUpgradeData[type];
-        try {
-            c.displayName = it->value("displayName", name);
-            c.icon = it->value("icon", std::string());
-            if (it->contains("buttonColor")) c.buttonColor = (*it)["buttonColor"].get<glm::vec4>();
-            c.increasePercent = it->value("increasePercent", 0.0f);
-            c.increaseExpo = it->value("increaseExpo", 1.0f);
-            if (it->contains("prices")) {
-                for (const auto& p : (*it)["prices"]) {
-                    if (p.is_number() && p.get<float>() >= 0.0f) {
-                        c.prices.push_back(p.get<float>());
-                    } else {
-                        Engine::Log::Error(resourcePath, ": ", name,
-                                           ".prices: skipped a value that is not a price");
-                    }
-                }
-            }
-        } catch (const std::exception& e) {
-            Engine::Log::Error(resourcePath, ": ", name, ": ", e.what());
-        }
+        c = it->second;
+        if (c.displayName.empty()) c.displayName = name;
+        const size_t before = c.prices.size();
+        std::erase_if(c.prices, [](float price) { return !(price >= 0.0f); });
+        if (c.prices.size() != before)
+            Engine::Log::Error(source, ": ", name, ".prices: skipped a value that is not a price");
     }
     return data;
 }
@@ -178,6 +163,16 @@ float RunnerUpgradeController::Percentage(RunnerUpgradeType type) {
 }
 
 }  // namespace Game
+
+MM_REFLECT(Game::RunnerUpgradeDataContainer, "RunnerUpgradeDataContainer") {
+    using C = Game::RunnerUpgradeDataContainer;
+    type.Field("displayName", &C::displayName)
+        .Field("icon", &C::icon)
+        .Field("buttonColor", &C::buttonColor)
+        .Field("increasePercent", &C::increasePercent)
+        .Field("increaseExpo", &C::increaseExpo)
+        .Field("prices", &C::prices);
+}
 
 MM_REFLECT(Game::RunnerUpgradeController, "RunnerUpgradeController") {
     type.Base<Engine::Component>()

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ParticleSystem.h"
 #include "runner/play/MoneyPool.h"
 #include "ui/audio/AudioController.h"
@@ -22,6 +23,14 @@ constexpr int kGateLayer = 10;
 constexpr int kMoneyBoxLayer = 19;
 constexpr float kReturnDelay = 0.5f;
 }  // namespace
+
+void ThrowMoney::Awake() {
+    // A note can hit only gates and money boxes: its layer's row of the collision matrix says so, so
+    // a crowd of notes in flight is never compared with itself or with the road.
+    Engine::PhysicsWorld& physics = GetWorld().Get<Engine::PhysicsWorld>();
+    for (int layer = 0; layer < 32; ++layer)
+        physics.IgnoreLayerCollision(kLayer, layer, layer != kGateLayer && layer != kMoneyBoxLayer);
+}
 
 void ThrowMoney::KillTweens() {
     Engine::DOKill(transform);

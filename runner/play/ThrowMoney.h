@@ -37,6 +37,8 @@ public:
     /// there, its hit effect plays) or already stopped on that same collider; false otherwise. Both sides
     /// of a contact ask, so a note that touches two gates at once, or rides on after its hit, improves one.
     bool Strike(const Engine::Collider& target);
+    /// Limits the thrown notes' layer to contacts with gates and money boxes.
+    void Awake() override;
 
     void OnTriggerEnter(Engine::Collider& other) override;
 

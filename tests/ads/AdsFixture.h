@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/services/AdNetwork.h"
 #include "game/MainSceneFlow.h"
+#include "tests/support/LevelOrderController.h"
 
 namespace AdsTest {
 
@@ -38,7 +39,7 @@ protected:
         world.reset();  // the previous World resets the statics before the new one is built
         world = std::make_unique<Engine::World>();
         TestSupport::UseTestAdNetwork(*world, configure);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         auto data = std::make_shared<TavlinSDK::TavlinSDKData>();
         data->sdkKey = "test-sdk-key";
         data->attributionAppToken = "apptoken1234";

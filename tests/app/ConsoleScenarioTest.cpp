@@ -15,16 +15,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::filesystem::path TempDir(const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mm-scenario-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Runs the game headless with `commands` on standard input and returns the answer lines.
 std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, const std::string& commands) {
@@ -51,7 +44,8 @@ std::vector<nlohmann::json> RunConsole(const std::filesystem::path& dataDir, con
 }
 
 TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
-    const auto dir = TempDir("basic");
+    const TestSupport::TempDir temp("scenario");
+    const std::filesystem::path& dir = temp.Root();
     const auto answers =
         RunConsole(dir, "help\nstep 0.5\nstate\nnosuch\nstep -1\nget nowhere Component x\nquit\nstep 1\n");
     ASSERT_EQ(answers.size(), 7u) << "quit ends the session; nothing after it runs";
@@ -71,7 +65,8 @@ TEST(ConsoleScenario, EveryCommandAnswersOneJsonLine) {
 // Every line gets its answer: a blank one says it holds no command; a screenshot that cannot be written
 // (a full device) fails instead of answering ok; a value nested too deep is refused.
 TEST(ConsoleScenario, BlankLinesFailedWritesAndDeepValuesAreAnswered) {
-    const auto dir = TempDir("faults");
+    const TestSupport::TempDir dirTemp("scenario-faults");
+    const std::filesystem::path& dir = dirTemp.Root();
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
     const auto answers = RunConsole(
         dir, "step 0.1\n\n   \nscreenshot /dev/full\nremote levelOrder " + deep + "\nstate\nquit\n");
@@ -91,7 +86,8 @@ TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         for (const char* first : {"", "step 86400\n"}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (*first ? " during a step" : " at the prompt"));
-            const auto dir = TempDir("signal");
+            const TestSupport::TempDir dirTemp("scenario-signal");
+            const std::filesystem::path& dir = dirTemp.Root();
             int input[2];
             ASSERT_EQ(pipe(input), 0);
             const pid_t child = fork();
@@ -131,7 +127,8 @@ TEST(ConsoleScenario, StopSignalsEndTheGameCleanly) {
 }
 
 TEST(ConsoleScenario, ProjectAnswersWhereAnObjectIsOnScreen) {
-    const auto dir = TempDir("project");
+    const TestSupport::TempDir temp("scenario");
+    const std::filesystem::path& dir = temp.Root();
     const auto answers = RunConsole(dir,
                                     "step 25\ndebug start\nstep 3\nproject Runner/Player\n"
                                     "project Runner/Player extra\nproject nowhere\nproject\nquit\n");
@@ -166,7 +163,8 @@ bool Lists(const nlohmann::json& ui, const std::string& path) {
 }
 
 TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) {
-    const auto dir = TempDir("escape");
+    const TestSupport::TempDir temp("scenario");
+    const std::filesystem::path& dir = temp.Root();
     const std::string quitButton = "UICanvas/QuitConfirmPanel/Card/Buttons/QuitButton";
     const std::string settingsBack = "UICanvas/SettingsPanel/Card/BackButton";
     const auto a = RunConsole(dir,
@@ -209,7 +207,8 @@ TEST(ConsoleScenario, EscapeClosesTheTopPanelPausesTheRunAndAsksBeforeQuitting) 
 // held on the road, the runner in the middle of the view along the road, a SELL control in reach at
 // the desk, and the sale's reward on the gold counter by the time the success screen is left.
 TEST(ConsoleScenario, AFreshPlayerWinsTheFirstLevelFromTheFirstMenuFrame) {
-    const auto dir = TempDir("first-level");
+    const TestSupport::TempDir dirTemp("scenario-first-level");
+    const std::filesystem::path& dir = dirTemp.Root();
     constexpr int kLooks = 40;  // 10 s of road, looked at every quarter second
     std::string commands = "step 21.5\nclick UICanvas/MenuPanel/MainMenu/StartButton\ntouch down 0.5 0.25\n";
     for (int i = 0; i < kLooks; ++i)

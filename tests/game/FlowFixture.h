@@ -11,8 +11,8 @@
 #include "game/EventLog.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
-#include "game/LevelOrderController.h"
 #include "game/MainSceneFlow.h"
+#include "tests/support/LevelOrderController.h"
 
 namespace GameTest {
 
@@ -23,7 +23,7 @@ protected:
     void Build(const Game::FlowSceneOptions& options = {}) {
         world.reset();  // the previous World resets the statics before the new one is built
         world = std::make_unique<Engine::World>();
-        flow = Game::BuildFlowObjects(*world, options);
+        flow = TestSupport::BuildTestFlow(*world, options);
         world->Step(kFrame);  // first frame: GameManager enters Intro
     }
 

@@ -19,6 +19,8 @@
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/SaveManager.h"
+#include "tests/support/LevelOrderController.h"
+#include "tests/support/TempDir.h"
 
 namespace GameTest {
 
@@ -48,21 +50,7 @@ namespace {
 using Game::PlayerPrefKeys;
 using namespace std::chrono_literals;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-game-XXXXXX").string();
-        _root = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-    const std::filesystem::path& Root() const { return _root; }
-
-private:
-    std::filesystem::path _root;
-};
+using TestSupport::TempDir;
 
 class PersistenceTest : public ::testing::Test {
 protected:
@@ -215,7 +203,7 @@ TEST(RestartTest, LevelCounterAndSettingsSurviveARestart) {
     {
         Engine::World world;
         world.Install(std::make_unique<Engine::StoreService>(Engine::DataDirectory(dir.Root())));
-        Game::FlowObjects flow = Game::BuildFlowObjects(world);
+        Game::FlowObjects flow = TestSupport::BuildTestFlow(world);
         world.Step(1.0f / 60.0f);
         flow.gameManager->ShowLoading();
         flow.gameManager->OpenMenu();
@@ -226,7 +214,7 @@ TEST(RestartTest, LevelCounterAndSettingsSurviveARestart) {
     }
     Engine::World world;
     world.Install(std::make_unique<Engine::StoreService>(Engine::DataDirectory(dir.Root())));
-    Game::FlowObjects flow = Game::BuildFlowObjects(world);
+    Game::FlowObjects flow = TestSupport::BuildTestFlow(world);
     world.Step(1.0f / 60.0f);
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
     EXPECT_FALSE(Game::GameManager::IsVibrationEnabled());

@@ -19,6 +19,7 @@
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
 #include "meta/CurrencyTextDisplay.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "util/ObjectPool.h"
@@ -225,7 +226,7 @@ TEST_F(CurrencyTest, EarnBeforeTheFirstFrameAddsToTheStoredAmount) {
 
 TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     Engine::World world;
-    Game::BuildFlowObjects(world);
+    TestSupport::BuildTestFlow(world);
     UI::UiObjects ui = UI::BuildUiObjects(world);
     Meta::CurrencyObjects objects = Meta::BuildCurrencyObjects(world, ui.uiManager);
     EXPECT_EQ(ui.uiManager->arcadeCurrencyPanel.Get(), objects.arcadeCurrencyPanel);
@@ -237,6 +238,12 @@ TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::ArcadeIdle);
     EXPECT_TRUE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(world.FindPaths("ArcadeCurrencyPanel").empty());
+    // The menu shows the arcade money only once some is stored.
+    EventManager::OnGameStateChanged(Game::GameState::ArcadeIdle, Game::GameState::Menu);
+    EXPECT_FALSE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
+    EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, glm::vec2(0.0f), 5, 5);
+    EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::Menu);
+    EXPECT_TRUE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
 }
 
 TEST_F(CurrencyTest, ConsoleListsAddsAndRefusesBadInput) {

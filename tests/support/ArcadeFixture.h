@@ -17,6 +17,7 @@
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
 #include "game/RemoteConfigValues.h"
+#include "tests/support/LevelOrderController.h"
 #include "tests/support/TestAds.h"
 #include "ui/MainSceneUi.h"
 
@@ -31,7 +32,7 @@ protected:
         if (!assetRoot.empty()) world->Get<Engine::Assets>().SetRoot(assetRoot);
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         ads = TavlinSDK::BuildAdObjects(*world, {.data = TestAdData()});
         ui = UI::BuildUiObjects(*world);
         frame = ArcadeIdle::BuildArcadeFrame(*world, ui.uiManager, ui.arcadeGameplayPanel);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "game/MainSceneFlow.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 
@@ -29,7 +30,7 @@ protected:
         world.reset();  // the previous World resets the statics before the new one is built
         world = std::make_unique<Engine::World>();
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
-        flow = Game::BuildFlowObjects(*world, flowOptions);
+        flow = TestSupport::BuildTestFlow(*world, flowOptions);
         ui = UI::BuildUiObjects(*world, uiOptions);
         world->Step(kFrame);  // first frame: the game enters Intro
     }

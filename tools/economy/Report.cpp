@@ -436,6 +436,10 @@ std::vector<PanelSpec> Panels() {
              return static_cast<double>(total);
          },
          false, false},
+        {"Factory: arcade money held after the level", "arcade money",
+         [](const App::LevelReport& r) { return r.arcadeMoney; }, false, true},
+        {"Factory: unlocks opened (visits every few levels)", "unlock index",
+         [](const App::LevelReport& r) { return static_cast<double>(r.unlockIndex); }, false, false},
     };
 }
 

@@ -1,7 +1,8 @@
 // economy: lets the autoplay bot play N levels headless for several seeds and writes the economy of each
 // run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, the difficulty
-// and targets, then four titled charts over the level counter: the mask's price at the finish, the best
-// offer, the gold held, the sum of the runner upgrade levels; one line per seed, named in each legend).
+// and targets, then titled charts over the level counter: the mask's price at the finish, the best
+// offer, the gold held, the sum of the runner upgrade levels, the factory's arcade money and its unlock
+// index; one line per seed, named in each chart's legend).
 //
 // It also prints the difficulty the chosen bot profile met: win rate per block of ten levels, why levels
 // were lost, the mask's price at the finish against the best offer, and each target with whether it holds.
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     csv << "seed,level,levelId,result,cause,mask,offer,bestOffer,gold,cheapestUpgrade,time";
     for (const char* name : kUpgradeNames)
         csv << ",upgrade" << name;
-    csv << '\n';
+    csv << ",arcadeMoney,unlockIndex\n";
     size_t rowCount = 0;
     for (const Economy::SeedRun& run : runs)
         for (const App::LevelReport& r : run.levels) {
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                 << r.cheapestUpgrade << ',' << r.time;
             for (int u : r.upgrades)
                 csv << ',' << u;
-            csv << '\n';
+            csv << ',' << r.arcadeMoney << ',' << r.unlockIndex << '\n';
         }
     if (!csv) {
         std::cerr << "economy: cannot write " << (out / "economy.csv").string() << '\n';
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     std::cout
         << "economy: " << rowCount << " levels over " << seeds.size() << " seeds -> "
         << (out / "economy.csv").string() << ", " << (out / "economy.png").string()
-        << " (difficulty and targets, then charts top to bottom: mask at the finish, best offer, gold held, upgrade levels; one colour per seed)\n";
+        << " (difficulty and targets, then charts top to bottom: mask at the finish, best offer, gold held, "
+           "upgrade levels, arcade money, unlock index; one colour per seed)\n";
     return failures ? 1 : 0;
 }

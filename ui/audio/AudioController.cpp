@@ -3,10 +3,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "ui/audio/ExtensionMethod.h"
@@ -155,7 +155,7 @@ void AudioController::Update() {
     Engine::AudioSource* source = audioSourceFootstep.Get();
     if (!source || footstepClips.empty()) return;
     const int last = static_cast<int>(footstepClips.size()) - 1;
-    source->clip = footstepClips[static_cast<size_t>(Engine::Random::Range(0, last))];
+    source->clip = footstepClips[static_cast<size_t>(GetWorld().random.Range(0, last))];
     source->Play();
     _footstepTimer = now;
 }

@@ -6,8 +6,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "game/GameManager.h"
 #include "game/RemoteConfigValues.h"
 #include "ui/panels/SettingsPanel.h"
@@ -153,8 +153,8 @@ void BGMController::PlayAmbiance() {
     }
     Engine::DOTween::Kill(source);
     source->volume = 0.0f;
-    source->clip =
-        ambianceClips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(ambianceClips.size())))];
+    source->clip = ambianceClips[static_cast<size_t>(
+        GetWorld().random.Range(0, static_cast<int>(ambianceClips.size())))];
     source->loop = true;
     source->Play();
     FadeVolume(MusicVolume, AmbianceFadeSeconds, nullptr);

@@ -13,8 +13,8 @@
 MM_REFLECT(UI::MainMenu, "MainMenu") {
     using T = UI::MainMenu;
     type.Base<UI::UIPanel>()
-        .Field("arcadeButton", &T::arcadeButton)
-        .Field("runnerUpgradeController", &T::runnerUpgradeController)
+        .Field("arcadeButton", &T::arcadeButton, Engine::FieldRequired)
+        .Field("runnerUpgradeController", &T::runnerUpgradeController, Engine::FieldRequired)
         .Field("bossUI", &T::bossUI)
         .Field("doubleFire", &T::doubleFire)
         .Field("goldenFire", &T::goldenFire);

@@ -69,13 +69,14 @@ Engine::Transform* MakeColumn(Engine::World& world, const char* name, Engine::Tr
     return column->transform;
 }
 
-// A rewarded offer: a coloured button with its name and a small "AD" badge.
+// A rewarded offer: a coloured button with its name and a small "AD" badge standing on its top-right
+// corner (clear of the name, within the button's width).
 Engine::UI::Button* MakeOffer(Engine::World& world, const char* name, Engine::Transform* parent,
                               const Placement& placement, const char* label, glm::vec4 color) {
     Engine::UI::Button* button = Factory::MakeButton(world, name, parent, placement, label, color);
     Engine::UI::Image* badge = Factory::MakeImage(
         world, "AdBadge", button->transform,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -10.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {-8.0f, -16.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
     Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "AD",
                       {.fontSize = 40.0f, .color = Style::White, .bold = true});
     return button;
@@ -86,7 +87,7 @@ void Disable(Engine::UI::Button* button) {
     if (auto* image = button->gameObject->GetComponent<Engine::UI::Image>()) image->color.a = 0.45f;
 }
 
-BottomMenuButton* MakeTab(Engine::World& world, Engine::Transform* bar, const char* name, const char* glyph,
+BottomMenuButton* MakeTab(Engine::World& world, Engine::Transform* bar, const char* name, Icons::Icon glyph,
                           const char* label, float startWidth) {
     Engine::GameObject* tab =
         Factory::MakeRect(world, name, bar, Placement::Centered({0, 0}, {startWidth, kBarHeight}));
@@ -101,8 +102,8 @@ BottomMenuButton* MakeTab(Engine::World& world, Engine::Transform* bar, const ch
     auto* button = hit->gameObject->AddComponent<Engine::UI::Button>();
     Engine::UI::Image* icon = Factory::MakeCircle(
         world, "Icon", tab->transform, Placement::Centered({0.0f, 0.0f}, {120.0f, 120.0f}), Style::LightTeal);
-    Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), glyph,
-                      {.fontSize = 64.0f, .color = Style::DeepTeal, .bold = true});
+    Factory::MakeIcon(world, "Glyph", icon->transform, Placement::Centered({0.0f, 0.0f}, {84.0f, 84.0f}),
+                      glyph, Style::DeepTeal);
     Engine::UI::Text* text =
         Factory::MakeText(world, "Label", tab->transform, Placement::Bottom(40.0f, {280.0f, 60.0f}), label,
                           {.fontSize = 44.0f, .color = Style::White, .bold = true});
@@ -157,11 +158,15 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
         element->minHeight = 90.0f;
         element->flexibleHeight = 0.0f;
         Factory::MakeText(world, "Name", buttons[i]->transform,
-                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {60.0f, 0.0f}, {-160.0f, 0.0f}},
+                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-90.0f, 0.0f}, {-250.0f, 0.0f}},
                           switches[i].label, {.fontSize = 52.0f, .color = Style::White, .bold = true});
-        icons[i] = Factory::MakeCircle(
-            world, "Icon", buttons[i]->transform,
-            {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {80.0f, 0.0f}, {84.0f, 84.0f}}, Style::White);
+        // A switch: the knob slides along its track to the side of the state (right is on).
+        Engine::UI::Image* track =
+            Factory::MakeImage(world, "Track", buttons[i]->transform,
+                               {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {-115.0f, 0.0f}, {160.0f, 80.0f}},
+                               {0.0f, 0.0f, 0.0f, 0.25f}, 40.0f);
+        icons[i] = Factory::MakeCircle(world, "Icon", track->transform,
+                                       Placement::Centered({0.0f, 0.0f}, {68.0f, 68.0f}), Style::White);
     }
     // The graphics level: a label and a drop-down of the three levels (the option index is the level).
     Factory::MakeText(world, "GraphicsLabel", c, Placement::Centered({-170.0f, -130.0f}, {300.0f, 120.0f}),
@@ -176,6 +181,16 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     dropdown->itemHeight = 110.0f;
     dropdown->itemFontSize = 48.0f;
     dropdown->listColor = Style::White;
+    dropdown->listFrameWidth = 6.0f;
+    dropdown->listFrameColor = Style::Teal;
+    // The caption leaves room for the arrow that says the button opens a list.
+    if (auto* caption = dropdown->captionText.Get())
+        Factory::Place(*Engine::UI::RectTransform::Of(*caption->gameObject),
+                       {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-30.0f, 0.0f}, {-60.0f, 0.0f}});
+    Engine::UI::Image* arrow = Factory::MakeIcon(
+        world, "Arrow", dropImage->transform,
+        {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {-42.0f, 0.0f}, {44.0f, 44.0f}}, Icons::Icon::Upgrade);
+    arrow->transform->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     dropdown->itemSelectedColor = Style::LightTeal;
     dropdown->itemTextColor = Style::Ink;
     dropdown->AddOptions({"LOW", "MEDIUM", "HIGH"});
@@ -308,13 +323,17 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     Engine::UI::Image* pivot =
         Factory::MakeImage(world, "Pivot", bar->transform, Placement::Stretch(), Style::Teal, 36.0f);
     pivot->gameObject->AddComponent<Engine::UI::LayoutElement>()->ignoreLayout = true;
-    BottomMenuButton* shopTab = MakeTab(world, bar->transform, "ShopTab", "$", "SHOP", startWidth);
+    BottomMenuButton* shopTab =
+        MakeTab(world, bar->transform, "ShopTab", Icons::Icon::Shop, "SHOP", startWidth);
     BottomMenuButton* inventoryTab =
-        MakeTab(world, bar->transform, "InventoryTab", "#", "INVENTORY", startWidth);
+        MakeTab(world, bar->transform, "InventoryTab", Icons::Icon::Inventory, "INVENTORY", startWidth);
     // The menu's tab is the way home; PLAY is the start button's word alone.
-    BottomMenuButton* menuTab = MakeTab(world, bar->transform, "MenuTab", "^", "HOME", startWidth);
-    BottomMenuButton* upgradeTab = MakeTab(world, bar->transform, "UpgradeTab", "+", "UPGRADE", startWidth);
-    BottomMenuButton* eventTab = MakeTab(world, bar->transform, "EventTab", "!", "EVENT", startWidth);
+    BottomMenuButton* menuTab =
+        MakeTab(world, bar->transform, "MenuTab", Icons::Icon::Home, "HOME", startWidth);
+    BottomMenuButton* upgradeTab =
+        MakeTab(world, bar->transform, "UpgradeTab", Icons::Icon::Upgrade, "UPGRADE", startWidth);
+    BottomMenuButton* eventTab =
+        MakeTab(world, bar->transform, "EventTab", Icons::Icon::Event, "EVENT", startWidth);
     // The shop and the events open screens that later work brings.
     Disable(shopTab->button.Get());
     Disable(eventTab->button.Get());
@@ -337,8 +356,8 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     Engine::UI::Button* settingsButton =
         Factory::MakeButton(world, "SettingsButton", topLayer->transform,
                             Side(false, MenuLayout::TopRowFromTop, {140.0f, 140.0f}), "", Style::Teal);
-    Factory::MakeText(world, "Glyph", settingsButton->transform, Placement::Stretch(), "=",
-                      {.fontSize = 90.0f, .color = Style::White, .bold = true});
+    Factory::MakeIcon(world, "Glyph", settingsButton->transform,
+                      Placement::Centered({0.0f, 0.0f}, {96.0f, 96.0f}), Icons::Icon::Settings);
     Panels::SettingsPanel* settingsPanel = MakeSettings(world, root);
     topLayer->settingsButton = settingsButton;
     topLayer->settingsPanel = settingsPanel;

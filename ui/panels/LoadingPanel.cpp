@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
@@ -55,7 +55,7 @@ void LoadingPanel::ShowRandomTip() {
         _warnedNoTips = true;
         return;
     }
-    const int index = Engine::Random::Range(0, static_cast<int>(loadingInfos.size()));
+    const int index = GetWorld().random.Range(0, static_cast<int>(loadingInfos.size()));
     if (Engine::UI::Text* info = loadingInfo.Get()) info->text = loadingInfos[static_cast<size_t>(index)];
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteField.h"
@@ -106,6 +107,13 @@ void SettingsPanel::DrawSwitch(Engine::UI::Button* button, Engine::UI::Image* im
         image->sprite = enabled ? onSprite : offSprite;
         // Without sprites the icon still reads as off: dimmed.
         image->color.a = enabled ? 1.0f : 0.45f;
+        // The knob slides to its side of the track (right on, left off) when the icon sits in one.
+        if (Engine::Transform* track = image->transform->Parent();
+            track && track->gameObject->Name() == "Track") {
+            const float x = enabled ? SwitchKnobTravel : -SwitchKnobTravel;
+            Engine::DOKill(image->transform);
+            Engine::DOLocalMoveX(image->transform, x, SwitchKnobSeconds).SetEase(Engine::Ease::OutBack);
+        }
     }
     if (!button) return;
     if (auto* background = button->gameObject->GetComponent<Engine::UI::Image>()) {

@@ -33,6 +33,10 @@ public:
     /// Raised after the sound setting changed; the sound players read the setting again.
     static Engine::Event<> OnAudioSettingChanged;
 
+    /// How far a switch's knob sits from the middle of its track, and how long it takes to slide over.
+    static constexpr float SwitchKnobTravel = 40.0f;
+    static constexpr float SwitchKnobSeconds = 0.18f;
+
     Engine::Ref<Engine::UI::Button> openButton;
     Engine::Ref<Engine::UI::Button> vibrationButton;
     /// The vibration switch's icon.

@@ -2,7 +2,6 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -31,6 +30,16 @@ MM_REFLECT(UI::ParticleLOD, "ParticleLOD") {
 }
 
 namespace UI {
+
+float ParticleAmount(GraphicQuality quality) {
+    constexpr float kAmounts[] = {0.35f, 0.7f, 1.0f};
+    const auto i = static_cast<int>(quality);
+    return i >= 0 && i < 3 ? kAmounts[i] : 1.0f;
+}
+
+float CurrentParticleAmount() {
+    return ParticleAmount(GraphicQualityController::graphicQuality);
+}
 
 Engine::Event<GraphicQuality> GraphicQualityController::OnGraphicQualitySet;
 GraphicQuality GraphicQualityController::graphicQuality = GraphicQuality::Mid;

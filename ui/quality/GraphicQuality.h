@@ -23,6 +23,12 @@ namespace UI {
 
 enum class GraphicQuality : int32_t { Low = 0, Mid = 1, High = 2 };
 
+/// How many particles the one-off effects (bursts, confetti) play at `quality`, as a multiple of their
+/// full count: Low 0.35, Mid 0.7, High 1; 1 for a value outside the three levels.
+float ParticleAmount(GraphicQuality quality);
+/// ParticleAmount of the current level.
+float CurrentParticleAmount();
+
 /// Owns the chosen level: shows it in the drop-down, stores it under "Quality" and announces it.
 class GraphicQualityController : public Engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "runner/play/upgrades/MaskUpgradePanel.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +11,11 @@
 #include "game/PlayerPrefKeys.h"
 #include "meta/CurrencySaveController.h"
 #include "runner/play/upgrades/UpgradeButton.h"
+
+MM_REFLECT(UI::MaskUpgradeData::Entry, "MaskUpgradeEntry") {
+    using C = UI::MaskUpgradeData::Entry;
+    type.Field("displayName", &C::displayName).Field("prices", &C::prices);
+}
 
 MM_REFLECT(UI::MaskUpgradePanel, "MaskUpgradePanel") {
     type.Base<UI::UIPanel>().Field("upgradeButtons", &UI::MaskUpgradePanel::upgradeButtons);
@@ -34,25 +39,22 @@ MaskUpgradeData MaskUpgradeData::Load(std::string_view resourcePath) {
     MaskUpgradeData data;
     Engine::World* world = Engine::World::Current();
     if (!world) return data;
-    auto doc = world->Get<Engine::Assets>().LoadJson(resourcePath);
-    if (!doc) return data;  // logged by the loader
+    Engine::Assets& assets = world->Get<Engine::Assets>();
+    const std::string source = assets.DisplayName(resourcePath);
+    const auto table = assets.LoadDataTable<Entry>(resourcePath);
     for (Game::MaskUpgradeType type : kTypes) {
         const std::string name(Game::ToString(type));
         Entry& entry = data.upgrades[static_cast<size_t>(type)];
-        auto it = doc->find(name);
-        if (it == doc->end() || !it->is_object()) {
-            Engine::Log::Error(resourcePath, ": no entry \"", name, "\"; that upgrade has nothing to buy");
+        auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == name; });
+        if (it == table.end()) {
+            Engine::Log::Error(source, ": no entry \"", name, "\"; that upgrade has nothing to buy");
             continue;
         }
-        try {
-            entry.displayName = it->value("displayName", name);
-            for (const auto& p : it->value("prices", nlohmann::json::array())) {
-                if (!p.is_number() || p.get<float>() < 0.0f)
-                    throw std::runtime_error("prices holds a value that is not a price");
-                entry.prices.push_back(p.get<float>());
-            }
-        } catch (const std::exception& e) {
-            Engine::Log::Error(resourcePath, ": ", name, ": ", e.what(), "; that upgrade has nothing to buy");
+        entry = it->second;
+        if (entry.displayName.empty()) entry.displayName = name;
+        if (std::any_of(entry.prices.begin(), entry.prices.end(), [](float p) { return !(p >= 0.0f); })) {
+            Engine::Log::Error(source, ": ", name,
+                               ": prices holds a value that is not a price; that upgrade has nothing to buy");
             entry.prices.clear();
         }
     }

@@ -1,13 +1,23 @@
 #include "runner/play/upgrades/UpgradeData.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+
+MM_REFLECT(UI::UpgradeDataItem, "UpgradeDataItem") {
+    using C = UI::UpgradeDataItem;
+    type.Field("name", &C::name)
+        .Field("icon", &C::icon)
+        .Field("color", &C::color)
+        .Field("startValue", &C::startValue)
+        .Field("increaseRate", &C::increaseRate)
+        .Field("prefix", &C::prefix)
+        .Field("postfix", &C::postfix);
+}
 
 namespace UI {
 
@@ -28,34 +38,16 @@ UpgradeData UpgradeData::Load(std::string_view resourcePath) {
     UpgradeData data;
     Engine::World* world = Engine::World::Current();
     if (!world) return data;
-    std::string error;
-    auto doc = world->Get<Engine::Assets>().LoadJson(resourcePath, &error);
-    if (!doc) {
-        Engine::Log::Error(resourcePath, ": ", error, "; the upgrade panel has no items");
-        return data;
-    }
-    auto list = doc->find("items");
-    if (list == doc->end() || !list->is_array()) {
-        Engine::Log::Error(resourcePath, ": no list \"items\"; the upgrade panel has no items");
-        return data;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        try {
-            UpgradeDataItem item;
-            item.name = entry.at("name").get<std::string>();
-            item.icon = entry.value("icon", std::string());
-            if (entry.contains("color")) item.color = entry["color"].get<glm::vec4>();
-            item.startValue = entry.value("startValue", 0.0f);
-            item.increaseRate = entry.value("increaseRate", 1.0f);
-            item.prefix = entry.value("prefix", std::string(" "));
-            item.postfix = entry.value("postfix", std::string("%"));
-            if (!std::isfinite(item.startValue) || !std::isfinite(item.increaseRate))
-                throw std::runtime_error("startValue and increaseRate must be numbers");
-            data.items.push_back(std::move(item));
-        } catch (const std::exception& e) {
-            Engine::Log::Error(resourcePath, ": items[", i, "] skipped: ", e.what());
+    // An item with a bad field is logged and left out whole; a missing file or list leaves the panel
+    // empty (logged by the loader).
+    Engine::Assets& assets = world->Get<Engine::Assets>();
+    for (UpgradeDataItem& item :
+         assets.LoadDataList<UpgradeDataItem>(resourcePath, "items", Engine::Assets::BadField::DropElement)) {
+        if (item.name.empty()) {
+            Engine::Log::Error(assets.DisplayName(resourcePath), ": an item has no \"name\"; left out");
+            continue;
         }
+        data.items.push_back(std::move(item));
     }
     return data;
 }

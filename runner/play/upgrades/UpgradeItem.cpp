@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "runner/play/upgrades/UpgradeData.h"
+#include "ui/Icons.h"
 
 MM_REFLECT(UI::UpgradeItem, "UpgradeItem") {
     using T = UI::UpgradeItem;
@@ -22,7 +23,7 @@ namespace UI {
 
 void UpgradeItem::Set(const UpgradeDataItem& item, int level) {
     if (Engine::UI::Image* i = icon.Get()) i->color = item.color;
-    if (Engine::UI::Text* t = iconText.Get()) t->text = item.icon;
+    Icons::ShowOnGlyph(GetWorld(), iconText.Get(), item.icon);
     if (Engine::UI::Text* t = nameText.Get()) t->text = item.name;
     if (Engine::UI::Text* t = levelText.Get()) t->text = "LV. " + std::to_string(level + 1);
     if (Engine::UI::Text* t = valueText.Get()) t->text = item.ValueText(level);

@@ -1,7 +1,7 @@
 #include "runner/play/upgrades/UpgradePanel.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "runner/play/upgrades/UpgradeItem.h"
@@ -49,9 +49,9 @@ void UpgradePanel::Spin() {
         if (count <= 1) {
             index = 0;
         } else if (index < 0 || index >= count) {
-            index = Engine::Random::Range(0, count);
+            index = GetWorld().random.Range(0, count);
         } else {
-            const int next = Engine::Random::Range(0, count - 1);
+            const int next = GetWorld().random.Range(0, count - 1);
             index = next >= index ? next + 1 : next;
         }
         _spin.InsertCallback(at, [this, index] { Highlight(index); });

@@ -1,5 +1,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 
+#include "ui/Icons.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/ui/Button.h"
@@ -38,7 +40,7 @@ void UpgradeResultPanel::Show(int index) {
     const int oldLevel = save->GetLevel(index);
     const int newLevel = save->IncreaseLevel(index);
     if (Engine::UI::Image* i = icon.Get()) i->color = item.color;
-    if (Engine::UI::Text* t = iconText.Get()) t->text = item.icon;
+    Icons::ShowOnGlyph(GetWorld(), iconText.Get(), item.icon);
     if (Engine::UI::Text* t = nameText.Get()) t->text = item.name;
     if (Engine::UI::Text* t = oldValueText.Get()) t->text = item.ValueText(oldLevel);
     if (Engine::UI::Text* t = newValueText.Get()) t->text = item.ValueText(newLevel);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,11 +22,8 @@ struct BotRun {
 };
 
 BotRun RunBot(const std::string& levels, uint32_t seed, const std::string& extra = {}) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("mm-autoplay-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TestSupport::TempDir temp("autoplay");
+    const std::filesystem::path& dir = temp.Root();
     const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
                             std::to_string(seed) + " --data-dir '" + dir.string() + "' " + extra +
                             " 2>/dev/null";
@@ -45,7 +43,6 @@ BotRun RunBot(const std::string& levels, uint32_t seed, const std::string& extra
     }
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
     return run;
 }
 
@@ -107,9 +104,12 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     EXPECT_EQ(levelLines, 5);
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
-    for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles"})
+    for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
+                            "spent", "unlockIndex", "arcadeMoney"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 6u);
+    EXPECT_EQ(v.size(), 11u);
+    EXPECT_GT(v["sold"].get<int>(), 0);
+    EXPECT_GT(v["earned"].get<int>(), 0);
     EXPECT_EQ(v["arcade"], 1);
     EXPECT_GT(v["carried"].get<int>(), 0);
     EXPECT_GT(v["produced"].get<int>(), 0);

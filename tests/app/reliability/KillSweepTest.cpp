@@ -30,6 +30,7 @@
 #include "engine/store/CurrencyLedger.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Store.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -78,8 +79,14 @@ const std::vector<Action>& Actions() {
     return actions;
 }
 
+// The sweep's folder, removed with everything in it when the test program ends.
+const fs::path& SweepRoot() {
+    static const TestSupport::TempDir root("killsweep");
+    return root.Root();
+}
+
 fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("mm-killsweep-" + std::to_string(::getpid())) / name;
+    fs::path dir = SweepRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
@@ -230,7 +237,6 @@ TEST(KillSweep, EveryActionIsWhollyStoredOrNotAtAllAfterAKillAtAnyWrite) {
         }
     }
     EXPECT_GE(killed, writes - 10) << "most writes of the session were reached";
-    fs::remove_all(fs::temp_directory_path() / ("mm-killsweep-" + std::to_string(::getpid())));
 }
 
 }  // namespace

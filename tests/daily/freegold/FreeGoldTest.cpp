@@ -40,6 +40,7 @@
 #include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
 #include "meta/BigNumberConverter.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/menus/BottomMenuButton.h"
@@ -71,7 +72,7 @@ protected:
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         TestSupport::UseTestAdNetwork(*world);
         world->Get<Engine::AdNetwork>().SetPolicy(policy);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         ads = TavlinSDK::BuildAdObjects(*world, {.data = TestSupport::TestAdData()});
         ui = UI::BuildUiObjects(*world);
         menus = UI::BuildMenuObjects(*world, ui);

@@ -40,6 +40,7 @@
 #include "meta/CurrencyController.h"
 #include "meta/CurrencyObjects.h"
 #include "meta/CurrencySaveController.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuObjects.h"
@@ -445,8 +446,8 @@ TEST_F(DailyMissionsTest, RowsAndLabelsFollowTheLanguage) {
 }
 
 TEST_F(DailyMissionsTest, BadTableEntriesAreRepairedOneByOneAndAMissingTableFallsBack) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("mm-missions-" + std::to_string(::getpid()));
+    const TestSupport::TempDir temp("missions");
+    const std::filesystem::path& root = temp.Root();
     std::filesystem::create_directories(root / "Data");
     std::ofstream(root / "Data" / "Missions.json") << R"({
         "hoursBetweenDailyMissionsResets": -4,
@@ -481,7 +482,6 @@ TEST_F(DailyMissionsTest, BadTableEntriesAreRepairedOneByOneAndAMissingTableFall
     const std::shared_ptr<const DailyMissionsData> fallback = DailyMissionsData::Load(*world, "Data/Broken");
     EXPECT_EQ(fallback->missions.size(), DailyMissionsData::BuiltIn().missions.size());
     EXPECT_TRUE(log.Contains("built-in"));
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(DailyMissionsTest, SwitchedOffTheButtonAndThePanelAreTakenOut) {

@@ -38,6 +38,7 @@
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 
 namespace {
@@ -65,7 +66,7 @@ protected:
         options.fadeTransitions = {{GameState::FinishSuccess, GameState::Menu},
                                    {GameState::FinishFail, GameState::Menu}};
         options.settings = settings;
-        flow = Game::BuildFlowObjects(*world, options);
+        flow = TestSupport::BuildTestFlow(*world, options);
         TavlinSDK::BuildAdObjects(*world, {.data = TestSupport::TestAdData()});
         ui = UI::BuildUiObjects(*world);
         Engine::GameObject* handlerObject = world->CreateGameObject("GameSettingsHandler");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/assets/AssetsTestTypes.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using namespace AssetsTest;
@@ -19,24 +20,15 @@ namespace {
 class TempAssets {
 public:
     TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "mm-assets-XXXXXX").string();
-        _base = mkdtemp(pattern.data());
         fs::create_directories(Root() / "Stages");
-        fs::create_directories(_base / "outside");
+        fs::create_directories(_dir.Root() / "outside");
     }
-    ~TempAssets() {
-        std::error_code ec;
-        fs::remove_all(_base, ec);
-    }
-    fs::path Root() const { return _base / "assets"; }
-    fs::path Outside() const { return _base / "outside"; }
-    static void Write(const fs::path& file, std::string_view text) {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-    }
+    fs::path Root() const { return _dir.Root() / "assets"; }
+    fs::path Outside() const { return _dir.Root() / "outside"; }
+    static void Write(const fs::path& file, std::string_view text) { TestSupport::WriteText(file, text); }
 
 private:
-    fs::path _base;
+    TestSupport::TempDir _dir{"assets"};
 };
 
 }  // namespace

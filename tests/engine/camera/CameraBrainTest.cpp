@@ -120,7 +120,7 @@ TEST_F(Brain, BlendsOverTheBlendTimeWithItsEase) {
         const float t = 15 * kFrame;
         const float weight = EvaluateEase(c.ease, std::min(t / c.time, 1.0f));
         EXPECT_NEAR(b->transform->Position().x, 10.0f * weight, 1e-3f) << EaseName(c.ease);
-        EXPECT_NEAR(b->View().fieldOfView, 40.0f + 40.0f * weight, 1e-3f) << EaseName(c.ease);
+        EXPECT_NEAR(b->CurrentState().fieldOfView, 40.0f + 40.0f * weight, 1e-3f) << EaseName(c.ease);
         EXPECT_NEAR(b->BlendElapsed(), t, 1e-4f);
         const float yaw = glm::degrees(glm::angle(b->transform->Rotation()));
         EXPECT_NEAR(yaw, 90.0f * weight, 0.05f) << EaseName(c.ease);
@@ -130,7 +130,7 @@ TEST_F(Brain, BlendsOverTheBlendTimeWithItsEase) {
             w.Step(kFrame);
         EXPECT_FALSE(b->IsBlending()) << EaseName(c.ease);
         EXPECT_NEAR(b->transform->Position().x, 10.0f, 1e-5f);
-        EXPECT_NEAR(b->View().fieldOfView, 80.0f, 1e-5f);
+        EXPECT_NEAR(b->CurrentState().fieldOfView, 80.0f, 1e-5f);
     }
 }
 
@@ -324,9 +324,9 @@ TEST_F(Brain, LensAndReflection) {
     VirtualCamera* cam = Still("Game", {0, 0, 0}, 10, 50.0f);
     cam->farClipPlane = 300;
     world.Step(kFrame);
-    const CameraView view = brain->View();
+    const CameraState& view = brain->CurrentState();
     EXPECT_FLOAT_EQ(view.fieldOfView, 50.0f);
-    EXPECT_FLOAT_EQ(view.farClip, 300.0f);
+    EXPECT_FLOAT_EQ(view.farClipPlane, 300.0f);
     EXPECT_EQ(view.position, Shown());
 
     LogCapture capture;
@@ -334,7 +334,7 @@ TEST_F(Brain, LensAndReflection) {
     world.Step(kFrame);
     world.Step(kFrame);
     EXPECT_EQ(capture.Lines().size(), 1u);
-    EXPECT_GE(brain->View().fieldOfView, 1.0f);
+    EXPECT_GE(brain->CurrentState().fieldOfView, 1.0f);
 
     // Fields are reachable by name, as prefabs and the console use them.
     const TypeInfo* type = TypeRegistry::Instance().Find("VirtualCamera");

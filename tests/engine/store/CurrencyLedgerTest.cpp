@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 
@@ -33,7 +33,7 @@ TEST(Transaction, CommitKeepsEveryStatementAndAnythingElseKeepsNone) {
     enum class End { Commit, Rollback, Destroyed, InnerRolledBack };
     for (End end : {End::Commit, End::Rollback, End::Destroyed, End::InnerRolledBack}) {
         SCOPED_TRACE(static_cast<int>(end));
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         const std::string path = dir.Path("store.db");
         {
             Database db(path);
@@ -89,7 +89,7 @@ TEST(Transaction, SetFloatWithKeepsTheValueAndItsRowTogether) {
     };
     for (const Case& c : {Case{"row written", true, true}, Case{"row refused", false, false}}) {
         SCOPED_TRACE(c.name);
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         const std::string path = dir.Path("store.db");
         {
             Store store(path);
@@ -112,7 +112,7 @@ TEST(Transaction, SetFloatWithKeepsTheValueAndItsRowTogether) {
 TEST(Transaction, AKillBeforeTheCommitLeavesNeitherAndAfterItBoth) {
     for (bool killedInside : {true, false}) {
         SCOPED_TRACE(killedInside ? "killed before the commit" : "killed after the commit");
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         const std::string path = dir.Path("store.db");
         {
             Store store(path);
@@ -151,7 +151,7 @@ TEST(Transaction, AKillBeforeTheCommitLeavesNeitherAndAfterItBoth) {
 // ---------------------------------------------------------------- the ledger
 
 TEST(CurrencyLedger, RowsRoundTripAndReasonsFollowTheChange) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.Path("store.db");
     {
         Store store(path);
@@ -179,7 +179,7 @@ TEST(CurrencyLedger, RowsRoundTripAndReasonsFollowTheChange) {
 
 // The bound keeps the newest rows; sequence numbers keep growing past trimmed and deleted rows.
 TEST(CurrencyLedger, KeepsTheNewestRowsAndNeverReusesANumber) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.Path("store.db");
     const std::int64_t total = CurrencyLedger::MaxRows + 5;
     {

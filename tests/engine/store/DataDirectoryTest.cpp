@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ private:
 };
 
 TEST(DataDirectory, ResolvesOverrideThenXdgThenHomeAndCreatesIt) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string xdg = dir.Path("xdg");
     const std::string home = dir.Path("home");
     struct Case {
@@ -68,7 +68,7 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHomeAndCreatesIt) {
 }
 
 TEST(DataDirectory, RelativeOverrideBecomesAbsolute) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     fs::path previous = fs::current_path();
     fs::current_path(dir.Root());
     DataDirectory data = DataDirectory::Resolve("rel/");
@@ -78,18 +78,18 @@ TEST(DataDirectory, RelativeOverrideBecomesAbsolute) {
 }
 
 TEST(DataDirectory, FolderBlockedByAFileIsReportedAndTheStoreStillRuns) {
-    StoreTest::TempDir dir;
-    StoreTest::WriteBytes(dir.Path("blocked"), "a file");
+    TestSupport::TempDir dir;
+    TestSupport::WriteText(dir.Path("blocked"), "a file");
     LogCapture log;
     DataDirectory data(dir.Path("blocked"));
     EXPECT_FALSE(data.IsUsable());
-    EXPECT_TRUE(log.Contains("cannot create the data directory " + dir.Path("blocked")));
+    EXPECT_TRUE(log.Contains("cannot create the data directory " + dir.Path("blocked").string()));
 
     Store store(data);
     EXPECT_FALSE(store.GetDatabase().IsPersistent());
     store.Preferences().SetInt("Level", 2);
     EXPECT_EQ(store.Preferences().GetInt("Level"), 2);
-    EXPECT_EQ(StoreTest::ReadBytes(dir.Path("blocked")), "a file");
+    EXPECT_EQ(TestSupport::ReadText(dir.Path("blocked")), "a file");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ int ErrorLines(const LogCapture& log) {
 // ---------------------------------------------------------------- durability
 
 TEST(Database, OpensFilesInWalModeWithNormalSync) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     Database db(dir.Path("store.db"));
     ASSERT_TRUE(db.IsPersistent());
     Statement& mode = db.Prepare("PRAGMA journal_mode");
@@ -44,7 +44,7 @@ TEST(Database, WritesSurviveAProcessKilledRightAfterThem) {
     enum class Death { Killed, Exited };
     for (Death death : {Death::Killed, Death::Exited}) {
         SCOPED_TRACE(death == Death::Killed ? "SIGKILL" : "_exit");
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         const std::string path = dir.Path("store.db");
         {
             Store store(path);
@@ -98,11 +98,11 @@ void WriteDamagedDatabase(const std::string& path) {
             db.Execute("CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
                        "n WHERE i < 400) INSERT INTO t SELECT randomblob(100) FROM n;"));
     }
-    std::string bytes = StoreTest::ReadBytes(path);
+    std::string bytes = TestSupport::ReadText(path);
     ASSERT_GT(bytes.size(), 4u * 4096u);
     for (std::size_t i = 4096; i < 3 * 4096; ++i)
         bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
-    StoreTest::WriteBytes(path, bytes);
+    TestSupport::WriteText(path, bytes);
 }
 
 struct Damage {
@@ -113,9 +113,10 @@ struct Damage {
 
 const Damage Damages[] = {
     {"garbage bytes",
-     [](const std::string& p) { StoreTest::WriteBytes(p, std::string(9000, '\x5A') + "not sqlite"); }, false},
+     [](const std::string& p) { TestSupport::WriteText(p, std::string(9000, '\x5A') + "not sqlite"); },
+     false},
     {"garbage with -wal and -shm",
-     [](const std::string& p) { StoreTest::WriteBytes(p, "hello, I am a text file\n"); }, true},
+     [](const std::string& p) { TestSupport::WriteText(p, "hello, I am a text file\n"); }, true},
     {"damaged table pages", WriteDamagedDatabase, false},
     // A sound SQLite file whose table of the store's name has other columns: every read and write of
     // it would fail, so it is damage too.
@@ -133,14 +134,14 @@ TEST(Database, DamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     const std::regex dated(R"(.*/store\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     for (const Damage& damage : Damages) {
         SCOPED_TRACE(damage.name);
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         const std::string path = dir.Path("store.db");
         damage.make(path);
         if (damage.withWalAndShm) {
-            StoreTest::WriteBytes(path + "-wal", "old wal");
-            StoreTest::WriteBytes(path + "-shm", "old shm");
+            TestSupport::WriteText(path + "-wal", "old wal");
+            TestSupport::WriteText(path + "-shm", "old shm");
         }
-        const std::string original = StoreTest::ReadBytes(path);
+        const std::string original = TestSupport::ReadText(path);
 
         std::string moved;
         {
@@ -156,10 +157,10 @@ TEST(Database, DamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
             EXPECT_EQ(store.Preferences().Count(), 0u);
             store.Preferences().SetInt("Level", 3);
         }
-        EXPECT_EQ(StoreTest::ReadBytes(moved), original);  // kept byte for byte
+        EXPECT_EQ(TestSupport::ReadText(moved), original);  // kept byte for byte
         if (damage.withWalAndShm) {
-            EXPECT_EQ(StoreTest::ReadBytes(moved + "-wal"), "old wal");
-            EXPECT_EQ(StoreTest::ReadBytes(moved + "-shm"), "old shm");
+            EXPECT_EQ(TestSupport::ReadText(moved + "-wal"), "old wal");
+            EXPECT_EQ(TestSupport::ReadText(moved + "-shm"), "old shm");
         }
 
         LogCapture log;
@@ -171,11 +172,11 @@ TEST(Database, DamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
 }
 
 TEST(Database, RepeatedDamageNeverOverwritesAnEarlierCopy) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.Path("store.db");
     std::vector<std::string> moved;
     for (char fill : {'1', '2', '3'}) {
-        StoreTest::WriteBytes(path, std::string(5000, fill));
+        TestSupport::WriteText(path, std::string(5000, fill));
         LogCapture log;
         Database db(path);
         moved.push_back(db.MovedAsidePath());
@@ -184,9 +185,9 @@ TEST(Database, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     EXPECT_NE(moved[0], moved[1]);
     EXPECT_NE(moved[1], moved[2]);
     EXPECT_NE(moved[0], moved[2]);
-    EXPECT_EQ(StoreTest::ReadBytes(moved[0]), std::string(5000, '1'));
-    EXPECT_EQ(StoreTest::ReadBytes(moved[1]), std::string(5000, '2'));
-    EXPECT_EQ(StoreTest::ReadBytes(moved[2]), std::string(5000, '3'));
+    EXPECT_EQ(TestSupport::ReadText(moved[0]), std::string(5000, '1'));
+    EXPECT_EQ(TestSupport::ReadText(moved[1]), std::string(5000, '2'));
+    EXPECT_EQ(TestSupport::ReadText(moved[2]), std::string(5000, '3'));
 }
 
 // ---------------------------------------------------------------- unusable paths
@@ -195,19 +196,19 @@ TEST(Database, UnopenablePathFallsBackToMemoryAndMovesNothing) {
     struct Case {
         const char* name;
         const char* path;  // inside the test folder
-        void (*setup)(const StoreTest::TempDir&);
+        void (*setup)(const TestSupport::TempDir&);
         long entriesAfter;  // what the test folder holds afterwards: nothing may be added or moved
     };
     const Case cases[] = {
         {"a directory", "store.db",
-         [](const StoreTest::TempDir& d) { fs::create_directory(d.Path("store.db")); }, 1},
-        {"missing folder", "missing/store.db", [](const StoreTest::TempDir&) {}, 0},
+         [](const TestSupport::TempDir& d) { fs::create_directory(d.Path("store.db")); }, 1},
+        {"missing folder", "missing/store.db", [](const TestSupport::TempDir&) {}, 0},
         {"file as folder", "file/store.db",
-         [](const StoreTest::TempDir& d) { StoreTest::WriteBytes(d.Path("file"), "x"); }, 1},
+         [](const TestSupport::TempDir& d) { TestSupport::WriteText(d.Path("file"), "x"); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         c.setup(dir);
         const std::string path = dir.Path(c.path);
 
@@ -234,7 +235,7 @@ TEST(Database, UnopenablePathFallsBackToMemoryAndMovesNothing) {
 // A full disk (the database may not grow: max_page_count) fails the writes with one error line, says
 // why through WriteProblem, keeps the values for the session, and writes them when space returns.
 TEST(Database, FullDiskIsReportedOnceAndWritingResumesWhenSpaceReturns) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.Path("store.db");
     {
         Store store(path);
@@ -269,7 +270,7 @@ TEST(Database, FullDiskIsReportedOnceAndWritingResumesWhenSpaceReturns) {
 // and the store says that progress is not being saved.
 TEST(Database, ReadOnlyFolderOpensTheSavedGameReadOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.Path("store.db");
     {
         Store store(path);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 
@@ -95,7 +95,7 @@ const RoundTrip RoundTrips[] = {
 TEST(PreferenceStore, ValuesRoundTripLiveAndAfterReopen) {
     for (const RoundTrip& c : RoundTrips) {
         SCOPED_TRACE(c.name);
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir;
         {
             Store store(dir.Path("store.db"));
             ASSERT_TRUE(store.GetDatabase().IsPersistent());
@@ -128,7 +128,7 @@ TEST(PreferenceStore, MissingOrOtherTypeReadsTheDefault) {
 }
 
 TEST(PreferenceStore, DeleteKeyAndDeleteAllPersist) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         Store store(dir.Path("store.db"));
         PreferenceStore& prefs = store.Preferences();
@@ -177,7 +177,7 @@ TEST(PreferenceStore, KeysListsTypeAndValueTextSortedByKey) {
 }
 
 TEST(PreferenceStore, UnreadableRowReadsAsDefaultAndIsLeftInTheFile) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         Store store(dir.Path("store.db"));
         store.Preferences().SetInt("good", 1);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 
@@ -51,7 +51,7 @@ void CheckEveryType(const SaveFile& save) {
 }
 
 TEST(SaveFile, EveryTypeRoundTripsLiveAndAfterReopen) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         Store store(dir.Path("store.db"));
         WriteEveryType(store.Saves());
@@ -82,7 +82,7 @@ TEST(SaveFile, MissingOrOtherTypeReadsTheDefault) {
 }
 
 TEST(SaveFile, DeleteKeyAndDeleteAllLeaveThePreferencesAlone) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         Store store(dir.Path("store.db"));
         store.Preferences().SetInt("Level", 4);
@@ -117,7 +117,7 @@ TEST(SaveFile, KeysShowListsAsJson) {
 }
 
 TEST(SaveFile, InvalidUtf8InAListReadsTheSameBeforeAndAfterReopen) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     std::vector<std::string> live;
     {
         Store store(dir.Path("store.db"));
@@ -130,7 +130,7 @@ TEST(SaveFile, InvalidUtf8InAListReadsTheSameBeforeAndAfterReopen) {
 }
 
 TEST(SaveFile, MalformedListInTheFileIsLoggedAndReadsAsDefault) {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         Store store(dir.Path("store.db"));
         ASSERT_TRUE(store.GetDatabase().Execute(

@@ -15,6 +15,7 @@
 #include "engine/store/StoreService.h"
 #include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -66,21 +67,7 @@ int CountContaining(const Engine::LogCapture& log, std::string_view text) {
     return n;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-remote-XXXXXX").string();
-        _root = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-    const std::filesystem::path& Root() const { return _root; }
-
-private:
-    std::filesystem::path _root;
-};
+using TestSupport::TempDir;
 
 // One game World with a scripted remote source, and the finished notifications it saw.
 class RemoteGame {

@@ -318,6 +318,7 @@ TEST_F(LeaderboardTest, RowsShowMedalsForTheTopRanksAndClampedNumbersBelow) {
 TEST_F(LeaderboardTest, RivalScoresRiseThroughThePlayersOldAndNewScore) {
     // Seven rival rows with the player in the third slot, as the scene has them.
     const int rows = 7, slot = 2;
+    Engine::RandomSource random(7);
     struct Case {
         int steps, playerStart, gain;
     };
@@ -325,8 +326,8 @@ TEST_F(LeaderboardTest, RivalScoresRiseThroughThePlayersOldAndNewScore) {
         SCOPED_TRACE(c.steps);
         const int start = c.playerStart - 12, end = c.playerStart + c.gain + 12;
         const int count = c.steps + rows - 1;
-        const std::vector<int> points =
-            LeaderboardPanel::PointList(start, end, count, slot, c.playerStart, c.playerStart + c.gain, rows);
+        const std::vector<int> points = LeaderboardPanel::PointList(
+            random, start, end, count, slot, c.playerStart, c.playerStart + c.gain, rows);
         ASSERT_EQ(points.size(), static_cast<size_t>(count));
         EXPECT_EQ(points.front(), start);
         EXPECT_EQ(points.back(), end);

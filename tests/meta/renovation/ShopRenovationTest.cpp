@@ -5,6 +5,7 @@
 
 #include "tests/support/TestAds.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
@@ -30,6 +33,7 @@
 #include "meta/renovation/ShopRenovationController.h"
 #include "meta/renovation/ShopRenovationObjects.h"
 #include "meta/renovation/ShopRenovationPanel.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 
@@ -49,7 +53,7 @@ protected:
         world = std::make_unique<Engine::World>();
         Engine::InstallAudioSystem(*world, Engine::AudioBackendKind::Silent);
         TestSupport::UseTestAdNetwork(*world);
-        flow = Game::BuildFlowObjects(*world);
+        flow = TestSupport::BuildTestFlow(*world);
         auto data = TestSupport::TestAdData();
         TavlinSDK::BuildAdObjects(*world, {.data = data});
         ui = UI::BuildUiObjects(*world);
@@ -143,6 +147,30 @@ TEST_F(ShopRenovationTest, VisitPreviewsAndStoresTheChosenLook) {
     EXPECT_TRUE(Look(0, 1, 1).ActiveSelf());
     EXPECT_FALSE(Look(0, 0, 0).ActiveSelf());
     EXPECT_EQ(Controller().renovationItems[0].level, 1);
+}
+
+// Each offered look's option shows a painted picture of that look (its pieces in their colours on a
+// transparent ground), a different one per look, not a flat swatch.
+TEST_F(ShopRenovationTest, OptionsShowAPaintedPreviewOfTheirLook) {
+    Build([] { PlayerPrefKeys::Store().SetDouble("GoldCurrency", 300.0); });
+    EnterRenovation();
+    ASSERT_EQ(State(), GameState::ShopRestoration);
+    std::vector<const Engine::Texture*> seen;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Engine::UI::Image* icon = Option(i).icon.Get();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->sprite, nullptr);
+        const Engine::Image& picture = icon->sprite->GetImage();
+        int transparent = 0, painted = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                (picture.Pixel(x, y).a == 0 ? transparent : painted)++;
+        EXPECT_GT(transparent, 0);
+        EXPECT_GT(painted, picture.width * picture.height / 20);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), icon->sprite.get()), 0);
+        seen.push_back(icon->sprite.get());
+    }
 }
 
 // A look the player cannot afford shows as locked: taking it buys nothing and asks for free gold. A

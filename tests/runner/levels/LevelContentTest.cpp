@@ -6,13 +6,13 @@
 #include "engine/assets/Prefab.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
-#include "game/LevelOrderController.h"
 #include "game/MainSceneFlow.h"
 #include "runner/levels/LevelCheck.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelObjects.h"
 #include "runner/levels/StageMarkers.h"
 #include "tests/runner/levels/LevelsFixture.h"
+#include "tests/support/LevelOrderController.h"
 
 namespace LevelsTest {
 namespace {
@@ -166,16 +166,16 @@ TEST(GateSlot, ValidatesEachGateClassAgainstItsOperation) {
     EXPECT_EQ(Runner::OperationTypeValue("goldenfire"), std::nullopt);
 }
 
-TEST(LevelObjects, ReplaceTheFlowsStandInAndTheMenuBuildsTheFirstLevel) {
+TEST(LevelObjects, ReplaceAStandInAndTheMenuBuildsTheFirstLevel) {
     Engine::World world;
-    Game::FlowObjects flow = Game::BuildFlowObjects(world);
+    Game::FlowObjects flow = TestSupport::BuildTestFlow(world);
     Engine::LogCapture log;
     Runner::LevelObjects objects = Runner::BuildLevelObjects(world, flow.gameplayController);
     ASSERT_NE(objects.levelController, nullptr);
     ASSERT_NE(objects.runtimeLevelCreator, nullptr);
     EXPECT_EQ(objects.levelController->runtimeLevelCreator.Get(), objects.runtimeLevelCreator);
     EXPECT_EQ(flow.gameplayController->levelController.Get(), objects.levelController);
-    EXPECT_EQ(world.FindObjectOfType<Game::LevelOrderController>(true), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<TestSupport::LevelOrderController>(true), nullptr);
     EXPECT_NE(world.Find("LevelController/RuntimeLevelCreator"), nullptr);
 
     world.Step(1.0f / 60.0f);

@@ -14,6 +14,7 @@
 #include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
 #include "game/PlayerPrefKeys.h"
+#include "tests/support/LevelOrderController.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ public:
 
 TEST(GraphicQualityTest, ParticleEffectsStartOnlyOnceTheGameCameraIsNear) {
     Engine::World world;
-    Game::FlowObjects flow = Game::BuildFlowObjects(world, {});
+    Game::FlowObjects flow = TestSupport::BuildTestFlow(world, {});
     auto* cameras = world.CreateGameObject("Cameras")->AddComponent<FakeCameras>();
     cameras->camera = world.CreateGameObject("GameCamera")->transform;
     flow.gameplayController->cameraController = cameras;

@@ -21,6 +21,7 @@
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
 #include "runner/play/RunnerUpgradeController.h"
+#include "tests/support/LevelOrderController.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct FinishFixture : ::testing::Test {
 
     void Build(float price, float betterCustomer = 0.0f, std::shared_ptr<Game::LevelData> level = nullptr) {
         world.Get<Engine::Assets>().SetRoot(std::string(MM_SOURCE_DIR) + "/assets");
-        flow = Game::BuildFlowObjects(world);
+        flow = TestSupport::BuildTestFlow(world);
         auto* upgrades = world.CreateGameObject("Upgrades")->AddComponent<Game::RunnerUpgradeController>();
         auto& data = upgrades->runnerUpgradeData.runnerUpgradeData[Game::RunnerUpgradeType::BetterCustomer];
         data.currentUpgrade = betterCustomer;

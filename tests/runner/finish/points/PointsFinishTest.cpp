@@ -13,16 +13,17 @@
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
 #include "game/MainSceneFlow.h"
+#include "meta/CurrencySaveController.h"
 #include "runner/finish/DressSelectionPanel.h"
 #include "runner/finish/EndGirlController.h"
 #include "runner/finish/EndGirlDress.h"
 #include "runner/finish/PointBoardController.h"
 #include "runner/finish/PointBoardMainController.h"
-#include "meta/CurrencySaveController.h"
 #include "runner/finish/PointsFinishUi.h"
 #include "runner/levels/LevelData.h"
 #include "runner/play/PlayerMask.h"
 #include "runner/play/PriceTag.h"
+#include "tests/support/LevelOrderController.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct PointsFinishFixture : ::testing::Test {
 
     void Build(std::vector<int> points, int minPoint, int maskID = 3) {
         world.Get<Engine::Assets>().SetRoot(std::string(MM_SOURCE_DIR) + "/assets");
-        flow = Game::BuildFlowObjects(world);
+        flow = TestSupport::BuildTestFlow(world);
         level->pointList = std::move(points);
         level->minPoint = minPoint;
 

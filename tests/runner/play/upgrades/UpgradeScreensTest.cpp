@@ -23,6 +23,7 @@
 #include "runner/play/upgrades/UpgradeResultPanel.h"
 #include "runner/play/upgrades/UpgradeSaveData.h"
 #include "runner/play/upgrades/UpgradeScreenObjects.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/menus/BottomMenuButton.h"
 #include "ui/menus/BottomMenuController.h"
@@ -150,11 +151,11 @@ TEST_F(UpgradeScreensTest, TheMaskUpgradeListSellsLevelsForTheGoldHeldOnceSetUp)
 }
 
 TEST(UpgradeData, ABrokenEntryIsLoggedWithItsPlaceAndSkipped) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("mm-upgradedata-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "Data");
-    std::ofstream(root / "Data" / "UpgradeData.json")
-        << R"({"items": [{"name": "LACE", "increaseRate": "fast"}, {"name": "PEARLS", "startValue": 10}]})";
+    const TestSupport::TempDir temp("upgradedata");
+    const std::filesystem::path& root = temp.Root();
+    TestSupport::WriteText(
+        root / "Data" / "UpgradeData.json",
+        R"({"items": [{"name": "LACE", "increaseRate": "fast"}, {"name": "PEARLS", "startValue": 10}]})");
     Engine::World world;
     world.Get<Engine::Assets>().SetRoot(root.string());
     Engine::LogCapture log;
@@ -162,8 +163,7 @@ TEST(UpgradeData, ABrokenEntryIsLoggedWithItsPlaceAndSkipped) {
     ASSERT_EQ(data.items.size(), 1u);
     EXPECT_EQ(data.items[0].name, "PEARLS");
     EXPECT_EQ(data.items[0].ValueText(0), " 10%") << "the defaults: rate 1, prefix space, postfix %";
-    EXPECT_TRUE(log.Contains("Data/UpgradeData: items[0] skipped"));
-    std::filesystem::remove_all(root);
+    EXPECT_TRUE(log.Contains("Data/UpgradeData.json: items[0]: left out"));
 }
 
 TEST(UpgradeDataItem, ValueIsStartPlusRateTimesLevelBetweenPrefixAndPostfix) {

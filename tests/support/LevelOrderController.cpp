@@ -1,17 +1,20 @@
-#include "game/LevelOrderController.h"
-#include "game/LevelList.h"
+#include "tests/support/LevelOrderController.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/World.h"
+#include "game/GameplayController.h"
+#include "game/LevelList.h"
 #include "game/LevelSaveData.h"
 #include "game/RemoteConfig.h"
 #include "game/RemoteConfigValues.h"
 
-namespace Game {
+namespace TestSupport {
+
+using namespace Game;
 
 MM_REFLECT(LevelOrderController, "LevelOrderController") {
     type.Base<LevelControllerBase>()
@@ -40,33 +43,27 @@ void LevelOrderController::PrepareLevels(bool) {
     CalculateCurrentLevelIndex();
 }
 
-int LevelOrderController::DrawRandomIndex() const {
-    return Engine::Random::Range(0, static_cast<int>(_repeatingLevelsID.size()));
+LevelOrderSizes LevelOrderController::Sizes() const {
+    return {static_cast<int>(_levelOrderID.size()), static_cast<int>(_repeatingLevelsID.size()),
+            isRandomActive};
 }
 
 void LevelOrderController::CalculateCurrentLevelIndex() {
     levelCount = Save::LevelSaveData::GetLevel();
-    const int ordered = static_cast<int>(_levelOrderID.size());
-    if (isRandomActive && levelCount >= ordered) {
-        _isRandom = true;
-        _currentLevelIndex = DrawRandomIndex();
-    } else {
-        _isRandom = false;
-        _currentLevelIndex = WrapIndex(levelCount - 1, ordered);
-    }
+    _position.Place(levelCount, Sizes(), GetWorld().random);
 }
 
 int LevelOrderController::IdAtCurrentIndex() const {
-    const std::vector<int>& list = _isRandom ? _repeatingLevelsID : _levelOrderID;
+    const std::vector<int>& list = _position.isRandom ? _repeatingLevelsID : _levelOrderID;
     if (list.empty()) return -1;
-    return list[static_cast<size_t>(std::clamp(_currentLevelIndex, 0, static_cast<int>(list.size()) - 1))];
+    return list[static_cast<size_t>(std::clamp(_position.index, 0, static_cast<int>(list.size()) - 1))];
 }
 
 void LevelOrderController::PrepareNewLevel() {
     const int id = IdAtCurrentIndex();
     if (id < 0) {
         Engine::Log::Error("LevelOrderController: no level to prepare (empty ",
-                           _isRandom ? "repeatingLevels" : "levelOrder", ")");
+                           _position.isRandom ? "repeatingLevels" : "levelOrder", ")");
         _built = false;
         currentLevelID = -1;
         return;
@@ -76,27 +73,12 @@ void LevelOrderController::PrepareNewLevel() {
 }
 
 void LevelOrderController::IncreaseLevel(bool retry) {
-    if (!retry) {
-        ++_currentLevelIndex;
-        if (isRandomActive && levelCount >= static_cast<int>(_levelOrderID.size())) {
-            _isRandom = true;
-            _currentLevelIndex = DrawRandomIndex();
-        } else {
-            _isRandom = false;
-            _currentLevelIndex = WrapIndex(_currentLevelIndex, static_cast<int>(_levelOrderID.size()));
-        }
-    }
+    if (!retry) _position.Advance(levelCount, Sizes(), GetWorld().random);
     levelCount = Save::LevelSaveData::IncreaseLevel();
 }
 
 void LevelOrderController::DecreaseLevel() {
-    _currentLevelIndex = std::max(_currentLevelIndex - 1, 0);
-    if (isRandomActive && levelCount >= static_cast<int>(_levelOrderID.size())) {
-        _isRandom = true;
-        _currentLevelIndex = DrawRandomIndex();
-    } else {
-        _isRandom = false;
-    }
+    _position.StepBack(levelCount, Sizes(), GetWorld().random);
     levelCount = Save::LevelSaveData::DecreaseLevel();
 }
 
@@ -105,4 +87,11 @@ std::optional<int> LevelOrderController::ActiveLevelId() const {
     return currentLevelID;
 }
 
-}  // namespace Game
+FlowObjects BuildTestFlow(Engine::World& world, const FlowSceneOptions& options) {
+    FlowObjects flow = BuildFlowObjects(world, options);
+    flow.gameplayController->levelController =
+        world.CreateGameObject("LevelController", world.MainScene())->AddComponent<LevelOrderController>();
+    return flow;
+}
+
+}  // namespace TestSupport

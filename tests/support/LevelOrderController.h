@@ -1,18 +1,21 @@
 #pragma once
-// The runner level controller the game flow runs on until the level builder exists: it follows the
-// remote level order with the persisted counter exactly as the full controller does (the ordered ids
-// first, then, with random play on, uniform draws from the repeating ids, or the order again), and
-// names the level to play. It builds no road: PrepareNewLevel only makes the chosen id the active one.
+// The level controller that tests of the flow and of the features around it run on, where the runner's
+// own controller (which builds roads) is not wanted: it follows the remote level order with the
+// persisted counter as the runner's does (the ordered ids first, then, with random play on, uniform
+// draws from the repeating ids, or the order again), and names the level to play. It builds no road:
+// PrepareNewLevel only makes the chosen id the active one. BuildTestFlow wires it into the flow.
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/FlowContracts.h"
+#include "game/LevelList.h"
+#include "game/MainSceneFlow.h"
 
-namespace Game {
+namespace TestSupport {
 
-class LevelOrderController : public LevelControllerBase {
+class LevelOrderController : public Game::LevelControllerBase {
 public:
     /// After the ordered ids, draw from the repeating ids; when false the order repeats.
     bool isRandomActive = false;
@@ -36,19 +39,22 @@ public:
     const std::vector<int>& OrderedLevelIds() const { return _levelOrderID; }
     const std::vector<int>& RepeatingLevelIds() const { return _repeatingLevelsID; }
     /// Index into the ordered ids, or into the repeating ids while random.
-    int CurrentLevelIndex() const { return _currentLevelIndex; }
+    int CurrentLevelIndex() const { return _position.index; }
 
     void Awake() override;
 
 private:
-    int DrawRandomIndex() const;
+    Game::LevelOrderSizes Sizes() const;
     int IdAtCurrentIndex() const;
 
     std::vector<int> _levelOrderID;
     std::vector<int> _repeatingLevelsID;
-    int _currentLevelIndex = 0;
-    bool _isRandom = false;
+    Game::LevelOrderPosition _position;
     bool _built = false;
 };
 
-}  // namespace Game
+/// The flow's objects (Game::BuildFlowObjects) with a LevelOrderController on "LevelController" as the
+/// gameplay controller's level controller.
+Game::FlowObjects BuildTestFlow(Engine::World& world, const Game::FlowSceneOptions& options = {});
+
+}  // namespace TestSupport
