@@ -5,15 +5,19 @@
 
 #include "meta/CurrencySaveController.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -24,6 +28,7 @@
 
 #include "ads/TavlinSDKManager.h"
 #include "app/ArcadeBot.h"
+#include "app/Options.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "engine/assets/Assets.h"
@@ -899,6 +904,32 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     }
     s.LiftFinger();
     return 0;
+}
+
+ScratchRunResult PlayScratchGame(uint32_t seed, const AutoplayOptions& autoplay, const std::string& tag,
+                                 const std::function<void(const LevelReport&)>& onLevel) {
+    std::error_code ec;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("mm-" + tag + "-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    ScratchRunResult result = ScratchRunResult::NotBooted;
+    {
+        Options options;
+        options.headless = true;
+        options.seed = seed;
+        options.dataDir = dataDir.string();
+        Runtime runtime(options);
+        if (runtime.Boot()) {
+            Autoplay bot(runtime, autoplay);
+            bot.onLevel = onLevel;
+            std::ostringstream lines;
+            result = bot.Run(lines) == 0 ? ScratchRunResult::Played : ScratchRunResult::EndedEarly;
+        }
+    }
+    std::filesystem::remove_all(dataDir, ec);
+    return result;
 }
 
 }  // namespace App

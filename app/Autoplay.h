@@ -15,6 +15,7 @@
 // forever.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -113,5 +114,19 @@ private:
     AutoplayOptions _options;
     std::unique_ptr<State> _state;
 };
+
+/// How a bot run on a scratch game ended.
+enum class ScratchRunResult {
+    Played,      ///< every level was reported
+    EndedEarly,  ///< the bot was stuck or stopped before its last level
+    NotBooted,   ///< the game did not boot
+};
+
+/// Lets the bot play `autoplay.levels` levels of a fresh game seeded `seed`, headless, in a data
+/// directory of its own under the temporary folder (named after `tag`, the seed and the process, and
+/// removed afterwards), handing every level's report to `onLevel`. The content tools use it to measure
+/// the shipped game without touching a player's data.
+ScratchRunResult PlayScratchGame(uint32_t seed, const AutoplayOptions& autoplay, const std::string& tag,
+                                 const std::function<void(const LevelReport&)>& onLevel);
 
 }  // namespace App

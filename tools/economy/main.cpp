@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/Options.h"
-#include "app/Runtime.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextRasterizer.h"
 #include "tools/economy/Report.h"
@@ -89,32 +87,18 @@ int main(int argc, char** argv) {
     std::vector<Economy::SeedRun> runs;
     int failures = 0;
     for (uint32_t seed : seeds) {
-        const std::filesystem::path dataDir =
-            std::filesystem::temp_directory_path() /
-            ("mm-economy-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir, ec);
-        std::filesystem::create_directories(dataDir, ec);
-        App::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.dataDir = dataDir.string();
+        App::AutoplayOptions autoplay;
+        autoplay.levels = static_cast<int>(levels);
+        autoplay.profile = profile;
         runs.push_back({seed, {}, false});
-        {
-            App::Runtime runtime(options);
-            if (!runtime.Boot()) return 1;
-            App::AutoplayOptions autoplay;
-            autoplay.levels = static_cast<int>(levels);
-            autoplay.profile = profile;
-            App::Autoplay bot(runtime, autoplay);
-            bot.onLevel = [&](const App::LevelReport& r) { runs.back().levels.push_back(r); };
-            std::ostringstream lines;
-            if (bot.Run(lines) != 0) {
-                std::cerr << "economy: seed " << seed << " ended early (see the log)\n";
-                ++failures;
-                runs.back().endedEarly = true;
-            }
+        const App::ScratchRunResult result = App::PlayScratchGame(
+            seed, autoplay, "economy", [&](const App::LevelReport& r) { runs.back().levels.push_back(r); });
+        if (result == App::ScratchRunResult::NotBooted) return 1;
+        if (result == App::ScratchRunResult::EndedEarly) {
+            std::cerr << "economy: seed " << seed << " ended early (see the log)\n";
+            ++failures;
+            runs.back().endedEarly = true;
         }
-        std::filesystem::remove_all(dataDir, ec);
         std::cerr << "economy: seed " << seed << " done\n";
     }
 
