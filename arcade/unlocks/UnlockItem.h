@@ -29,8 +29,9 @@ class PlayerController;
 }
 
 namespace ArcadeIdle::Scripts::ProductionLine {
+class ProductionLineUpgrade;
 class ProductionLineWorker;
-}
+}  // namespace ArcadeIdle::Scripts::ProductionLine
 
 namespace ArcadeIdle::Scripts::UnlockSystem {
 
@@ -117,6 +118,17 @@ public:
     Engine::Ref<ProductionLine::ProductionLineWorker> productionLineWorker;
 
     void Awake() override;
+};
+
+/// The unlock that chains a machine into the next one. It always unlocks with the build-up (also when
+/// restored), and 0.11 s of real time later the machines are chained, so a restored factory is chained
+/// again at every start.
+class ProductionLineUnlock : public UnlockItem {
+public:
+    /// The chaining of the machine (on the machine that feeds the next one).
+    Engine::Ref<ProductionLine::ProductionLineUpgrade> productionLineUpgrade;
+
+    void Unlock(bool isNormalUnlock) override;
 };
 
 }  // namespace ArcadeIdle::Scripts::UnlockSystem

@@ -8,6 +8,7 @@
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerStack.h"
+#include "arcade/production/ProductionLineUpgrade.h"
 #include "arcade/production/ProductionLineWorker.h"
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "arcade/unlocks/UnlockAnimation.h"
@@ -49,6 +50,11 @@ MM_REFLECT(US::UnlockItem, "UnlockItem") {
 
 MM_REFLECT(US::WorkerUnlock, "WorkerUnlock") {
     type.Base<US::UnlockItem>().Field("productionLineWorker", &US::WorkerUnlock::productionLineWorker);
+}
+
+MM_REFLECT(US::ProductionLineUnlock, "ProductionLineUnlock") {
+    type.Base<US::UnlockItem>().Field("productionLineUpgrade",
+                                      &US::ProductionLineUnlock::productionLineUpgrade);
 }
 
 MM_REFLECT(US::UnlockManager, "UnlockManager") {
@@ -257,6 +263,20 @@ void WorkerUnlock::Awake() {
     UnlockItem::Awake();
     if (ProductionLine::ProductionLineWorker* worker = productionLineWorker.Get())
         unlocked.Subscribe(worker, &ProductionLine::ProductionLineWorker::ActivateWorker);
+}
+
+void ProductionLineUnlock::Unlock(bool) {
+    if (isUnlocked) return;
+    UnlockItem::Unlock(true);
+    Engine::Ref<ProductionLineUnlock> self(this);
+    Engine::DOVirtual::DelayedCall(
+        0.11f,
+        [self] {
+            if (ProductionLineUnlock* item = self.Get())
+                if (ProductionLine::ProductionLineUpgrade* upgrade = item->productionLineUpgrade.Get())
+                    upgrade->Upgrade();
+        },
+        this, true);
 }
 
 // ---------------------------------------------------------------- UnlockManager

@@ -14,6 +14,7 @@
 #include "arcade/CollectableManager.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerStack.h"
+#include "arcade/production/ProductionLineUpgrade.h"
 #include "arcade/sales/SellArea.h"
 #include "arcade/sales/SellPriceData.h"
 #include "arcade/unlocks/ArcadeMoney.h"
@@ -21,6 +22,7 @@
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/DataDirectory.h"
@@ -46,10 +48,11 @@ float Balance() {
 
 // A factory in miniature: the currency displays, the item catalogue, a player with its carried pile,
 // the arcade-money glue and an unlock order of two pads (prices `first` and 40), on a store kept in a
-// directory so that a second World reads what the first one stored.
+// directory so that a second World reads what the first one stored. With `chain` the first pad is the
+// unlock that chains a machine (`chaining`).
 class EarningTest : public ::testing::Test {
 protected:
-    void Build(int first = 250) {
+    void Build(int first = 250, bool chain = false) {
         world.reset();
         world = std::make_unique<Engine::World>();
         world->Install(std::make_unique<Engine::StoreService>(Engine::DataDirectory(dir.Root())));
@@ -72,7 +75,16 @@ protected:
             Engine::GameObject* pad = world->CreateGameObject("Unlock" + std::to_string(i), hall->transform);
             Engine::GameObject* guarded =
                 world->CreateGameObject("Machine" + std::to_string(i), hall->transform);
-            auto* item = pad->AddComponent<UnlockSystem::UnlockItem>();
+            UnlockSystem::UnlockItem* item = nullptr;
+            if (chain && i == 0) {
+                auto* unlock = pad->AddComponent<UnlockSystem::ProductionLineUnlock>();
+                chaining = world->CreateGameObject("Press", hall->transform)
+                               ->AddComponent<ProductionLine::ProductionLineUpgrade>();
+                unlock->productionLineUpgrade = chaining;
+                item = unlock;
+            } else {
+                item = pad->AddComponent<UnlockSystem::UnlockItem>();
+            }
             item->activationArea = pad->AddComponent<ActivationArea>();
             item->unlockPrice = prices[i];
             item->unlockedObject = guarded;
@@ -101,6 +113,7 @@ protected:
     UnlockSystem::UnlockManager* order = nullptr;
     std::vector<UnlockSystem::UnlockItem*> items;
     std::vector<Engine::GameObject*> machines;
+    ProductionLine::ProductionLineUpgrade* chaining = nullptr;
 };
 
 TEST_F(EarningTest, PaymentTicksFollowTheNoteRulesAndTheUnlockOpensTheNext) {
@@ -265,3 +278,31 @@ TEST_F(EarningTest, EachLandingPieceOfAnUnlockBurstsAtItsPlace) {
     EXPECT_GT(counts[0], 0u);
     EXPECT_LT(counts[0], counts[1]);
 }
+
+namespace {
+
+// The chaining unlock chains its machine 0.11 s of real time after it unlocks, also with the game
+// paused, and on every start after it was paid; a restored one still plays its build-up.
+TEST_F(EarningTest, TheChainingUnlockChainsItsMachineAlsoAfterARestart) {
+    Build(20, true);
+    SetBalance(100.0f);
+    Engine::Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 10 && items[0]->unlockPrice > 0; ++i)
+        Tick(items[0]);
+    ASSERT_EQ(items[0]->unlockPrice, 0);
+    Advance(0.09);
+    EXPECT_FALSE(chaining->IsUpgraded());
+    Advance(0.03);
+    EXPECT_TRUE(chaining->IsUpgraded());
+    Engine::Time::SetTimeScale(1.0f);
+    Build(20, true);
+    EXPECT_EQ(order->UnlockIndex(), 1);
+    std::vector<bool> raised;
+    items[0]->unlocked.Subscribe([&](bool normal) { raised.push_back(normal); });
+    Advance(0.6);
+    EXPECT_TRUE(chaining->IsUpgraded());
+    EXPECT_TRUE(machines[0]->ActiveSelf());
+    EXPECT_EQ(raised, std::vector<bool>{true});
+}
+
+}  // namespace
