@@ -14,16 +14,20 @@
 #include "arcade/PlayerStack.h"
 #include "arcade/production/FactoryStatus.h"
 #include "arcade/production/ProductionLineBase.h"
+#include "arcade/stacks/SellCollectArea.h"
 #include "arcade/stacks/StackBase.h"
 #include "arcade/stacks/StackCollectArea.h"
 #include "arcade/stacks/StackGetArea.h"
 #include "arcade/stacks/TrashCan.h"
+#include "arcade/unlocks/UnlockItem.h"
+#include "arcade/unlocks/UnlockManager.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "game/RemoteConfigValues.h"
+#include "meta/CurrencySaveController.h"
 
 namespace App {
 
@@ -35,6 +39,8 @@ using ArcadeIdle::Scripts::Stack::PlayerStack;
 using ArcadeIdle::Scripts::Stack::StackBase;
 using ArcadeIdle::Scripts::Stack::StackCollectArea;
 using ArcadeIdle::Scripts::Stack::StackGetArea;
+using ArcadeIdle::Scripts::UnlockSystem::UnlockItem;
+using ArcadeIdle::Scripts::UnlockSystem::UnlockManager;
 using Kind = Game::CollectableType;
 
 /// Within this flat distance of a pad's centre the player stands on it.
@@ -43,6 +49,29 @@ constexpr float kOnPad = 0.35f;
 constexpr float kStuckSeconds = 1.2f;
 /// A machine is left once this many products wait on its output pile.
 constexpr int kFullLoad = 6;
+/// Game seconds before the end of a visit from which what is carried goes to the sale first.
+constexpr double kSellAtEndSeconds = 20.0;
+/// An unlock is paid into once this much arcade money is held (or its whole rest).
+constexpr float kPayFrom = 30.0f;
+
+float Balance() {
+    return Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::ArcadeMoney);
+}
+
+/// The unlock pad open now, or null.
+UnlockItem* OpenUnlock(const Engine::GameObject& factory) {
+    const auto* order = factory.GetComponent<UnlockManager>();
+    UnlockItem* item = order ? order->OpenItem() : nullptr;
+    return item && item->gameObject->ActiveInHierarchy() && !item->isUnlocked && item->activationArea
+               ? item
+               : nullptr;
+}
+
+/// True when `get` is the pad of a money pile.
+bool IsMoneyPile(const StackGetArea& get) {
+    const StackBase* pile = get.stackBase.Get();
+    return pile && pile->collectableType == Kind::Money;
+}
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -64,6 +93,11 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["carried"] = carried;
     j["produced"] = produced;
     j["piles"] = piles;
+    j["sold"] = sold;
+    j["earned"] = earned;
+    j["spent"] = spent;
+    j["unlockIndex"] = unlockIndex;
+    j["arcadeMoney"] = arcadeMoney;
     return j.dump();
 }
 
@@ -75,10 +109,11 @@ struct ArcadeBot::State {
     ArcadeVisitReport report;
     double startedAt = 0.0;
     int producedAtStart = 0;
+    nlohmann::json earningAtStart;
     int lastCount = 0;
 
     // The job: the pad to stand on and why.
-    enum class Job { None, RunMachine, Drop, Take };
+    enum class Job { None, RunMachine, Drop, Take, Collect, Pay };
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> pad;
     Engine::Ref<ProductionLineBase> machine;
@@ -147,21 +182,44 @@ struct ArcadeBot::State {
         jobSince = Now();
         // What is carried goes where it is taken first (the bin for what nothing takes).
         if (carried.GetCount() > 0) {
+            // A machine that takes it before the sale, the sale before the bin; near the end of the visit
+            // the sale first, so that what was made is paid for before the player leaves.
+            const bool late =
+                Now() - startedAt > TavlinSDK::RemoteConfigValues::autoplayArcadeSeconds - kSellAtEndSeconds;
             StackCollectArea* best = nullptr;
+            int bestRank = -1;
             for (auto* drop : factory.GetComponentsInChildren<StackCollectArea>()) {
                 const StackBase* pile = drop->stackBase.Get();
                 const bool bin = dynamic_cast<ArcadeIdle::Scripts::Stack::TrashCan*>(drop) != nullptr;
+                const bool sale = dynamic_cast<ArcadeIdle::Scripts::Stack::SellCollectArea*>(drop) != nullptr;
                 if (!pile || !drop->activationArea) continue;
                 bool takes = false;
                 for (Kind k : pile->acceptableTypes)
                     takes = takes || (Carries(carried, k) && (!bin || !Wanted(factory, k, false)));
-                if (takes && (!best || bin == false)) best = drop;
+                const int rank = bin ? 0 : sale ? (late ? 3 : 1) : 2;
+                if (takes && rank > bestRank) {
+                    best = drop;
+                    bestRank = rank;
+                }
             }
             if (best) {
                 job = Job::Drop;
                 pad = best->activationArea->gameObject;
                 return;
             }
+        }
+        // Then the money the sales paid out, and then the open unlock once there is enough to pay.
+        for (auto* get : factory.GetComponentsInChildren<StackGetArea>())
+            if (IsMoneyPile(*get) && get->activationArea && get->stackBase->HasCollectable()) {
+                job = Job::Collect;
+                pad = get->activationArea->gameObject;
+                return;
+            }
+        if (UnlockItem* open = OpenUnlock(factory);
+            open && Balance() >= std::min(kPayFrom, static_cast<float>(open->unlockPrice))) {
+            job = Job::Pay;
+            pad = open->activationArea->gameObject;
+            return;
         }
         // Then a machine with material, nobody at it and room on its output, the furthest along first.
         ProductionLineBase* busiest = nullptr;
@@ -181,7 +239,7 @@ struct ArcadeBot::State {
             Kind bestKind = Kind::Sample;
             for (auto* get : factory.GetComponentsInChildren<StackGetArea>()) {
                 const StackBase* pile = get->stackBase.Get();
-                if (!pile || !get->activationArea || pile->GetCount() == 0) continue;
+                if (!pile || !get->activationArea || pile->GetCount() == 0 || IsMoneyPile(*get)) continue;
                 const Kind kind = pile->collectableType;
                 if (!Wanted(factory, kind, false)) continue;
                 if (!best || static_cast<int>(kind) > static_cast<int>(bestKind)) {
@@ -212,6 +270,16 @@ struct ArcadeBot::State {
                 for (Kind k : pile->acceptableTypes)
                     if (Carries(carried, k)) return true;
                 return false;
+            }
+            case Job::Collect: {
+                const auto* get = target->GetComponent<StackGetArea>();
+                const StackBase* pile = get ? get->stackBase.Get() : nullptr;
+                return pile && pile->GetCount() > 0;
+            }
+            case Job::Pay: {
+                const auto* item = target->GetComponent<UnlockItem>();
+                return item && target->ActiveInHierarchy() && !item->isUnlocked && item->unlockPrice > 0 &&
+                       Balance() >= 1.0f;
             }
             case Job::Take: {
                 const auto* get = target->GetComponent<StackGetArea>();
@@ -288,6 +356,7 @@ void ArcadeBot::Begin(int level) {
     s.startedAt = s.Now();
     const Engine::GameObject* factory = s.Factory();
     s.producedAtStart = factory ? ArcadeIdle::ProducedTotal(*factory) : 0;
+    s.earningAtStart = factory ? ArcadeIdle::EarningStatus(*factory) : nlohmann::json::object();
     const PlayerStack* carried = s.Carried();
     s.lastCount = carried ? carried->GetCount() : 0;
     s.job = State::Job::None;
@@ -330,6 +399,15 @@ ArcadeVisitReport ArcadeBot::Finish() {
         const nlohmann::json piles = ArcadeIdle::PileStatus(*factory);
         for (const auto& [name, pile] : piles.items())
             s.report.piles[name] = pile.value("count", 0);
+        const nlohmann::json earning = ArcadeIdle::EarningStatus(*factory);
+        auto delta = [&](const char* key) {
+            return earning.value(key, 0LL) - s.earningAtStart.value(key, 0LL);
+        };
+        s.report.sold = static_cast<int>(delta("sold"));
+        s.report.earned = delta("earned");
+        s.report.spent = delta("spent");
+        s.report.unlockIndex = earning.value("unlockIndex", 0);
+        s.report.arcadeMoney = earning.value("arcadeMoney", 0.0);
     }
     return s.report;
 }

@@ -3,7 +3,8 @@
 // frame it picks the next job (run a machine that has input, drop what it carries on a pad whose pile
 // takes it, or take the most finished goods that something downstream uses, raw material last), walks
 // there along the navigation mesh's path by steering the stick, and stands on the pad until the job is
-// done. After `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
+// done. It sells what it makes, collects the money pile and pays into the open unlock once it holds
+// enough. After `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
 
 #include <memory>
 #include <string>
@@ -31,8 +32,19 @@ struct ArcadeVisitReport {
     int produced = 0;
     /// Item count of every pile when the visit ended, by pile.
     nlohmann::json piles = nlohmann::json::object();
+    /// Items sold during the visit.
+    int sold = 0;
+    /// Arcade money collected during the visit.
+    long long earned = 0;
+    /// Arcade money paid into unlocks during the visit.
+    long long spent = 0;
+    /// Unlocks opened when the visit ended.
+    int unlockIndex = 0;
+    /// The arcade-money balance when the visit ended.
+    double arcadeMoney = 0.0;
 
-    /// {"arcade","level","time","carried","produced","piles"} on one line.
+    /// {"arcade","level","time","carried","produced","piles","sold","earned","spent","unlockIndex",
+    /// "arcadeMoney"} on one line.
     std::string ToJsonLine() const;
 };
 

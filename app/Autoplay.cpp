@@ -1,5 +1,10 @@
 #include "app/Autoplay.h"
 
+#include "engine/store/PreferenceStore.h"
+#include "game/PlayerPrefKeys.h"
+
+#include "meta/CurrencySaveController.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -585,6 +590,10 @@ struct Autoplay::State {
         current.time = world->time.time;
         if (result != "win") current.offer = 0.0;
         FillUpgrades(current);
+        current.arcadeMoney =
+            Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::ArcadeMoney);
+        current.unlockIndex =
+            Game::PlayerPrefKeys::Store().GetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 0);
         out << current.ToJsonLine() << '\n';
         out.flush();
         inLevel = false;

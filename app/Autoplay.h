@@ -40,6 +40,10 @@ struct LevelReport {
     double time = 0.0;
     /// Runner upgrade levels when the level ended, indexed by RunnerUpgradeType.
     std::array<int, 6> upgrades{};
+    /// The factory's arcade money held when the level ended (for the economy report; not in the line).
+    double arcadeMoney = 0.0;
+    /// Unlocks opened in the factory when the level ended (for the economy report; not in the line).
+    int unlockIndex = 0;
 
     /// The report line: {"level","levelId","result","mask","offer","gold","time"} on one line.
     std::string ToJsonLine() const;

@@ -13,7 +13,8 @@
 #include "game/RemoteConfigValues.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::ArcadeSceneController, "ArcadeSceneController") {
-    type.Field("playerController", &ArcadeIdle::Scripts::ArcadeSceneController::playerController)
+    type.Field("playerController", &ArcadeIdle::Scripts::ArcadeSceneController::playerController,
+               Engine::FieldRequired)
         .Field("sellArea", &ArcadeIdle::Scripts::ArcadeSceneController::sellArea);
 }
 

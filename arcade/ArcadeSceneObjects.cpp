@@ -1,11 +1,11 @@
 #include "arcade/ArcadeSceneObjects.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
@@ -17,6 +17,7 @@
 #include "arcade/VirtualJoystick.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/unlocks/ArcadeMoney.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -24,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonGlm.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -41,6 +43,38 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/UiFactory.h"
+
+namespace {
+// One entry of the factory's catalogue: which collectable, the prefab its pool copies, how many it keeps.
+struct CatalogueItem {
+    std::string type;
+    std::string prefab;
+    int poolSize = 0;
+};
+// The colour of each money note; a note the catalogue leaves out is the default green.
+struct MoneyNoteColours {
+    glm::vec4 Default{0.31f, 0.64f, 0.35f, 1.0f};
+    glm::vec4 Hundered = Default;
+    glm::vec4 K = Default;
+    glm::vec4 M = Default;
+    glm::vec4 Ten = Default;
+};
+}  // namespace
+
+MM_REFLECT(CatalogueItem, "CatalogueItem") {
+    type.Field("type", &CatalogueItem::type)
+        .Field("prefab", &CatalogueItem::prefab)
+        .Field("poolSize", &CatalogueItem::poolSize);
+}
+
+MM_REFLECT(MoneyNoteColours, "MoneyNoteColours") {
+    using C = MoneyNoteColours;
+    type.Field("Default", &C::Default)
+        .Field("Hundered", &C::Hundered)
+        .Field("K", &C::K)
+        .Field("M", &C::M)
+        .Field("Ten", &C::Ten);
+}
 
 namespace ArcadeIdle {
 namespace {
@@ -78,13 +112,6 @@ std::optional<Game::CollectableType> ParseCollectableType(const std::string& nam
     return std::nullopt;
 }
 
-// The text at `key` of a JSON object, or "" when it is missing or not text.
-std::string StringField(const nlohmann::json& entry, const char* key) {
-    if (!entry.is_object()) return {};
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 Scripts::Stack::CollectableManager* BuildCollectableCatalogue(Engine::World& world, Engine::Transform* parent,
@@ -93,57 +120,35 @@ Scripts::Stack::CollectableManager* BuildCollectableCatalogue(Engine::World& wor
     GameObject* go = world.CreateGameObject("Collectables", parent);
     go->SetActive(false);  // the catalogue wakes (and measures) once it is filled
     auto* manager = go->AddComponent<CollectableManager>();
-    std::shared_ptr<const nlohmann::json> doc = world.Get<Engine::Assets>().LoadJson(source);
-    if (!doc || !doc->is_object()) {
-        if (doc) Engine::Log::Error(source, ": the catalogue must be an object; the factory has no items");
-        go->SetActive(true);
-        return manager;
-    }
-    const std::string file = world.Get<Engine::Assets>().DisplayName(source);
-    if (auto items = doc->find("items"); items != doc->end() && items->is_array()) {
-        for (size_t i = 0; i < items->size(); ++i) {
-            const nlohmann::json& entry = (*items)[i];
-            const std::string where = file + ": items[" + std::to_string(i) + "]";
-            const std::string typeName = StringField(entry, "type");
-            const std::optional<Game::CollectableType> type = ParseCollectableType(typeName);
-            const std::string prefab = StringField(entry, "prefab");
-            if (!type || prefab.empty() || !world.Get<Engine::Assets>().Exists(prefab)) {
-                Engine::Log::Error(where, ": needs a known 'type' and an existing 'prefab' (got '", typeName,
-                                   "', '", prefab, "'); left out");
-                continue;
-            }
-            GameObject* poolObject = world.CreateGameObject(typeName + "Pool", go->transform);
-            auto* pool = poolObject->AddComponent<CollectablePool>();
-            pool->poolObject = Engine::PrefabRef(prefab);
-            pool->poolParent = Engine::Ref<Engine::Transform>(poolObject->transform);
-            const auto size = entry.find("poolSize");
-            pool->poolSize =
-                size != entry.end() && size->is_number_integer() ? std::max(0, size->get<int>()) : 0;
-            manager->collectableDataDictionary[*type] = CollectableData{pool->poolObject, pool, nullptr};
+    Engine::Assets& assets = world.Get<Engine::Assets>();
+    const std::string file = assets.DisplayName(source);
+    const std::vector<CatalogueItem> items = assets.LoadDataList<CatalogueItem>(source, "items");
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CatalogueItem& item = items[i];
+        const std::optional<Game::CollectableType> type = ParseCollectableType(item.type);
+        if (!type || item.prefab.empty() || !assets.Exists(item.prefab)) {
+            Engine::Log::Error(file, ": items[", i, "]: needs a known 'type' and an existing 'prefab' (got '",
+                               item.type, "', '", item.prefab, "'); left out");
+            continue;
         }
-    } else {
-        Engine::Log::Error(file, ": 'items' must be a list; the factory has no items");
+        GameObject* poolObject = world.CreateGameObject(item.type + "Pool", go->transform);
+        auto* pool = poolObject->AddComponent<CollectablePool>();
+        pool->poolObject = Engine::PrefabRef(item.prefab);
+        pool->poolParent = Engine::Ref<Engine::Transform>(poolObject->transform);
+        pool->poolSize = std::max(0, item.poolSize);
+        manager->collectableDataDictionary[*type] = CollectableData{pool->poolObject, pool, nullptr};
     }
-    if (auto notes = doc->find("moneyNotes"); notes != doc->end() && notes->is_object()) {
-        const std::pair<const char*, MoneyType> kinds[] = {{"Default", MoneyType::Default},
-                                                           {"Hundered", MoneyType::Hundered},
-                                                           {"K", MoneyType::K},
-                                                           {"M", MoneyType::M},
-                                                           {"Ten", MoneyType::Ten}};
-        for (const auto& [name, kind] : kinds) {
-            glm::vec4 color(0.31f, 0.64f, 0.35f, 1.0f);
-            if (auto it = notes->find(name); it != notes->end()) {
-                try {
-                    color = it->get<glm::vec4>();
-                } catch (const std::exception& e) {
-                    Engine::Log::Error(file, ": moneyNotes.", name, ": ", e.what(),
-                                       "; the default green is used");
-                }
-            }
-            manager->moneyDictionary[kind] =
-                std::make_shared<Engine::Material>(std::string("ArcadeMoney") + name, color);
-        }
-    }
+    MoneyNoteColours notes;
+    assets.LoadData(source, notes, "moneyNotes");
+    const std::pair<const char*, std::pair<MoneyType, glm::vec4>> kinds[] = {
+        {"Default", {MoneyType::Default, notes.Default}},
+        {"Hundered", {MoneyType::Hundered, notes.Hundered}},
+        {"K", {MoneyType::K, notes.K}},
+        {"M", {MoneyType::M, notes.M}},
+        {"Ten", {MoneyType::Ten, notes.Ten}}};
+    for (const auto& [name, kind] : kinds)
+        manager->moneyDictionary[kind.first] =
+            std::make_shared<Engine::Material>(std::string("ArcadeMoney") + name, kind.second);
     go->SetActive(true);
     return manager;
 }
@@ -235,7 +240,10 @@ void RegisterJoystickCommand(Engine::World& world) {
 
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
-        "arcade", "arcade: the factory's visit state, piles, machines, porters and the player's carried pile",
+        "arcade",
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
+        "earning "
+        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
@@ -293,6 +301,16 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     for (Engine::UI::Button* b : {panel->zoomButton.Get(), panel->skinSelectionButton.Get()})
         if (auto* label = b->transform->Find("Label"))
             if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
+    // The arcade money held, at the top between the zoom button and the free-gold offer.
+    const Placement topCentre{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -330.0f}, {300.0f, 110.0f}};
+    UI::Factory::TextLook moneyLook;
+    moneyLook.fontSize = UI::Style::HeadingSize;
+    moneyLook.bold = true;
+    moneyLook.color = {0.247f, 0.682f, 0.416f, 1.0f};
+    moneyLook.outlineWidth = 0.12f;
+    Engine::UI::Text* money =
+        UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
+    money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Stack::Collectable, "Collectable") {
     using T = ArcadeIdle::Scripts::Stack::Collectable;
@@ -17,6 +18,25 @@ MM_REFLECT(ArcadeIdle::Scripts::Stack::Collectable, "Collectable") {
 }
 
 namespace ArcadeIdle::Scripts::Stack {
+
+bool Collectable::HopTo(float y, const ::ArcadeIdle::Data::AnimationCurve& shape, float time) {
+    if (shape.keys.size() < 3) return false;
+    Engine::Transform* t = transform;
+    const float y0 = t->LocalPosition().y;
+    ::ArcadeIdle::Data::AnimationCurve curve = shape;
+    curve.keys[0].value = y0;
+    curve.keys[1].value = y + y0 + 0.75f;
+    curve.keys[2].value = y;
+    SetTween(Engine::DOVirtual::Float(
+        0.0f, 1.0f, time,
+        [t, curve](float v) {
+            glm::vec3 p = t->LocalPosition();
+            p.y = curve.Evaluate(v);
+            t->SetLocalPosition(p);
+        },
+        this));
+    return true;
+}
 
 // ---------------------------------------------------------------- CollectableHolder
 

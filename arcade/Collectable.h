@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "arcade/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
@@ -68,6 +69,10 @@ public:
     void Deactivate();
     /// Records the running height tween of its flight (killed by OnCollected).
     void SetTween(Engine::Tween tween) { _activeTween = tween; }
+    /// Tweens the item's local height to `y` over `time` through the three keys of `shape` (from where it
+    /// is, up over `y` by 0.75, down onto `y`) and records the tween. False, with nothing started, when
+    /// `shape` has fewer than three keys.
+    bool HopTo(float y, const ::ArcadeIdle::Data::AnimationCurve& shape, float time);
     /// Turns the pick-up trigger off.
     void DisableCollider();
     /// Sets the item's value.

@@ -144,19 +144,7 @@ void PlayerStack::MoveToLocalPosition(Collectable* item, const glm::vec3& target
         t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         return;
     }
-    const float y0 = t->LocalPosition().y;
-    Data::AnimationCurve curve = collectableMoveCurve;
-    curve.keys[0].value = y0;
-    curve.keys[1].value = target.y + y0 + 0.75f;
-    curve.keys[2].value = target.y;
-    item->SetTween(Engine::DOVirtual::Float(
-        0.0f, 1.0f, time,
-        [t, curve](float v) {
-            glm::vec3 p = t->LocalPosition();
-            p.y = curve.Evaluate(v);
-            t->SetLocalPosition(p);
-        },
-        item));
+    item->HopTo(target.y, collectableMoveCurve, time);
     Engine::DOLocalMoveX(t, target.x, time);
     Engine::DOLocalMoveZ(t, target.z, time);
     Engine::DOLocalRotate(t, glm::vec3(0.0f), time);

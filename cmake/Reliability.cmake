@@ -6,7 +6,8 @@
 #                        sanitizers is scripts/fuzz.sh, which needs clang)
 #   reliability.soak     the bot plays 300 levels in one process: no error, memory settles after start-up
 #   reliability.crashcheck  autoplay sessions killed at random for 40 s: after each restart the saved game
-#                        (level counter, currency ledger, store integrity) is checked with tools/crashcheck
+#                        (level counter, factory unlock index and prices, currency ledger, store
+#                        integrity) is checked with tools/crashcheck
 function(mm_add_reliability_tests)
     set(seconds ${MM_FUZZ_CHECK_SECONDS})
     include(${CMAKE_SOURCE_DIR}/fuzz/Targets.cmake)

@@ -19,8 +19,8 @@
 MM_REFLECT(UI::BackKeyController, "BackKeyController") {
     using T = UI::BackKeyController;
     type.Base<Engine::Component>()
-        .Field("pausePanel", &T::pausePanel)
-        .Field("quitPanel", &T::quitPanel)
+        .Field("pausePanel", &T::pausePanel, Engine::FieldRequired)
+        .Field("quitPanel", &T::quitPanel, Engine::FieldRequired)
         .Field("bottomMenu", &T::bottomMenu);
 }
 

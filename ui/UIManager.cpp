@@ -6,28 +6,30 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/EventManager.h"
+#include "game/PlayerPrefKeys.h"
 #include "ui/FadePanel.h"
 #include "ui/panels/CasualMenuPanel.h"
 
 MM_REFLECT(UI::UIManager, "UIManager") {
     using T = UI::UIManager;
     type.Base<Engine::Component>()
-        .Field("introPanel", &T::introPanel)
-        .Field("loadingPanel", &T::loadingPanel)
-        .Field("menuPanel", &T::menuPanel)
-        .Field("gameplayPanel", &T::gameplayPanel)
-        .Field("finishSuccessPanel", &T::finishSuccessPanel)
-        .Field("finishFailPanel", &T::finishFailPanel)
-        .Field("fadePanel", &T::fadePanel)
-        .Field("currencyPanel", &T::currencyPanel)
-        .Field("arcadeCurrencyPanel", &T::arcadeCurrencyPanel)
-        .Field("noConnectionPanel", &T::noConnectionPanel)
-        .Field("arcadeGameplayPanel", &T::arcadeGameplayPanel)
-        .Field("skinSelectionPanel", &T::skinSelectionPanel)
-        .Field("skinSelectionLoadingPanel", &T::skinSelectionLoadingPanel)
-        .Field("shopRenovationPanel", &T::shopRenovationPanel)
+        .Field("introPanel", &T::introPanel, Engine::FieldRequired)
+        .Field("loadingPanel", &T::loadingPanel, Engine::FieldRequired)
+        .Field("menuPanel", &T::menuPanel, Engine::FieldRequired)
+        .Field("gameplayPanel", &T::gameplayPanel, Engine::FieldRequired)
+        .Field("finishSuccessPanel", &T::finishSuccessPanel, Engine::FieldRequired)
+        .Field("finishFailPanel", &T::finishFailPanel, Engine::FieldRequired)
+        .Field("fadePanel", &T::fadePanel, Engine::FieldRequired)
+        .Field("currencyPanel", &T::currencyPanel, Engine::FieldRequired)
+        .Field("arcadeCurrencyPanel", &T::arcadeCurrencyPanel, Engine::FieldRequired)
+        .Field("noConnectionPanel", &T::noConnectionPanel, Engine::FieldRequired)
+        .Field("arcadeGameplayPanel", &T::arcadeGameplayPanel, Engine::FieldRequired)
+        .Field("skinSelectionPanel", &T::skinSelectionPanel, Engine::FieldRequired)
+        .Field("skinSelectionLoadingPanel", &T::skinSelectionLoadingPanel, Engine::FieldRequired)
+        .Field("shopRenovationPanel", &T::shopRenovationPanel, Engine::FieldRequired)
         .Field("startBattle", &T::startBattle)
         .Field("runnerUpgradeController", &T::runnerUpgradeController);
 }
@@ -146,6 +148,11 @@ void UIManager::CheckStateForCurrencyPanel(GameState, GameState newGameState) {
         if (gold) gold->ShowPanel();
         if (arcade) arcade->HidePanel(true);
     } else if (newGameState == GameState::ArcadeIdle || newGameState == GameState::SkinSelection) {
+        if (gold) gold->HidePanel(true);
+        if (arcade) arcade->ShowPanel();
+    } else if (newGameState == GameState::Menu &&
+               Game::PlayerPrefKeys::Store().HasKey(Game::PlayerPrefKeys::Keys::ArcadeMoney)) {
+        // The menu's currency bar shows the arcade money once the factory has paid any.
         if (gold) gold->HidePanel(true);
         if (arcade) arcade->ShowPanel();
     } else {

@@ -77,8 +77,8 @@ public:
     void OnGameStateFade(Game::GameState gameState, std::function<void()> onComplete);
     /// True when (oldGameState, newGameState) is in the fade list.
     bool CheckIsFade(Game::GameState oldGameState, Game::GameState newGameState) const;
-    /// Shows the gold panel in Gameplay, the arcade money panel in ArcadeIdle and SkinSelection, and
-    /// hides each of them in every other state.
+    /// Shows the gold panel in Gameplay, the arcade money panel in ArcadeIdle and SkinSelection (and in
+    /// the Menu once arcade money is stored), and hides each of them in every other state.
     void CheckStateForCurrencyPanel(Game::GameState oldGameState, Game::GameState newGameState);
     /// Runs the connection check that starts the level.
     void StartBattle();

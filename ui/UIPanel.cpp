@@ -39,8 +39,10 @@ void UIPanel::OnHidePanel(bool) {
 }
 
 void UIPanel::OnShowPanel() {
-    gameObject->SetActive(true);
+    // Interactive before its controls switch on: they take their look (not the greyed one of a hidden
+    // panel) on the frame they first show.
     SetInteractions();
+    gameObject->SetActive(true);
 }
 
 void UIPanel::SetInteractions() {

@@ -12,10 +12,16 @@
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
 #include "arcade/production/ProductionLineBase.h"
+#include "arcade/sales/SellArea.h"
+#include "arcade/sales/Shop.h"
 #include "arcade/stacks/StackBase.h"
+#include "arcade/unlocks/ArcadeMoney.h"
+#include "arcade/unlocks/UnlockItem.h"
+#include "arcade/unlocks/UnlockManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "meta/CurrencySaveController.h"
 
 namespace ArcadeIdle {
 
@@ -60,6 +66,47 @@ int ProducedTotal(const Engine::GameObject& factory) {
     for (auto* machine : factory.GetComponentsInChildren<Scripts::ProductionLine::ProductionLineBase>(true))
         total += machine->ProducedCount();
     return total;
+}
+
+nlohmann::json EarningStatus(const Engine::GameObject& factory) {
+    using namespace Scripts;
+    const auto* order = factory.GetComponent<UnlockSystem::UnlockManager>();
+    const UnlockSystem::UnlockItem* open = order ? order->OpenItem() : nullptr;
+    int sold = 0;
+    for (const auto* area : factory.GetComponentsInChildren<Stack::SellArea>(true))
+        sold += area->SoldCount();
+    const auto* money = factory.GetComponent<Money::ArcadeMoneyController>();
+    return {{"unlockIndex", order ? order->UnlockIndex() : 0},
+            {"unlockCount", order ? static_cast<int>(order->unlockItems.size()) : 0},
+            {"openUnlock", open ? open->gameObject->Name() : std::string()},
+            {"openPrice", open ? open->unlockPrice : 0},
+            {"sold", sold},
+            {"earned", money ? money->Earned() : 0},
+            {"spent", money ? money->Spent() : 0},
+            {"arcadeMoney",
+             std::round(static_cast<double>(Casual::Scripts::CurrencySaveController::GetCurrentAmount(
+                 Game::CurrencyType::ArcadeMoney)))}};
+}
+
+nlohmann::json ShopStatus(const Engine::GameObject& factory) {
+    using namespace Scripts;
+    int queued = 0, customers = 0;
+    for (const auto* queue : factory.GetComponentsInChildren<CustomerStack>())
+        queued += static_cast<int>(queue->customers.size());
+    customers = static_cast<int>(factory.GetComponentsInChildren<Customer>().size());
+    nlohmann::json counters = nlohmann::json::object();
+    for (const auto* counter : factory.GetComponentsInChildren<CollectStackInputController>()) {
+        const auto* pile = counter->sendStack.Get();
+        counters[RelativePath(factory, *counter->gameObject)] = {{"count", pile ? pile->GetCount() : 0},
+                                                                 {"price", counter->currentPrice}};
+    }
+    const auto* salesman = factory.GetComponentInChildren<SalesmanController>();
+    return {{"open", salesman != nullptr},
+            {"queue", queued},
+            {"customers", customers},
+            {"salesman", salesman ? ToString(salesman->_salesmanState) : "None"},
+            {"salesmanSold", salesman ? salesman->Sold() : 0},
+            {"counters", counters}};
 }
 
 nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
@@ -114,6 +161,8 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
                   {"capacity", stack ? stack->Capacity() : 0}};
     }
     status["player"] = player;
+    status["earning"] = EarningStatus(factory);
+    status["shop"] = ShopStatus(factory);
     return status;
 }
 

@@ -81,23 +81,7 @@ glm::vec3 StackBase::Take(Collectable* item) {
 
 void StackBase::Fly(Collectable* item, const glm::vec3& slot, float time) {
     Engine::Transform* t = item->transform;
-    if (collectableMoveCurve.keys.size() >= 3) {
-        const float y0 = t->LocalPosition().y;
-        ::ArcadeIdle::Data::AnimationCurve curve = collectableMoveCurve;
-        curve.keys[0].value = y0;
-        curve.keys[1].value = slot.y + y0 + 0.75f;
-        curve.keys[2].value = slot.y;
-        item->SetTween(Engine::DOVirtual::Float(
-            0.0f, 1.0f, time,
-            [t, curve](float v) {
-                glm::vec3 p = t->LocalPosition();
-                p.y = curve.Evaluate(v);
-                t->SetLocalPosition(p);
-            },
-            item));
-    } else {
-        Engine::DOLocalMoveY(t, slot.y, time);
-    }
+    if (!item->HopTo(slot.y, collectableMoveCurve, time)) Engine::DOLocalMoveY(t, slot.y, time);
     Engine::DOLocalMoveX(t, slot.x, time);
     Engine::DOLocalMoveZ(t, slot.z, time);
     Engine::Tween spin = Engine::DOLocalRotate(t, glm::vec3(0.0f), time);

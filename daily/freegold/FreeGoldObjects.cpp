@@ -68,11 +68,12 @@ P* MakePanel(Engine::World& world, const char* name, Engine::Transform* parent) 
     return go->AddComponent<P>();
 }
 
-// The rewarded-ad mark in the top-right corner of `parent`.
+// The rewarded-ad mark on the top-right corner of `parent`: standing on its top edge, inside its right
+// edge, so it neither covers the label nor reaches past the control.
 Engine::GameObject* MakeAdBadge(Engine::World& world, Engine::Transform* parent) {
     Engine::UI::Image* badge = UI::Factory::MakeImage(
-        world, "AdBadge", parent,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -10.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
+        world, "AdBadge", parent, {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {-8.0f, -16.0f}, {96.0f, 60.0f}},
+        Style::DeepTeal, 24.0f);
     UI::Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "AD",
                           {.fontSize = 40.0f, .color = Style::White, .bold = true});
     return badge->gameObject;

@@ -362,16 +362,26 @@ std::shared_ptr<const json> Assets::DataDocument(std::string_view resourcePath, 
     return document;
 }
 
-bool Assets::ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
-                            const char* typeName) {
+bool Assets::ReadDataObject(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                            void* object, const char* typeName) {
     std::string source;
     std::shared_ptr<const json> document = DataDocument(resourcePath, info, typeName, source);
     if (!document) return false;
-    if (!document->is_object()) {
-        Log::Error(source, ": expected an object of ", info->name, " fields, got ", document->type_name());
+    const json* fields = document.get();
+    if (!member.empty()) {
+        const auto it = document->is_object() ? document->find(member) : document->end();
+        if (it == document->end()) {
+            Log::Error(source, ": no member '", member, "' of ", info->name, " fields");
+            return false;
+        }
+        fields = &*it;
+        source += ": " + std::string(member);
+    }
+    if (!fields->is_object()) {
+        Log::Error(source, ": expected an object of ", info->name, " fields, got ", fields->type_name());
         return false;
     }
-    ReadDataFields(*info, object, *document, source);
+    ReadDataFields(*info, object, *fields, source);
     return true;
 }
 

@@ -78,11 +78,12 @@ public:
     /// Number of documents and prefabs currently cached (failed loads included).
     size_t CachedCount() const;
 
-    /// Reads the JSON object at `resourcePath` into `out` through T's reflected fields. Returns false
-    /// (after one error line, `out` untouched) when the file cannot be loaded or is not an object; bad
-    /// fields are logged by file and field and skipped, the rest are applied.
+    /// Reads the JSON object at `resourcePath` (its member `member` when one is named) into `out` through
+    /// T's reflected fields. Returns false (after one error line, `out` untouched) when the file cannot be
+    /// loaded or that is not an object; bad fields are logged by file and field and skipped, the rest are
+    /// applied.
     template <class T>
-    bool LoadData(std::string_view resourcePath, T& out);
+    bool LoadData(std::string_view resourcePath, T& out, std::string_view member = {});
     /// What a bad field of a list element costs: the field alone (the rest of the element is read), or
     /// the whole element (for lists whose entries are only usable whole).
     enum class BadField { SkipField, DropElement };
@@ -117,8 +118,8 @@ private:
                                               std::string* display) const;
     std::shared_ptr<const nlohmann::json> DataDocument(std::string_view resourcePath, const TypeInfo* info,
                                                        const char* typeName, std::string& source);
-    bool ReadDataObject(std::string_view resourcePath, const TypeInfo* info, void* object,
-                        const char* typeName);
+    bool ReadDataObject(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
+                        void* object, const char* typeName);
     size_t ReadDataList(std::string_view resourcePath, std::string_view member, const TypeInfo* info,
                         const char* typeName, const std::function<void*()>& append, BadField badField,
                         const std::function<void()>& dropLast);
@@ -138,8 +139,8 @@ size_t ReadDataFields(const TypeInfo& info, void* object, const nlohmann::json& 
 // ---------------------------------------------------------------- template bodies
 
 template <class T>
-bool Assets::LoadData(std::string_view resourcePath, T& out) {
-    return ReadDataObject(resourcePath, TypeRegistry::Instance().Of<T>(), &out, typeid(T).name());
+bool Assets::LoadData(std::string_view resourcePath, T& out, std::string_view member) {
+    return ReadDataObject(resourcePath, member, TypeRegistry::Instance().Of<T>(), &out, typeid(T).name());
 }
 
 template <class T>

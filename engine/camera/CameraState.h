@@ -16,8 +16,14 @@ struct CameraState {
     float fieldOfView = 60.0f;                   ///< vertical, degrees
     float nearClipPlane = 0.3f;                  ///< nearest distance drawn
     float farClipPlane = 1000.0f;                ///< farthest distance drawn
+    /// The point the camera looks at, on its forward axis at its target's distance (a camera that
+    /// aims at a target sets it); a blend between two such cameras keeps looking at a point between.
+    glm::vec3 lookAtPoint{0.0f};
+    bool hasLookAt = false;
 
     /// `a` at t = 0 to `b` at t = 1: positions and lens linearly, rotations along the shortest arc.
+    /// Between two cameras that each look at something, the blend aims at a look-at point that moves
+    /// from a's to b's ahead of the camera's travel, so what they show stays in view on the way.
     static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
 };
 

@@ -180,6 +180,14 @@ void VirtualCamera::UpdateCameraState(float deltaTime, uint64_t frame) {
     _state.fieldOfView = std::clamp(fieldOfView, 1.0f, 179.0f);
     _state.nearClipPlane = nearClipPlane > 0.0f ? nearClipPlane : 0.01f;
     _state.farClipPlane = std::max(farClipPlane, _state.nearClipPlane + 0.01f);
+    _state.hasLookAt = false;
+    if (Transform* aim = lookAt.Get()) {
+        const float distance = glm::length(TrackedPoint(*aim) - _state.position);
+        if (std::isfinite(distance) && distance > 1e-4f) {
+            _state.hasLookAt = true;
+            _state.lookAtPoint = _state.position + _state.rotation * glm::vec3(0.0f, 0.0f, distance);
+        }
+    }
 }
 
 }  // namespace Engine

@@ -225,6 +225,14 @@ void World::RunStarts() {
     }
 }
 
+void World::StartPending() {
+    if (_startQueue.empty()) return;
+    World* previous = g_current;
+    g_current = this;
+    RunStarts();
+    g_current = previous;
+}
+
 void World::RunUpdates(bool late) {
     std::vector<Component*>& list = late ? _lateUpdaters : _updaters;
     const size_t count = list.size();

@@ -8,6 +8,9 @@
 //   -> Physics systems (contacts dispatched after the step) -> Update -> Routines systems -> Tweens
 //   systems (game time, then real time) -> LateUpdate -> Camera systems -> Animation systems
 //   -> destruction (deferred Destroy calls) -> Render systems.
+// Components switched on after the frame's Start pass (during Update, a tween, a state change) start on
+// the next frame, unless the frame is drawn first: whatever draws or describes the picture calls
+// StartPending() before it looks, so no frame shows an object that has not set itself up.
 
 #include <cstdint>
 #include <functional>
@@ -111,6 +114,9 @@ public:
     void Step(float realDeltaSeconds);
     /// Advances `seconds` of real time in fixed frames of `frame` seconds (headless runs).
     void Advance(double seconds, float frame = 1.0f / 60.0f);
+    /// Runs Start for the components switched on since the last Start pass (they would start at the
+    /// next frame's). Called before a frame is drawn or its layout is read; a no-op when none wait.
+    void StartPending();
     /// The real step the running (or last) Step was asked for, before clamping; FrameStart systems
     /// read it to record a frame.
     float RequestedStep() const { return _requestedStep; }

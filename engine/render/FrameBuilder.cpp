@@ -46,6 +46,8 @@ struct Walk {
 }  // namespace
 
 void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
+    // What was switched on during the last frame is drawn set up (a road built, a tab bar laid out).
+    _world.StartPending();
     frame.ClearItems();
     Walk walk{frame};
     for (const auto& scene : _world.Scenes())

@@ -133,6 +133,10 @@ void SplineMesh::OnEnable() {
     _dirty = true;
 }
 
+void SplineMesh::Start() {
+    Update();
+}
+
 void SplineMesh::Update() {
     SplineComputer* computer = Computer();
     if (!computer) return;

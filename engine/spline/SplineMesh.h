@@ -76,6 +76,8 @@ public:
 
     /// Schedules a rebuild for the next update.
     void OnEnable() override;
+    /// Builds at once, so a mesh switched on during a frame is there when that frame is drawn.
+    void Start() override;
     /// Rebuilds when just enabled or when the path (or its placement relative to this object) changed.
     void Update() override;
 

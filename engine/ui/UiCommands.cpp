@@ -119,7 +119,42 @@ bool TextFits(const Text& text, const Rect& local) {
     const glm::vec2 needed =
         TextMeasure::Of(text.GetWorld()).Measure(text.text, size, text.bold, text.wrap ? local.width : 0.0f);
     constexpr float kSlack = 0.5f;  // local units: rounding of the measure
-    return needed.x <= local.width + kSlack && needed.y <= local.height + kSlack;
+    if (needed.x > local.width + kSlack || needed.y > local.height + kSlack) return false;
+    if (!text.wrap) return true;
+    // Wrapping breaks between words; a word wider than the box is broken inside it ("ZOO/M").
+    TextMeasure& measure = TextMeasure::Of(text.GetWorld());
+    size_t start = 0;
+    while (start < text.text.size()) {
+        size_t end = text.text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.text.size();
+        if (end > start && measure.Measure(text.text.substr(start, end - start), size, text.bold, 0.0f).x >
+                               local.width + kSlack)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// True when the node draws unturned (a turned text's letters do not fill an upright box).
+bool Upright(const UiNode& node) {
+    const glm::vec2 x = node.toScreen[0];
+    return std::abs(x.y) <= 1e-3f * glm::length(x);
+}
+
+// Where the letters of the text lie on screen (as UprightBox places its rectangle): the measured text,
+// shrunk into the rectangle under best fit, placed in it by the alignment. Two texts whose letters
+// overlap run into each other whatever their rectangles do.
+Rect InkBox(const Text& text, const UiNode& node) {
+    const Rect& local = node.localRect;
+    glm::vec2 ink = TextMeasure::Of(text.GetWorld())
+                        .Measure(text.text, text.fontSize, text.bold, text.wrap ? local.width : 0.0f);
+    if (text.bestFit) ink = glm::min(ink, local.Size());
+    const float x = local.x + (local.width - ink.x) * AnchorFractionX(text.alignment);
+    const float y = local.y + (local.height - ink.y) * (1.0f - AnchorFractionFromTop(text.alignment));
+    const glm::vec2 centre = RectTransformUtility::Apply(node.toScreen, {x + 0.5f * ink.x, y + 0.5f * ink.y});
+    const glm::vec2 scale{glm::length(glm::vec2(node.toScreen[0])), glm::length(glm::vec2(node.toScreen[1]))};
+    const glm::vec2 size = ink * scale;
+    return {centre.x - 0.5f * size.x, centre.y - 0.5f * size.y, size.x, size.y};
 }
 
 // The node's rectangle on screen as if it were not turned: its centre, and its size under the scale.
@@ -225,6 +260,8 @@ private:
 }  // namespace
 
 json DescribeUi(World& world) {
+    // The screen as it would be drawn now (see FrameBuilder::Build).
+    world.StartPending();
     world.Get<EventSystem>();
     UiSystem& ui = world.Get<UiSystem>();
     ui.Refresh();
@@ -249,6 +286,7 @@ json DescribeUi(World& world) {
                     texts.push_back({{"path", go.Path()},
                                      {"text", t->text},
                                      {"rect", RectJson(UprightBox(node))},
+                                     {"ink", Upright(node) ? RectJson(InkBox(*t, node)) : json(nullptr)},
                                      {"fits", TextFits(*t, node.localRect)},
                                      {"coveredBy", probe.DrawnOver(i)},
                                      {"behind", probe.Behind(i)}});

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/StaticState.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -13,9 +14,9 @@
 MM_REFLECT(Meta::ScrollViewController, "ScrollViewController") {
     using T = Meta::ScrollViewController;
     type.Base<Engine::Component>()
-        .Field("scrollRect", &T::scrollRect)
-        .Field("selectionController", &T::selectionController)
-        .Field("center", &T::center)
+        .Field("scrollRect", &T::scrollRect, Engine::FieldRequired)
+        .Field("selectionController", &T::selectionController, Engine::FieldRequired)
+        .Field("center", &T::center, Engine::FieldRequired)
         .Field("rects", &T::rects)
         .Field("scrollIndex", &T::scrollIndex)
         .Field("highlightIndex", &T::highlightIndex);
@@ -67,7 +68,8 @@ void ScrollViewController::HighlightItem(int index) {
     if (highlightIndex != index) resize(highlightIndex, originalItemSize);
     resize(index, increasedItemSize);
     highlightIndex = index;
-    if (SkinSelectionController* c = selectionController.Get()) c->OnItemHighlighted(index);
+    if (SkinSelectionController* c = Engine::RequiredLink(selectionController, *this, "selectionController"))
+        c->OnItemHighlighted(index);
 }
 
 float ScrollViewController::ContentX(int index) const {

@@ -5,6 +5,7 @@
 #include "ads/TavlinSDKManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/RectTransform.h"
@@ -22,17 +23,17 @@ MM_REFLECT(Meta::SkinSelectionController, "SkinSelectionController") {
     using T = Meta::SkinSelectionController;
     type.Base<Engine::Component>()
         .Field("itemPrefab", &T::itemPrefab)
-        .Field("content", &T::content)
-        .Field("titleText", &T::titleText)
-        .Field("moveSpeedBoostText", &T::moveSpeedBoostText)
-        .Field("stackSizeBoostText", &T::stackSizeBoostText)
+        .Field("content", &T::content, Engine::FieldRequired)
+        .Field("titleText", &T::titleText, Engine::FieldRequired)
+        .Field("moveSpeedBoostText", &T::moveSpeedBoostText, Engine::FieldRequired)
+        .Field("stackSizeBoostText", &T::stackSizeBoostText, Engine::FieldRequired)
         .Field("moveSpeedBoost", &T::moveSpeedBoost)
         .Field("stackSizeBoost", &T::stackSizeBoost)
         .Field("items", &T::items)
         .Field("scrollViewController", &T::scrollViewController)
         .Field("highlightedItemIndex", &T::highlightedItemIndex)
         .Field("selectedItem", &T::selectedItem)
-        .Field("sceneController", &T::sceneController);
+        .Field("sceneController", &T::sceneController, Engine::FieldRequired);
 }
 
 namespace Meta {
@@ -102,19 +103,23 @@ void SkinSelectionController::Start() {
 
 void SkinSelectionController::OnGameStateChanged(Game::GameState, Game::GameState newState) {
     if (newState != Game::GameState::SkinSelection) return;
-    if (SkinSelectionSceneController* scene = sceneController.Get()) scene->ShowSkin(highlightedItemIndex);
+    if (SkinSelectionSceneController* scene = Engine::RequiredLink(sceneController, *this, "sceneController"))
+        scene->ShowSkin(highlightedItemIndex);
 }
 
 void SkinSelectionController::OnItemHighlighted(int index) {
     if (index < 0 || index >= static_cast<int>(skinsData->data.size())) return;
     highlightedItemIndex = index;
     const ArcadeIdle::Data::PlayerSkinData& skin = skinsData->data[static_cast<size_t>(index)];
-    if (Engine::UI::Text* t = titleText.Get()) t->text = skin.displayName;
+    if (Engine::UI::Text* t = Engine::RequiredLink(titleText, *this, "titleText")) t->text = skin.displayName;
     if (Engine::GameObject* badge = moveSpeedBoost.Get()) badge->SetActive(skin.moveSpeedMultiplier > 1.0f);
-    if (Engine::UI::Text* t = moveSpeedBoostText.Get()) t->text = SpeedBoostText(skin.moveSpeedMultiplier);
+    if (Engine::UI::Text* t = Engine::RequiredLink(moveSpeedBoostText, *this, "moveSpeedBoostText"))
+        t->text = SpeedBoostText(skin.moveSpeedMultiplier);
     if (Engine::GameObject* badge = stackSizeBoost.Get()) badge->SetActive(skin.extraStackSize > 0);
-    if (Engine::UI::Text* t = stackSizeBoostText.Get()) t->text = "+" + std::to_string(skin.extraStackSize);
-    if (SkinSelectionSceneController* scene = sceneController.Get()) scene->ShowSkin(index);
+    if (Engine::UI::Text* t = Engine::RequiredLink(stackSizeBoostText, *this, "stackSizeBoostText"))
+        t->text = "+" + std::to_string(skin.extraStackSize);
+    if (SkinSelectionSceneController* scene = Engine::RequiredLink(sceneController, *this, "sceneController"))
+        scene->ShowSkin(index);
 }
 
 int SkinSelectionController::IndexOf(const SkinSelectionItem& item) const {
@@ -127,15 +132,19 @@ void SkinSelectionController::OnItemClicked(SkinSelectionItem& item) {
     const int index = IndexOf(item);
     if (index < 0) return;
     if (index != highlightedItemIndex) {
-        if (ScrollViewController* strip = scrollViewController.Get()) {
-            strip->HighlightItem(index);
-            strip->MoveToItem(index, 0.0f);
-        } else {
-            OnItemHighlighted(index);
-        }
+        FocusItem(index);
         return;
     }
     if (item.skinData.IsUnlocked()) Wear(item);
+}
+
+void SkinSelectionController::FocusItem(int index) {
+    if (ScrollViewController* strip = scrollViewController.Get()) {
+        strip->HighlightItem(index);
+        strip->MoveToItem(index, 0.0f);
+    } else {
+        OnItemHighlighted(index);  // no strip: highlight directly
+    }
 }
 
 void SkinSelectionController::Wear(SkinSelectionItem& item) {
@@ -161,12 +170,7 @@ void StoreUnlocked(const ArcadeIdle::Data::PlayerSkinData& skin, const std::stri
 void SkinSelectionController::Unlock(SkinSelectionItem& item) {
     StoreUnlocked(item.skinData, item.gameObject->Name());
     const int index = IndexOf(item);
-    if (ScrollViewController* strip = scrollViewController.Get()) {
-        strip->HighlightItem(index);
-        strip->MoveToItem(index, 0.0f);
-    } else {
-        OnItemHighlighted(index);
-    }
+    FocusItem(index);
     Wear(item);
 }
 

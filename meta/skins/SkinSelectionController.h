@@ -74,6 +74,8 @@ private:
     int IndexOf(const SkinSelectionItem& item) const;
     void Unlock(SkinSelectionItem& item);
     void Wear(SkinSelectionItem& item);
+    /// Highlights the item at `index` and scrolls the strip onto it at once (without a strip, highlights it).
+    void FocusItem(int index);
     void OnGameStateChanged(Game::GameState oldState, Game::GameState newState);
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,18 +16,18 @@
 MM_REFLECT(Meta::SkinSelectionItem, "SkinSelectionItem") {
     using T = Meta::SkinSelectionItem;
     type.Base<Engine::Component>()
-        .Field("button", &T::button)
-        .Field("unlockButton", &T::unlockButton)
-        .Field("rewardedUnlockButton", &T::rewardedUnlockButton)
-        .Field("unlockButtonText", &T::unlockButtonText)
-        .Field("rewardedButtonText", &T::rewardedButtonText)
-        .Field("backgroundImage", &T::backgroundImage)
+        .Field("button", &T::button, Engine::FieldRequired)
+        .Field("unlockButton", &T::unlockButton, Engine::FieldRequired)
+        .Field("rewardedUnlockButton", &T::rewardedUnlockButton, Engine::FieldRequired)
+        .Field("unlockButtonText", &T::unlockButtonText, Engine::FieldRequired)
+        .Field("rewardedButtonText", &T::rewardedButtonText, Engine::FieldRequired)
+        .Field("backgroundImage", &T::backgroundImage, Engine::FieldRequired)
         .Field("iconBackgroundImage", &T::iconBackgroundImage)
-        .Field("iconImage", &T::iconImage)
-        .Field("lockImage", &T::lockImage)
+        .Field("iconImage", &T::iconImage, Engine::FieldRequired)
+        .Field("lockImage", &T::lockImage, Engine::FieldRequired)
         .Field("selectionBackground", &T::selectionBackground)
         .Field("selectionIndicator", &T::selectionIndicator)
-        .Field("selectionController", &T::selectionController);
+        .Field("selectionController", &T::selectionController, Engine::FieldRequired);
 }
 
 namespace Meta {
@@ -35,17 +36,17 @@ using Game::EventManager;
 
 void SkinSelectionItem::Awake() {
     Engine::Ref<SkinSelectionItem> self(this);
-    if (Engine::UI::Button* b = button.Get())
+    if (Engine::UI::Button* b = Engine::RequiredLink(button, *this, "button"))
         b->onClick.Subscribe([self] {
             if (SkinSelectionItem* item = self.Get())
                 if (SkinSelectionController* c = item->selectionController.Get()) c->OnItemClicked(*item);
         });
-    if (Engine::UI::Button* b = unlockButton.Get())
+    if (Engine::UI::Button* b = Engine::RequiredLink(unlockButton, *this, "unlockButton"))
         b->onClick.Subscribe([self] {
             if (SkinSelectionItem* item = self.Get())
                 if (SkinSelectionController* c = item->selectionController.Get()) c->UnlockWithMoney(*item);
         });
-    if (Engine::UI::Button* b = rewardedUnlockButton.Get())
+    if (Engine::UI::Button* b = Engine::RequiredLink(rewardedUnlockButton, *this, "rewardedUnlockButton"))
         b->onClick.Subscribe([self] {
             if (SkinSelectionItem* item = self.Get())
                 if (SkinSelectionController* c = item->selectionController.Get()) c->UnlockWithAd(*item);
@@ -84,7 +85,7 @@ void SkinSelectionItem::Draw() {
 }
 
 void SkinSelectionItem::RefreshUnlockButton() {
-    if (Engine::UI::Button* b = unlockButton.Get())
+    if (Engine::UI::Button* b = Engine::RequiredLink(unlockButton, *this, "unlockButton"))
         b->interactable = Casual::Scripts::CurrencySaveController::HasCurrencyAmount(
             Game::CurrencyType::ArcadeMoney, static_cast<float>(skinData.price));
 }

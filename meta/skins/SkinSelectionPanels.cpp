@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,14 +15,15 @@
 MM_REFLECT(Meta::SkinSelectionLoadingPanel, "SkinSelectionLoadingPanel") {
     using T = Meta::SkinSelectionLoadingPanel;
     type.Base<UI::UIPanel>()
-        .Field("slider", &T::slider)
-        .Field("loadingText", &T::loadingText)
+        .Field("slider", &T::slider, Engine::FieldRequired)
+        .Field("loadingText", &T::loadingText, Engine::FieldRequired)
         .Field("isFirstLoad", &T::isFirstLoad)
         .Field("loading", &T::loading);
 }
 
 MM_REFLECT(Meta::SkinSelectionPanel, "SkinSelectionPanel") {
-    type.Base<UI::UIPanel>().Field("closeButton", &Meta::SkinSelectionPanel::closeButton);
+    type.Base<UI::UIPanel>().Field("closeButton", &Meta::SkinSelectionPanel::closeButton,
+                                   Engine::FieldRequired);
 }
 
 namespace Meta {
@@ -76,7 +78,7 @@ void SkinSelectionLoadingPanel::OnSkinSelectionLoaded() {
 }
 
 void SkinSelectionPanel::Awake() {
-    if (Engine::UI::Button* close = closeButton.Get())
+    if (Engine::UI::Button* close = Engine::RequiredLink(closeButton, *this, "closeButton"))
         close->onClick.Subscribe([] {
             if (Game::GameManager* manager = Game::GameManager::Instance) manager->CloseSkinSelection();
         });

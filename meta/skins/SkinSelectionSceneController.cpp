@@ -14,7 +14,7 @@
 MM_REFLECT(Meta::SkinSelectionSceneController, "SkinSelectionSceneController") {
     using T = Meta::SkinSelectionSceneController;
     type.Base<Engine::Component>()
-        .Field("placementPosition", &T::placementPosition)
+        .Field("placementPosition", &T::placementPosition, Engine::FieldRequired)
         .Field("skinPreviews", &T::skinPreviews);
 }
 

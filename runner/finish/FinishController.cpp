@@ -26,10 +26,10 @@
 
 MM_REFLECT(Game::FinishController, "FinishController") {
     type.Base<Engine::Component>()
-        .Field("maskPlacementPoint", &Game::FinishController::maskPlacementPoint)
-        .Field("customerSpline", &Game::FinishController::customerSpline)
+        .Field("maskPlacementPoint", &Game::FinishController::maskPlacementPoint, Engine::FieldRequired)
+        .Field("customerSpline", &Game::FinishController::customerSpline, Engine::FieldRequired)
         .Field("customerPrefabs", &Game::FinishController::customerPrefabs)
-        .Field("customerParent", &Game::FinishController::customerParent);
+        .Field("customerParent", &Game::FinishController::customerParent, Engine::FieldRequired);
 }
 
 namespace Game {

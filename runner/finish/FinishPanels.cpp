@@ -142,15 +142,18 @@ void FinishSuccessPanel::OnOfferActionTaken(bool accept, float offer) {
 
 void FinishSuccessPanel::Pass() {
     // Nothing the panel had under way (the count-up, the multiplier) may follow into the menu.
-    _left = true;
-    Engine::DOTween::KillOwnedBy(this);
+    StopCounting();
     if (RewardMultiplier* multiplier = rewardMultiplier.Get()) multiplier->Close();
     ReturnToMenu();
 }
 
-void FinishSuccessPanel::OnShowPanel() {
+void FinishSuccessPanel::StopCounting() {
     Engine::DOTween::KillOwnedBy(this);
-    _left = false;
+    if (Engine::UI::Text* text = goldEarned.Get()) Engine::DOTween::KillOwnedBy(text);
+}
+
+void FinishSuccessPanel::OnShowPanel() {
+    StopCounting();
     // The level's own reward (paid already, with the counter): a level won without an offer (a points
     // level, a skip) shows what it earned, never the offer of an earlier level.
     Game::GameManager* gm = Game::GameManager::Instance;
@@ -165,36 +168,30 @@ void FinishSuccessPanel::OnShowPanel() {
     }
     if (Engine::UI::Text* text = goldEarned.Get()) text->text = "0";
     Cue(AudioType::Success);
-    if (PanelAnimator* animator = panelAnimator.Get())
-        animator->AnimatePanelOpen([this] { CountUp(); });
-    else
-        CountUp();
+    // The whole panel is there from its opening: the opening animation, the count-up and the
+    // multiplier's entry run together and are over within half a second, so the claim is never
+    // hidden behind a wait.
+    if (PanelAnimator* animator = panelAnimator.Get()) animator->AnimatePanelOpen(nullptr);
+    CountUp();
+    if (RewardMultiplier* multiplier = rewardMultiplier.Get()) multiplier->AnimateOpen(_goldEarned);
 }
 
 void FinishSuccessPanel::CountUp() {
-    if (_left) return;  // the opening animation ended after the player passed
     Engine::UI::Text* text = goldEarned.Get();
     const float gold = _goldEarned;
-    Engine::Sequence sequence = Engine::DOTween::Sequence(this);
+    // Owned by the gold text: a claim's own count on that text takes it over (it kills this one).
+    Engine::Sequence sequence = Engine::DOTween::Sequence(text ? static_cast<Engine::Object*>(text) : this);
     if (text) {
         Engine::Ref<Engine::UI::Text> ref = text;
-        sequence.Append(Engine::DOVirtual::Float(0.0f, gold, 0.9f,
-                                                 [ref](float v) {
-                                                     if (Engine::UI::Text* t = ref.Get())
-                                                         t->text =
-                                                             Tools::BigNumberConverter::ConvertBigNumber(v);
-                                                 })
-                            .SetDelay(0.2f)
-                            .SetEase(Engine::Ease::OutCirc));
-        sequence.Append(Engine::DOScale(text->transform, 1.2f, 0.15f).SetEase(Engine::Ease::OutBack));
-        sequence.Append(Engine::DOScale(text->transform, 1.0f, 0.1f));
+        sequence.Append(Engine::DOVirtual::Float(0.0f, gold, 0.35f, [ref](float v) {
+                            if (Engine::UI::Text* t = ref.Get())
+                                t->text = Tools::BigNumberConverter::ConvertBigNumber(v);
+                        }).SetEase(Engine::Ease::OutCirc));
+        sequence.Append(Engine::DOScale(text->transform, 1.2f, 0.08f).SetEase(Engine::Ease::OutBack));
+        sequence.Append(Engine::DOScale(text->transform, 1.0f, 0.07f));
     }
-    sequence.AppendCallback([this, gold] {
-        if (RewardMultiplier* multiplier = rewardMultiplier.Get())
-            multiplier->AnimateOpen(gold);
-        else
-            ReturnToMenu();
-    });
+    // Without a multiplier there is nothing to choose: the count shown, back to the menu.
+    if (!rewardMultiplier) sequence.AppendCallback([] { ReturnToMenu(); });
 }
 
 // ---------------------------------------------------------------- fail panel

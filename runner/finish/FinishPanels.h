@@ -79,8 +79,8 @@ public:
 
 private:
     void CountUp();
+    void StopCounting();
     float _goldEarned = 0.0f;
-    bool _left = false;
 };
 
 /// The FinishFail state's panel: retry, or pass the level for a rewarded ad.

@@ -76,9 +76,10 @@ UI::RewardMultiplier* MakeMultiplier(Engine::World& world, Engine::Transform* pa
     // The arrow turns about its bottom end, which sits at the dial's lower centre.
     Engine::GameObject* pivot =
         UI::Factory::MakeRect(world, "Arrow", r, Placement::Top(320.0f, {10.0f, 10.0f}));
-    // The pointer's hub (painted 0.85 of its half-height below its centre) sits on the turning point.
+    // The pointer's hub (painted 0.85 of its half-height below its centre) sits on the turning point;
+    // upright, its tip stays under the row of zone labels.
     UI::Factory::MakeIcon(world, "Needle", pivot->transform,
-                          Placement::Centered({0.0f, 102.0f}, {240.0f, 240.0f}), UI::Icons::Icon::Pointer);
+                          Placement::Centered({0.0f, 76.5f}, {180.0f, 180.0f}), UI::Icons::Icon::Pointer);
     multiplier->arrow = pivot->transform;
     multiplier->multiplierText =
         UI::Factory::MakeText(world, "MultiplierText", r, Placement::Top(380.0f, {600.0f, 100.0f}), "1X",
@@ -149,10 +150,15 @@ UI::Panels::FinishFailPanel* MakeFail(Engine::World& world, Engine::Transform* c
     UI::Factory::MakeImage(world, "Background", r, Placement::Stretch(), Style::Dim, 0.0f, true);
     UI::Factory::MakeText(world, "Title", r, Placement::Top(260.0f, {960.0f, 160.0f}), "LEVEL FAILED",
                           {.fontSize = Style::TitleSize, .bold = true, .outlineWidth = 4.0f});
-    panel->youNeed = UI::Factory::MakeText(world, "YouNeed", r, Placement::Top(520.0f, {900.0f, 80.0f}),
-                                           "Your mask lost all its value", {.color = Style::LightTeal});
+    // The two lines stand on a plate of their own: the road's gate labels show through the dimmed
+    // background and would run through bare text.
+    Engine::UI::Image* plate = UI::Factory::MakeImage(
+        world, "SubtitlePlate", r, Placement::Top(570.0f, {960.0f, 230.0f}), Style::DeepTeal, 40.0f);
+    panel->youNeed =
+        UI::Factory::MakeText(world, "YouNeed", plate->transform, Placement::Top(65.0f, {900.0f, 80.0f}),
+                              "Your mask lost all its value", {.color = Style::LightTeal});
     panel->youHave =
-        UI::Factory::MakeText(world, "YouHave", r, Placement::Top(620.0f, {900.0f, 80.0f}),
+        UI::Factory::MakeText(world, "YouHave", plate->transform, Placement::Top(165.0f, {900.0f, 80.0f}),
                               "Pass the level with an ad, or try again", {.color = Style::LightTeal});
     panel->passButton = UI::Factory::MakeButton(world, "PassButton", r,
                                                 Placement::Bottom(520.0f, {560.0f, 170.0f}), "PASS (AD)");

@@ -15,7 +15,7 @@
 MM_REFLECT(Game::PointBoardMainController, "PointBoardMainController") {
     type.Base<Engine::Component>()
         .Field("points", &Game::PointBoardMainController::points)
-        .Field("parent", &Game::PointBoardMainController::parent);
+        .Field("parent", &Game::PointBoardMainController::parent, Engine::FieldRequired);
 }
 
 namespace Game {

@@ -68,7 +68,8 @@ void RewardMultiplier::AnimateOpen(float gold) {
     });
     if (Engine::UI::Button* claim = claimButton.Get()) {
         claim->transform->SetLocalScale(glm::vec3(0.0f));
-        Engine::DOScale(claim->transform, 1.0f, 0.3f).SetDelay(0.4f);
+        // In while the dial grows: the whole multiplier is in place half a second after it opens.
+        Engine::DOScale(claim->transform, 1.0f, 0.3f).SetDelay(0.2f);
     }
     if (Engine::UI::Button* skip = skipButton.Get()) {
         skip->gameObject->SetActive(false);
@@ -181,6 +182,7 @@ void RewardMultiplier::ShowGold(float from, float to) {
     // Owned by the gold text: the multiplier is hidden at once and the count goes on without it.
     Engine::Object* owner = text ? static_cast<Engine::Object*>(text.Get()) : nullptr;
     _goldCount.Kill();
+    if (owner) Engine::DOTween::KillOwnedBy(owner);  // the success panel's count-up, if still running
     _goldCount = Engine::DOTween::Sequence(owner);
     Engine::Sequence& sequence = _goldCount;
     sequence.Append(Engine::DOVirtual::Float(from, to, 0.5f, [text](float v) {

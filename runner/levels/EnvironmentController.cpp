@@ -1,8 +1,12 @@
 #include "runner/levels/EnvironmentController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +28,64 @@
 #include "runner/levels/StageMarkers.h"
 #include "runner/play/MaskCollectionController.h"
 
+namespace {
+// One environment of the environments file (fields described in assets/Environment/README.md). The
+// nested objects stay as their fields, read over the defaults of the moment when they are applied.
+struct EnvironmentRecord {
+    std::string name;
+    nlohmann::json sky;  // SkyRecord fields over the current sky
+    // The fog colour; NaN when the file leaves it out (the sky's horizon colour is used then).
+    glm::vec4 fogColor{std::numeric_limits<float>::quiet_NaN()};
+    nlohmann::json water;     // Material fields over the water's material
+    nlohmann::json road;      // Material fields over the shared "Road"
+    nlohmann::json obstacle;  // Material fields over the shared "Obstacle"
+    std::string roadMesh = "Slab";
+    nlohmann::json scenery;  // SceneryRecord fields
+};
+
+// The sky gradient of one environment; colours read as the file writes them (names, "#rrggbb" or lists).
+struct SkyRecord {
+    glm::vec4 top{1.0f};
+    glm::vec4 horizon{1.0f};
+    glm::vec4 bottom{1.0f};
+    float horizonSharpness = 1.0f;
+};
+
+// The props beside the road of one environment and the colours of their shared materials by role.
+struct SceneryRecord {
+    std::vector<std::string> props;
+    float spacing = Runner::SceneryTheme{}.spacing;
+    float sideOffset = Runner::SceneryTheme{}.sideOffset;
+    std::map<std::string, nlohmann::json> materials;  // Material fields by role
+};
+}  // namespace
+
+MM_REFLECT(EnvironmentRecord, "EnvironmentRecord") {
+    using R = EnvironmentRecord;
+    type.Field("name", &R::name)
+        .Field("sky", &R::sky)
+        .Field("fogColor", &R::fogColor)
+        .Field("water", &R::water)
+        .Field("road", &R::road)
+        .Field("obstacle", &R::obstacle)
+        .Field("roadMesh", &R::roadMesh)
+        .Field("scenery", &R::scenery);
+}
+
+MM_REFLECT(SkyRecord, "SkyRecord") {
+    type.Field("top", &SkyRecord::top)
+        .Field("horizon", &SkyRecord::horizon)
+        .Field("bottom", &SkyRecord::bottom)
+        .Field("horizonSharpness", &SkyRecord::horizonSharpness);
+}
+
+MM_REFLECT(SceneryRecord, "SceneryRecord") {
+    type.Field("props", &SceneryRecord::props)
+        .Field("spacing", &SceneryRecord::spacing)
+        .Field("sideOffset", &SceneryRecord::sideOffset)
+        .Field("materials", &SceneryRecord::materials);
+}
+
 MM_REFLECT(Game::EnvironmentController, "EnvironmentController") {
     using C = Game::EnvironmentController;
     type.Base<Engine::Component>()
@@ -40,29 +102,24 @@ namespace {
 
 constexpr size_t kRoleCount = std::size(Runner::kSceneryRoles);
 
-glm::vec3 ReadColor(const nlohmann::json& j, const char* key, const glm::vec3& fallback,
-                    const std::string& where) {
-    if (!j.contains(key)) return fallback;
-    try {
-        return glm::vec3(j.at(key).get<glm::vec4>());
-    } catch (const std::exception& e) {
-        Engine::Log::Error(where, ": bad ", key, ": ", e.what());
-        return fallback;
-    }
-}
-
-// A material from `fields` on top of the properties of `base`.
-std::shared_ptr<Engine::Material> ReadMaterial(const nlohmann::json& entry, const char* key,
+// A material from `fields` (Material fields; null for none) on top of the properties of `base`.
+std::shared_ptr<Engine::Material> ReadMaterial(const nlohmann::json& fields, const std::string& key,
                                                const Engine::Material& base, const std::string& where) {
     auto material = std::make_shared<Engine::Material>(base);
     material->name = where + " " + key;
-    if (entry.contains(key)) {
-        if (entry.at(key).is_object())
-            Engine::ApplyMaterialFields(*material, entry.at(key), where + " " + key);
-        else
-            Engine::Log::Error(where, ": ", key, " is not an object of material fields");
-    }
+    if (!fields.is_null()) Engine::ApplyMaterialFields(*material, fields, where + " " + key);
     return material;
+}
+
+// `fields` (an object of T fields; null for none) read over `out`, which holds the defaults.
+template <class T>
+void ReadOver(T& out, const nlohmann::json& fields, const std::string& where) {
+    if (fields.is_null()) return;
+    if (!fields.is_object()) {
+        Engine::Log::Error(where, ": expected an object of fields, got ", fields.type_name());
+        return;
+    }
+    Engine::ReadDataFields(*Engine::TypeRegistry::Instance().Of<T>(), &out, fields, where);
 }
 
 }  // namespace
@@ -106,61 +163,53 @@ int EnvironmentController::LoadEnvironments(std::string_view resourcePath) {
     sceneryThemes.clear();
     sceneryMaterials.clear();
 
-    const std::string source(resourcePath);
-    std::shared_ptr<const nlohmann::json> doc = world.Get<Engine::Assets>().LoadJson(resourcePath);
-    if (!doc) return 0;
-    if (!doc->is_object() || !doc->contains("environments") || !doc->at("environments").is_array()) {
-        Engine::Log::Error(source, ": no \"environments\" list");
-        return 0;
-    }
-    const nlohmann::json& list = doc->at("environments");
-    for (size_t i = 0; i < list.size(); ++i) {
-        const nlohmann::json& entry = list[i].is_object() ? list[i] : nlohmann::json::object();
-        const std::string where = source + " environment " + std::to_string(i);
-        if (!list[i].is_object()) Engine::Log::Error(where, ": not an object; using the defaults");
+    Engine::Assets& assets = world.Get<Engine::Assets>();
+    const std::string source = assets.DisplayName(resourcePath);
+    const std::vector<EnvironmentRecord> records =
+        assets.LoadDataList<EnvironmentRecord>(resourcePath, "environments");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const EnvironmentRecord& entry = records[i];
+        const std::string where = source + ": environments[" + std::to_string(i) + "]";
 
         Engine::SkyGradient sky = defaultSkyMat;
-        if (entry.contains("sky") && entry.at("sky").is_object()) {
-            const nlohmann::json& s = entry.at("sky");
+        if (entry.sky.is_object()) {
+            SkyRecord colours{glm::vec4(sky.top, 1.0f), glm::vec4(sky.horizon, 1.0f),
+                              glm::vec4(sky.bottom, 1.0f), sky.horizonSharpness};
+            ReadOver(colours, entry.sky, where + ": sky");
             sky.gradient = true;
-            sky.top = ReadColor(s, "top", sky.top, where + " sky");
-            sky.horizon = ReadColor(s, "horizon", sky.horizon, where + " sky");
-            sky.bottom = ReadColor(s, "bottom", sky.bottom, where + " sky");
-            if (s.contains("horizonSharpness") && s.at("horizonSharpness").is_number())
-                sky.horizonSharpness = s.at("horizonSharpness").get<float>();
+            sky.top = glm::vec3(colours.top);
+            sky.horizon = glm::vec3(colours.horizon);
+            sky.bottom = glm::vec3(colours.bottom);
+            sky.horizonSharpness = colours.horizonSharpness;
+        } else {
+            ReadOver(sky, entry.sky, where + ": sky");  // logs a sky that is not an object
         }
         skyMats.push_back(sky);
-        fogColors.emplace_back(ReadColor(entry, "fogColor", sky.horizon, where), 1.0f);
-        waterMats.push_back(ReadMaterial(entry, "water", *defaultWaterMat, where));
-        roadMaterials.push_back(ReadMaterial(entry, "road", *defaultRoadMat, where));
-        obstacleMaterials.push_back(ReadMaterial(entry, "obstacle", *defaultObstacleMat, where));
+        fogColors.emplace_back(std::isnan(entry.fogColor.r) ? sky.horizon : glm::vec3(entry.fogColor), 1.0f);
+        waterMats.push_back(ReadMaterial(entry.water, "water", *defaultWaterMat, where));
+        roadMaterials.push_back(ReadMaterial(entry.road, "road", *defaultRoadMat, where));
+        obstacleMaterials.push_back(ReadMaterial(entry.obstacle, "obstacle", *defaultObstacleMat, where));
 
-        const std::string style = entry.value("roadMesh", std::string("Slab"));
-        std::shared_ptr<const Engine::MeshData> tile = Runner::MakeRoadTile(style, where);
+        std::shared_ptr<const Engine::MeshData> tile = Runner::MakeRoadTile(entry.roadMesh, where);
         roadMeshes.push_back(tile ? tile : Runner::MakeRoadTile("Slab"));
 
+        SceneryRecord scenery;
+        ReadOver(scenery, entry.scenery, where + ": scenery");
         Runner::SceneryTheme theme;
+        for (const std::string& kind : scenery.props)
+            if (Runner::IsPropKind(kind))
+                theme.props.push_back(kind);
+            else
+                Engine::Log::Error(where, ": unknown scenery prop \"", kind, "\"");
+        theme.spacing = std::max(2.0f, scenery.spacing);
+        theme.sideOffset = std::max(6.5f, scenery.sideOffset);
         std::vector<std::shared_ptr<Engine::Material>> materials;
-        const nlohmann::json scenery = entry.contains("scenery") && entry.at("scenery").is_object()
-                                           ? entry.at("scenery")
-                                           : nlohmann::json::object();
-        if (scenery.contains("props") && scenery.at("props").is_array())
-            for (const nlohmann::json& kind : scenery.at("props")) {
-                if (kind.is_string() && Runner::IsPropKind(kind.get<std::string>()))
-                    theme.props.push_back(kind.get<std::string>());
-                else
-                    Engine::Log::Error(where, ": unknown scenery prop ", kind.dump());
-            }
-        if (scenery.contains("spacing") && scenery.at("spacing").is_number())
-            theme.spacing = std::max(2.0f, scenery.at("spacing").get<float>());
-        if (scenery.contains("sideOffset") && scenery.at("sideOffset").is_number())
-            theme.sideOffset = std::max(6.5f, scenery.at("sideOffset").get<float>());
-        const nlohmann::json colours = scenery.contains("materials") && scenery.at("materials").is_object()
-                                           ? scenery.at("materials")
-                                           : nlohmann::json::object();
         for (size_t r = 0; r < kRoleCount; ++r) {
             const std::string role(Runner::kSceneryRoles[r]);
-            materials.push_back(ReadMaterial(colours, role.c_str(), *sharedScenery[r], where + " scenery"));
+            const auto colours = scenery.materials.find(role);
+            const nlohmann::json fields =
+                colours == scenery.materials.end() ? nlohmann::json() : colours->second;
+            materials.push_back(ReadMaterial(fields, role, *sharedScenery[r], where + " scenery"));
         }
         sceneryThemes.push_back(std::move(theme));
         sceneryMaterials.push_back(std::move(materials));

@@ -1,7 +1,6 @@
 #include "runner/levels/StageMarkers.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -120,24 +119,11 @@ std::vector<std::string> MoneyBoxMarker::Problems() const {
 int DefineStageMaterials(Engine::World& world, std::string_view resourcePath) {
     Engine::Assets& assets = world.Get<Engine::Assets>();
     if (!assets.Exists(resourcePath)) return 0;  // content without named stage materials
-    std::shared_ptr<const nlohmann::json> document = assets.LoadJson(resourcePath);
-    if (!document) return 0;
-    const std::string source = assets.DisplayName(resourcePath);
-    const auto materials = document->is_object() ? document->find("materials") : document->end();
-    if (materials == document->end() || !materials->is_object()) {
-        Engine::Log::Error(source, ": expected {\"materials\": {name: fields}}");
-        return 0;
-    }
     Engine::MaterialLibrary& library = world.Get<Engine::MaterialLibrary>();
     int defined = 0;
-    for (auto it = materials->begin(); it != materials->end(); ++it) {
-        if (!it->is_object()) {
-            Engine::Log::Error(source, ": material '", it.key(), "': expected an object of fields, got ",
-                               it->type_name());
-            continue;
-        }
-        if (library.Find(it.key())) continue;
-        library.Define(it.key(), *it);
+    for (auto& [name, material] : assets.LoadDataTable<Engine::Material>(resourcePath, "materials")) {
+        if (library.Find(name)) continue;
+        library.Define(name, std::make_shared<Engine::Material>(std::move(material)));
         ++defined;
     }
     return defined;

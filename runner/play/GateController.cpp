@@ -1,5 +1,6 @@
 #include "runner/play/GateController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,19 @@
 #include "runner/play/RainbowGate.h"
 #include "runner/play/RunnerUpgradeController.h"
 
+namespace {
+// One entry of the gate colour table: the surface's material fields and the burst colour.
+struct GateColorRecord {
+    nlohmann::json material = nlohmann::json::object();
+    glm::vec4 activateParticle{1.0f};
+};
+}  // namespace
+
+MM_REFLECT(GateColorRecord, "GateColorRecord") {
+    type.Field("material", &GateColorRecord::material)
+        .Field("activateParticle", &GateColorRecord::activateParticle);
+}
+
 namespace Game {
 
 const GateMaterials* GateData::Find(GateType type) const {
@@ -40,22 +54,22 @@ GateData GateData::Load(std::string_view resourcePath) {
         {"FireSpeed", GateType::FireSpeed}, {"Range", GateType::Range},
         {"Power", GateType::Power}};
     Engine::World* world = Engine::World::Current();
-    auto doc = world ? world->Get<Engine::Assets>().LoadJson(resourcePath) : nullptr;
-    if (!doc || !doc->contains("gateColors")) return data;
+    if (!world) return data;
+    Engine::Assets& assets = world->Get<Engine::Assets>();
     auto& library = world->Get<Engine::MaterialLibrary>();
-    for (auto& [name, key] : kKeys) {
-        auto it = (*doc)["gateColors"].find(name);
-        if (it == (*doc)["gateColors"].end()) continue;
-        try {
-            GateMaterials m;
-            m.gateColor = std::string("Gate") + name;
-            if (!library.Find(m.gateColor)) library.Define(m.gateColor, (*it)["material"]);
-            if (it->contains("activateParticle"))
-                m.activateParticle = (*it)["activateParticle"].get<glm::vec4>();
-            data.gateColors[key] = m;
-        } catch (const std::exception& e) {
-            Engine::Log::Error(resourcePath, ": gateColors.", name, ": ", e.what());
+    for (const auto& [name, record] : assets.LoadDataTable<GateColorRecord>(resourcePath, "gateColors")) {
+        const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                      [&name = name](const auto& k) { return name == k.first; });
+        if (key == std::end(kKeys)) {
+            Engine::Log::Error(assets.DisplayName(resourcePath), ": gateColors.", name,
+                               ": not a gate colour; left out");
+            continue;
         }
+        GateMaterials m;
+        m.gateColor = "Gate" + name;
+        if (!library.Find(m.gateColor)) library.Define(m.gateColor, record.material);
+        m.activateParticle = record.activateParticle;
+        data.gateColors[key->second] = m;
     }
     return data;
 }

@@ -17,6 +17,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/store/Store.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ TEST(GateColourVision, PlusAndMinusGatesStayApartUnderEachDeficiency) {
 TEST(GateColourVision, GatesPictureThroughEachFilter) {
     const std::filesystem::path dir = std::filesystem::path(MM_BINARY_DIR) / "colour-vision";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("mm-colour-vision-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    const TestSupport::TempDir temp("colour-vision");
+    const std::filesystem::path& data = temp.Root();
     {
         // Level counter 37 plays a level whose first gates are plus, times, minus, divide and a golden
         // fire gate: every icon but the thrower's ball and the locked block is in the two pictures.
@@ -100,7 +99,6 @@ TEST(GateColourVision, GatesPictureThroughEachFilter) {
         "\\nquit\\n' | SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MM_BINARY_DIR) +
         "/mask-market --headless --console --seed 3 --data-dir '" + data.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::filesystem::remove_all(data);
     std::optional<Engine::Image> pictures[2] = {Engine::Image::Load(shots[0].string()),
                                                 Engine::Image::Load(shots[1].string())};
     if (!pictures[0] || !pictures[1]) GTEST_SKIP() << "no offscreen renderer here";

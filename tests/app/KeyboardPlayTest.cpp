@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 /// The game headless with its console on a pair of pipes, one command answered at a time.
@@ -91,15 +93,9 @@ private:
     FILE* _from = nullptr;
 };
 
-std::filesystem::path TempDir(const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mm-keys-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
 TEST(KeyboardPlay, SettingsAreReachedAndSwitchedWithTabAndEnter) {
-    Session game(TempDir("settings"));
+    const TestSupport::TempDir temp("keys-settings");
+    Session game(temp.Path("data"));
     ASSERT_EQ(game.Run("step 25")["state"], "Menu");
     EXPECT_EQ(game.Focused(), "") << "no focus ring until Tab is pressed";
     ASSERT_TRUE(game.TabTo("TopLayer/SettingsButton"));
@@ -120,7 +116,8 @@ TEST(KeyboardPlay, SettingsAreReachedAndSwitchedWithTabAndEnter) {
 }
 
 TEST(KeyboardPlay, ALevelIsPlayedAndFinishedWithKeysAlone) {
-    Session game(TempDir("level"));
+    const TestSupport::TempDir temp("keys-level");
+    Session game(temp.Path("data"));
     ASSERT_EQ(game.Run("step 25")["state"], "Menu");
     game.Run("key space");  // no focus: the tap on the open road starts the level
     ASSERT_EQ(game.Run("step 1")["state"], "Gameplay");

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -31,6 +32,8 @@ constexpr Shape kHome = kShapes[0];
 
 // Pixels of slack for rounding at the screen's and the safe area's edges.
 constexpr double kEdge = 1.0;
+// Pixels a text's letters keep from the screen's edges.
+constexpr double kTextMargin = 4.0;
 
 struct Box {
     double x, y, w, h;
@@ -38,6 +41,19 @@ struct Box {
     bool Inside(const Box& o) const {
         return x >= o.x - kEdge && y >= o.y - kEdge && x + w <= o.x + o.w + kEdge &&
                y + h <= o.y + o.h + kEdge;
+    }
+    Box Inset(double by) const {
+        Box b = *this;
+        b.x += by;
+        b.y += by;
+        b.w -= 2.0 * by;
+        b.h -= 2.0 * by;
+        return b;
+    }
+    // More than the rounding slack of common area in both directions.
+    bool Overlaps(const Box& o) const {
+        return std::min(x + w, o.x + o.w) - std::max(x, o.x) > kEdge &&
+               std::min(y + h, o.y + o.h) - std::max(y, o.y) > kEdge;
     }
 };
 
@@ -85,11 +101,11 @@ public:
     }
     std::string State() { return Run("state").value("state", ""); }
     int Level() { return Run("state").value("level", 0); }
-    // Steps in small slices until the game reaches `state` (at most `limit` seconds).
-    bool StepUntil(const std::string& state, double limit) {
-        for (double t = 0.0; t < limit; t += 0.1) {
+    // Steps in slices of `slice` seconds until the game reaches `state` (at most `limit` seconds).
+    bool StepUntil(const std::string& state, double limit, double slice = 0.1) {
+        for (double t = 0.0; t < limit; t += slice) {
             if (State() == state) return true;
-            Step(0.1);
+            Step(slice);
         }
         return State() == state;
     }
@@ -156,10 +172,26 @@ private:
             if (!t["coveredBy"].is_null() && t["behind"].is_null())
                 Fault(where, t["path"].get<std::string>() + " is drawn over by " +
                                  t["coveredBy"]["path"].get<std::string>());
+            // Letters on the screen's very edge are cut off by a phone's rounded corners and bezel.
+            if (!t["ink"].is_null() && !Box(t["ink"]).Inside(screen.Inset(kTextMargin)))
+                Fault(where, t["path"].get<std::string>() + " '" + t["text"].get<std::string>() +
+                                 "' touches the screen's edge " + t["ink"].dump());
             if (!t["fits"].get<bool>())
                 Fault(where, t["path"].get<std::string>() + " '" + t["text"].get<std::string>() +
                                  "' does not fit its box " + t["rect"].dump());
         }
+        // Texts in play whose letters overlap run into each other ("SHOPINVENTORY...").
+        std::vector<const json*> inPlay;
+        for (const json& t : ui["texts"])
+            if (t["coveredBy"].is_null() && t["behind"].is_null() && !t["ink"].is_null())
+                inPlay.push_back(&t);
+        for (size_t a = 0; a < inPlay.size(); ++a)
+            for (size_t b = a + 1; b < inPlay.size(); ++b)
+                if (Box((*inPlay[a])["ink"]).Overlaps(Box((*inPlay[b])["ink"])))
+                    Fault(where, (*inPlay[a])["path"].get<std::string>() + " '" +
+                                     (*inPlay[a])["text"].get<std::string>() + "' runs into " +
+                                     (*inPlay[b])["path"].get<std::string>() + " '" +
+                                     (*inPlay[b])["text"].get<std::string>() + "'");
         for (const json& i : ui["images"])
             place(i, false);
         for (const std::string& s : shown)
@@ -189,7 +221,8 @@ TEST(Layout, LaunchAndMenuScreens) {
     walk.Check("intro", {"UICanvas/IntroPanel"});
     walk.Step(1.5);
     walk.Check("loading", {"UICanvas/LoadingPanel"});
-    ASSERT_TRUE(walk.StepUntil("Menu", 25.0));
+    // Frame by frame, so the check sees the very frame the menu comes up in.
+    ASSERT_TRUE(walk.StepUntil("Menu", 25.0, 1.0 / 60.0));
     walk.Check("first menu frame", {kMenu, kTopBar, kUnlockBar});
     walk.Step(1.0);
     walk.Check("menu", {kMenu, kTopBar, kUnlockBar});

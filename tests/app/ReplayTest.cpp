@@ -11,15 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/TempDir.h"
 
-std::filesystem::path TempDir(const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mm-replay-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+namespace {
 
 struct GameRun {
     std::vector<nlohmann::json> lines;  ///< standard output, one JSON value per line
@@ -63,7 +57,8 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 TEST(Replay, BotSessionReplaysHeadlessToTheSameLevelEndsAndEndState) {
-    const auto dir = TempDir("bot");
+    const TestSupport::TempDir temp("replay-bot");
+    const std::filesystem::path& dir = temp.Root();
     const auto file = dir / "bot.rec";
     const GameRun bot = Game(dir, "--autoplay 2 --seed 11 --window 420x760 --data-dir '" +
                                       (dir / "data").string() + "' --record '" + file.string() + "'");
@@ -86,7 +81,8 @@ TEST(Replay, BotSessionReplaysHeadlessToTheSameLevelEndsAndEndState) {
 }
 
 TEST(Replay, ConsoleRecordingRestartsTheGameAndADivergingReplayNamesTheFrame) {
-    const auto dir = TempDir("console");
+    const TestSupport::TempDir temp("replay-console");
+    const std::filesystem::path& dir = temp.Root();
     const auto file = dir / "console.rec";
     const GameRun session =
         Game(dir, "--headless --console --seed 3 --data-dir '" + (dir / "data").string() + "'",
@@ -123,7 +119,8 @@ TEST(Replay, ConsoleRecordingRestartsTheGameAndADivergingReplayNamesTheFrame) {
 }
 
 TEST(Replay, RecordingsOfOtherContentOrDamagedFilesAreRefused) {
-    const auto dir = TempDir("refused");
+    const TestSupport::TempDir temp("replay-refused");
+    const std::filesystem::path& dir = temp.Root();
     const auto file = dir / "short.rec";
     ASSERT_EQ(Game(dir,
                    "--headless --console --data-dir '" + (dir / "data").string() + "' --record '" +

@@ -238,6 +238,12 @@ TEST(CurrencyPanels, PanelManagerShowsThemByState) {
     EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::ArcadeIdle);
     EXPECT_TRUE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(world.FindPaths("ArcadeCurrencyPanel").empty());
+    // The menu shows the arcade money only once some is stored.
+    EventManager::OnGameStateChanged(Game::GameState::ArcadeIdle, Game::GameState::Menu);
+    EXPECT_FALSE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
+    EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, glm::vec2(0.0f), 5, 5);
+    EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::Menu);
+    EXPECT_TRUE(objects.arcadeCurrencyPanel->gameObject->ActiveInHierarchy());
 }
 
 TEST_F(CurrencyTest, ConsoleListsAddsAndRefusesBadInput) {

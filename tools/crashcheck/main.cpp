@@ -8,6 +8,9 @@
 //     As above, and compares the saved game with what earlier runs on the same STATE_FILE saw (a missing
 //     STATE_FILE is a fresh game), then records what this run saw there:
 //       - the level counter (preference "Level") never goes back;
+//       - the factory's unlock index (preference "UnlockIndex") never goes back, and the remaining price
+//         of an unlock (an int preference named "Unlock..." followed by its ID) never rises: a payment
+//         once stored is never lost;
 //       - the currency ledger is a gap-free history: each row's previous amount is the amount of the row
 //         before it for that currency (the start amount for a currency's first row), a rise is recorded
 //         as "earn" and a fall as "spend", the level of the rows never goes back, and each currency's
@@ -17,13 +20,15 @@
 //     More rows written between two runs than the table keeps cannot be chained: a "note: ..." line says
 //     so and each currency's chain restarts at its next row.
 //     Prints one "violation: ..." line per broken rule, then a summary line:
-//       "ok level=L rows=N seq=S gold=G earn=E spend=P set=T"   (exit 0)
+//       "ok level=L unlock=U rows=N seq=S gold=G earn=E spend=P set=T"   (exit 0)
 //       "violations=V level=L rows=N seq=S gold=G ..."          (exit 1)
 //     where rows is the number of rows kept, seq the newest sequence number, and earn, spend and set
 //     count the rows that are new since the previous run.
 //
 // Exit status 2 on a bad command line or a state file that cannot be read or written.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +56,7 @@ using Engine::LedgerEntry;
 const std::map<std::string, double> StartAmounts = {
     {"GoldCurrency", 0.0}, {"DiamondCurrency", 0.0}, {"EnergyCurrency", 0.0}, {"ArcadeMoney", 10.0}};
 constexpr const char* LevelKey = "Level";
+constexpr const char* UnlockIndexKey = "UnlockIndex";
 constexpr int StartLevel = 1;
 constexpr const char* StateHeader = "crashcheck-state 1";
 
@@ -85,6 +91,8 @@ std::string Shown(double value) {
 struct State {
     bool sawStore = false;
     int level = StartLevel;
+    int unlockIndex = 0;
+    std::map<std::string, int> unlockPrices;  // remaining price by unlock key
     std::int64_t lastSeq = 0;
     std::int64_t ledgerLevel = 0;           // the level of the newest row seen
     bool amountsKnown = true;               // false when history was trimmed before the first look
@@ -113,6 +121,13 @@ bool ReadState(const std::string& path, State& state, std::string& error) {
             state.sawStore = true;
         } else if (tag == "level") {
             ok = static_cast<bool>(fields >> state.level);
+        } else if (tag == "unlockindex") {
+            ok = static_cast<bool>(fields >> state.unlockIndex);
+        } else if (tag == "unlockprice") {
+            std::string key;
+            int price = 0;
+            ok = static_cast<bool>(fields >> std::quoted(key) >> price);
+            if (ok) state.unlockPrices[key] = price;
         } else if (tag == "lastseq") {
             ok = static_cast<bool>(fields >> state.lastSeq);
         } else if (tag == "ledgerlevel") {
@@ -149,6 +164,9 @@ bool WriteState(const std::string& path, const State& state, std::string& error)
         out << StateHeader << '\n';
         if (state.sawStore) out << "store\n";
         out << "level " << state.level << '\n';
+        out << "unlockindex " << state.unlockIndex << '\n';
+        for (const auto& [key, price] : state.unlockPrices)
+            out << "unlockprice " << std::quoted(key) << ' ' << price << '\n';
         out << "lastseq " << state.lastSeq << '\n';
         out << "ledgerlevel " << state.ledgerLevel << '\n';
         if (!state.amountsKnown) out << "unknown-amounts\n";
@@ -214,6 +232,25 @@ public:
         }
         if (level < state.level) Violation("the level counter went back from ", state.level, " to ", level);
         state.level = level;
+    }
+
+    void CheckUnlocks(Engine::PreferenceStore& prefs, State& state) {
+        const int index = prefs.GetInt(UnlockIndexKey, 0);
+        if (index < state.unlockIndex)
+            Violation("the unlock index went back from ", state.unlockIndex, " to ", index);
+        state.unlockIndex = std::max(index, state.unlockIndex);
+        for (const Engine::PreferenceEntry& e : prefs.Keys()) {
+            const std::string& key = e.key;
+            if (e.type != Engine::PreferenceType::Int || key == UnlockIndexKey ||
+                key.rfind("Unlock", 0) != 0 || key.size() <= 6 ||
+                !std::isdigit(static_cast<unsigned char>(key.back())))
+                continue;
+            const int price = prefs.GetInt(key);
+            if (auto seen = state.unlockPrices.find(key);
+                seen != state.unlockPrices.end() && price > seen->second)
+                Violation("the remaining price of ", key, " rose from ", seen->second, " to ", price);
+            state.unlockPrices[key] = price;
+        }
     }
 
     void CheckLedger(Engine::Store& store, State& state) {
@@ -381,6 +418,7 @@ int CheckAgainstState(const std::string& statePath, const std::string& path) {
         if (checker.CheckFile(store)) {
             state.sawStore = true;
             checker.CheckLevel(store.Preferences(), state);
+            checker.CheckUnlocks(store.Preferences(), state);
             checker.CheckLedger(store, state);
         }
     }
@@ -393,10 +431,10 @@ int CheckAgainstState(const std::string& statePath, const std::string& path) {
     for (const std::string& v : checker.violations)
         std::printf("violation: %s\n", v.c_str());
     const std::string summary =
-        "level=" + std::to_string(state.level) + " rows=" + std::to_string(checker.kept) +
-        " seq=" + std::to_string(state.lastSeq) + " gold=" + Shown(checker.gold) +
-        " earn=" + std::to_string(checker.earned) + " spend=" + std::to_string(checker.spent) +
-        " set=" + std::to_string(checker.set);
+        "level=" + std::to_string(state.level) + " unlock=" + std::to_string(state.unlockIndex) +
+        " rows=" + std::to_string(checker.kept) + " seq=" + std::to_string(state.lastSeq) +
+        " gold=" + Shown(checker.gold) + " earn=" + std::to_string(checker.earned) +
+        " spend=" + std::to_string(checker.spent) + " set=" + std::to_string(checker.set);
     if (checker.violations.empty()) {
         std::printf("ok %s\n", summary.c_str());
         return 0;

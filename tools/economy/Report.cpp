@@ -381,6 +381,10 @@ std::vector<PanelSpec> Panels() {
              return static_cast<double>(total);
          },
          false, false},
+        {"Factory: arcade money held after the level", "arcade money",
+         [](const App::LevelReport& r) { return r.arcadeMoney; }, false, true},
+        {"Factory: unlocks opened (visits every few levels)", "unlock index",
+         [](const App::LevelReport& r) { return static_cast<double>(r.unlockIndex); }, false, false},
     };
 }
 
@@ -389,7 +393,8 @@ std::vector<PanelSpec> Panels() {
 Engine::Image DrawReport(const std::vector<SeedRun>& runs, int levelsAsked, const ReportFonts& fonts) {
     // Drawn on a picture tall enough for any layout of this many seeds, then cut below the last chart.
     const int seeds = static_cast<int>(runs.size());
-    const int tallest = 200 + 22 * seeds + 3 * (100 + std::max(210, 22 * (seeds + 3)));
+    const int panels = static_cast<int>(Panels().size());
+    const int tallest = 200 + 22 * seeds + panels * (100 + std::max(210, 22 * (seeds + 3)));
     Canvas canvas(kWidth, tallest, kWhite);
     canvas.LoadFonts(fonts.regular, fonts.bold);
     ReportPainter painter(canvas, runs);

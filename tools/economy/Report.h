@@ -1,6 +1,7 @@
 #pragma once
-// The economy picture: a header with one summary row per seed, then three charts over the level counter
-// (the mask's price at the finish, the gold held, the sum of the runner upgrade levels), each with a
+// The economy picture: a header with one summary row per seed, then five charts over the level counter
+// (the mask's price at the finish, the gold held, the sum of the runner upgrade levels, and the
+// factory's arcade money and unlock index, which move at the arcade visits), each with a
 // title, labelled axes, grid lines and a legend naming every seed's colour. A chart whose values span
 // two decades or more uses a logarithmic value axis, and says so in its axis label.
 

@@ -1,7 +1,8 @@
 // economy: lets the autoplay bot play N levels headless for several seeds and writes the economy of each
 // run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, then three
 // titled charts over the level counter: the mask's price at the finish, the gold held, the sum of the
-// runner upgrade levels; one line per seed, named in each chart's legend).
+// runner upgrade levels, the factory's arcade money and its unlock index; one line per seed, named in
+// each chart's legend).
 //
 // Usage: economy [--levels N] [--seeds 1,2,3] [--out DIR] [--help]
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     csv << "seed,level,levelId,result,mask,offer,gold,time";
     for (const char* name : kUpgradeNames)
         csv << ",upgrade" << name;
-    csv << '\n';
+    csv << ",arcadeMoney,unlockIndex\n";
     size_t rowCount = 0;
     for (const Economy::SeedRun& run : runs)
         for (const App::LevelReport& r : run.levels) {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
                 << r.mask << ',' << r.offer << ',' << r.gold << ',' << r.time;
             for (int u : r.upgrades)
                 csv << ',' << u;
-            csv << '\n';
+            csv << ',' << r.arcadeMoney << ',' << r.unlockIndex << '\n';
         }
     if (!csv) {
         std::cerr << "economy: cannot write " << (out / "economy.csv").string() << '\n';
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     std::cout
         << "economy: " << rowCount << " levels over " << seeds.size() << " seeds -> "
         << (out / "economy.csv").string() << ", " << (out / "economy.png").string()
-        << " (charts top to bottom: mask at the finish, gold held, upgrade levels; one colour per seed)\n";
+        << " (charts top to bottom: mask at the finish, gold held, upgrade levels, arcade money, unlock "
+           "index; one colour per seed)\n";
     return failures ? 1 : 0;
 }

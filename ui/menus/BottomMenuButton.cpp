@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutElement.h"
@@ -13,12 +14,12 @@
 MM_REFLECT(UI::BottomMenuButton, "BottomMenuButton") {
     using T = UI::BottomMenuButton;
     type.Base<Engine::Component>()
-        .Field("button", &T::button)
+        .Field("button", &T::button, Engine::FieldRequired)
         .Field("mask", &T::mask)
-        .Field("layoutElement", &T::layoutElement)
-        .Field("rectTransform", &T::rectTransform)
-        .Field("infoText", &T::infoText)
-        .Field("icon", &T::icon)
+        .Field("layoutElement", &T::layoutElement, Engine::FieldRequired)
+        .Field("rectTransform", &T::rectTransform, Engine::FieldRequired)
+        .Field("infoText", &T::infoText, Engine::FieldRequired)
+        .Field("icon", &T::icon, Engine::FieldRequired)
         .Field("preferredWidth", &T::preferredWidth)
         .Field("transitionDuration", &T::transitionDuration);
 }
@@ -71,11 +72,13 @@ void BottomMenuButton::Animate(bool show, float width, float iconY, float labelS
 }
 
 void BottomMenuButton::Set(float width, float iconY, float labelScale) {
-    if (Engine::UI::LayoutElement* element = layoutElement.Get()) element->preferredWidth = width;
+    if (Engine::UI::LayoutElement* element = Engine::RequiredLink(layoutElement, *this, "layoutElement"))
+        element->preferredWidth = width;
     if (Engine::UI::LayoutElement* m = mask.Get()) m->preferredWidth = width;
-    if (Engine::UI::RectTransform* iconRect = icon.Get())
+    if (Engine::UI::RectTransform* iconRect = Engine::RequiredLink(icon, *this, "icon"))
         iconRect->SetAnchoredPosition({iconRect->anchoredPosition.x, iconY});
-    if (Engine::UI::Text* label = infoText.Get()) label->transform->SetLocalScale(glm::vec3(labelScale));
+    if (Engine::UI::Text* label = Engine::RequiredLink(infoText, *this, "infoText"))
+        label->transform->SetLocalScale(glm::vec3(labelScale));
 }
 
 }  // namespace UI

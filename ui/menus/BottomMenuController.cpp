@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -12,15 +13,15 @@
 MM_REFLECT(UI::BottomMenuController, "BottomMenuController") {
     using T = UI::BottomMenuController;
     type.Base<Engine::Component>()
-        .Field("mainMenu", &T::mainMenu)
-        .Field("inventoryPanel", &T::inventoryPanel)
-        .Field("upgradePanel", &T::upgradePanel)
-        .Field("shopButton", &T::shopButton)
-        .Field("inventoryButton", &T::inventoryButton)
-        .Field("menuButton", &T::menuButton)
-        .Field("upgradeButton", &T::upgradeButton)
-        .Field("eventButton", &T::eventButton)
-        .Field("pivot", &T::pivot);
+        .Field("mainMenu", &T::mainMenu, Engine::FieldRequired)
+        .Field("inventoryPanel", &T::inventoryPanel, Engine::FieldRequired)
+        .Field("upgradePanel", &T::upgradePanel, Engine::FieldRequired)
+        .Field("shopButton", &T::shopButton, Engine::FieldRequired)
+        .Field("inventoryButton", &T::inventoryButton, Engine::FieldRequired)
+        .Field("menuButton", &T::menuButton, Engine::FieldRequired)
+        .Field("upgradeButton", &T::upgradeButton, Engine::FieldRequired)
+        .Field("eventButton", &T::eventButton, Engine::FieldRequired)
+        .Field("pivot", &T::pivot, Engine::FieldRequired);
 }
 
 namespace UI {
@@ -50,7 +51,7 @@ void BottomMenuController::RegisterButtons() {
 
 void BottomMenuController::Start() {
     ShowButtonStatic(menuButton.Get());
-    if (MainMenu* menu = mainMenu.Get()) menu->ShowPanel();
+    if (MainMenu* menu = Engine::RequiredLink(mainMenu, *this, "mainMenu")) menu->ShowPanel();
     _activePanel = mainMenu.Get();
     OnPanelActivated.Raise(PanelType::MainMenu);
 }
@@ -151,9 +152,10 @@ void BottomMenuController::SetPivotPosition(BottomMenuButton* show, float durati
 
 void BottomMenuController::DisablePanel() {
     RegisterButtons();
-    if (MainMenu* menu = mainMenu.Get()) menu->ShowPanel();
+    if (MainMenu* menu = Engine::RequiredLink(mainMenu, *this, "mainMenu")) menu->ShowPanel();
     _activePanel = mainMenu.Get();
-    if (Engine::UI::RectTransform* rect = pivot.Get()) rect->gameObject->SetActive(false);
+    if (Engine::UI::RectTransform* rect = Engine::RequiredLink(pivot, *this, "pivot"))
+        rect->gameObject->SetActive(false);
 }
 
 }  // namespace UI

@@ -1,10 +1,9 @@
 #include "ui/menus/MenuObjects.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
@@ -24,6 +23,17 @@
 #include "ui/menus/MenuPanel.h"
 #include "ui/panels/CasualMenuPanel.h"
 #include "ui/panels/SettingsPanel.h"
+
+namespace {
+// The game's own settings file: the privacy-policy address the settings panel opens.
+struct GameSettingsRecord {
+    std::string privacyPolicyUrl;
+};
+}  // namespace
+
+MM_REFLECT(GameSettingsRecord, "GameSettingsRecord") {
+    type.Field("privacyPolicyUrl", &GameSettingsRecord::privacyPolicyUrl);
+}
 
 namespace UI {
 
@@ -69,13 +79,14 @@ Engine::Transform* MakeColumn(Engine::World& world, const char* name, Engine::Tr
     return column->transform;
 }
 
-// A rewarded offer: a coloured button with its name and a small "AD" badge.
+// A rewarded offer: a coloured button with its name and a small "AD" badge standing on its top-right
+// corner (clear of the name, within the button's width).
 Engine::UI::Button* MakeOffer(Engine::World& world, const char* name, Engine::Transform* parent,
                               const Placement& placement, const char* label, glm::vec4 color) {
     Engine::UI::Button* button = Factory::MakeButton(world, name, parent, placement, label, color);
     Engine::UI::Image* badge = Factory::MakeImage(
         world, "AdBadge", button->transform,
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -10.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {-8.0f, -16.0f}, {96.0f, 60.0f}}, Style::DeepTeal, 24.0f);
     Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "AD",
                       {.fontSize = 40.0f, .color = Style::White, .bold = true});
     return button;
@@ -211,16 +222,11 @@ Panels::SettingsPanel* MakeSettings(Engine::World& world, Engine::Transform* par
     panel->privacyPolicyButton = privacy;
     panel->backButton = back;
     panel->activeColor = Style::Gold;
-    std::string error;
-    if (auto doc = world.Get<Engine::Assets>().LoadJson(kSettingsResource, &error)) {
-        auto it = doc->find("privacyPolicyUrl");
-        if (it != doc->end() && it->is_string()) {
-            panel->privacyPolicyUrl = it->get<std::string>();
-        } else {
+    GameSettingsRecord record;
+    if (world.Get<Engine::Assets>().LoadData(kSettingsResource, record)) {
+        if (record.privacyPolicyUrl.empty())
             Engine::Log::Error(kSettingsResource, ": \"privacyPolicyUrl\" missing or not text");
-        }
-    } else {
-        Engine::Log::Error(kSettingsResource, ": ", error);
+        panel->privacyPolicyUrl = record.privacyPolicyUrl;
     }
     return panel;
 }

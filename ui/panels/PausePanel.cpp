@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ReflectionBuilder.h"
+#include "engine/core/RequiredLink.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
@@ -11,21 +12,24 @@
 MM_REFLECT(UI::Panels::PausePanel, "PausePanel") {
     using T = UI::Panels::PausePanel;
     type.Base<UI::UIPanel>()
-        .Field("resumeButton", &T::resumeButton)
-        .Field("settingsButton", &T::settingsButton)
-        .Field("menuButton", &T::menuButton)
-        .Field("settingsPanel", &T::settingsPanel);
+        .Field("resumeButton", &T::resumeButton, Engine::FieldRequired)
+        .Field("settingsButton", &T::settingsButton, Engine::FieldRequired)
+        .Field("menuButton", &T::menuButton, Engine::FieldRequired)
+        .Field("settingsPanel", &T::settingsPanel, Engine::FieldRequired);
 }
 
 namespace UI::Panels {
 
 void PausePanel::Awake() {
-    if (Engine::UI::Button* b = resumeButton.Get()) b->onClick.Subscribe(this, &PausePanel::Resume);
-    if (Engine::UI::Button* b = menuButton.Get()) b->onClick.Subscribe(this, &PausePanel::ReturnToMenu);
-    if (Engine::UI::Button* b = settingsButton.Get())
+    if (Engine::UI::Button* b = Engine::RequiredLink(resumeButton, *this, "resumeButton"))
+        b->onClick.Subscribe(this, &PausePanel::Resume);
+    if (Engine::UI::Button* b = Engine::RequiredLink(menuButton, *this, "menuButton"))
+        b->onClick.Subscribe(this, &PausePanel::ReturnToMenu);
+    if (Engine::UI::Button* b = Engine::RequiredLink(settingsButton, *this, "settingsButton"))
         b->onClick.Subscribe(
             [this] {
-                if (SettingsPanel* settings = settingsPanel.Get()) settings->ShowPanel();
+                if (SettingsPanel* settings = Engine::RequiredLink(settingsPanel, *this, "settingsPanel"))
+                    settings->ShowPanel();
             },
             this);
 }

@@ -100,9 +100,12 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     EXPECT_EQ(levelLines, 5);
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
-    for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles"})
+    for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
+                            "spent", "unlockIndex", "arcadeMoney"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 6u);
+    EXPECT_EQ(v.size(), 11u);
+    EXPECT_GT(v["sold"].get<int>(), 0);
+    EXPECT_GT(v["earned"].get<int>(), 0);
     EXPECT_EQ(v["arcade"], 1);
     EXPECT_GT(v["carried"].get<int>(), 0);
     EXPECT_GT(v["produced"].get<int>(), 0);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "arcade/CollectableManager.h"
+#include "engine/store/StoreService.h"
+#include "game/PlayerPrefKeys.h"
+#include "meta/CurrencyObjects.h"
+
 #include "tests/support/ArcadeFixture.h"
 
 #include <filesystem>
@@ -137,10 +142,11 @@ protected:
     }
 };
 
-// In the shipped factory the player takes sheets from the source, drops them on the press, runs it and
-// takes the blanks it made; meanwhile a porter brings sheets to the press on its own.
+// In the shipped factory the player takes sheets from the source, drops them on the press, runs it,
+// takes the blanks it made, sells them and collects the money; the porter waits behind its unlock.
 TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     BuildToMenu(10.0);
+    Meta::BuildCurrencyObjects(*world, ui.uiManager);  // the arcade-money display keeps the balance
     EnterArcade();
     ASSERT_NE(Factory(), nullptr);
     using ArcadeIdle::Scripts::Stack::StackBase;
@@ -162,8 +168,48 @@ TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     const json status = world->Get<Engine::Console>().ExecuteJson("arcade");
     EXPECT_TRUE(status["visit"]["active"].get<bool>());
     EXPECT_EQ(status["machines"]["Press"]["output"], "Sample2");
-    EXPECT_GT(status["carriers"]["SheetPorter"]["deliveries"].get<int>(), 0);
+    EXPECT_FALSE(status["carriers"]["SheetPorter"]["active"].get<bool>());
     EXPECT_EQ(status["player"]["carried"][0], "Sample2");
+    EXPECT_EQ(status["earning"]["openUnlock"], "UnlockPainter");
+
+    const int blanks = Carried()->GetCount();
+    StandOn("Dispatch", 3.0);
+    EXPECT_EQ(Carried()->GetCount(), 0);
+    StandOn("MoneyPile", 4.0);
+    const json earned = world->Get<Engine::Console>().ExecuteJson("arcade")["earning"];
+    EXPECT_EQ(earned["sold"], blanks);
+    EXPECT_EQ(earned["earned"], 2 * blanks);
+    EXPECT_EQ(earned["arcadeMoney"].get<double>(), 10.0 + 2 * blanks);
+}
+
+// Once the shop is unlocked, customers queue, the salesman takes the masks from the counter and hands
+// them over, and each sale pays its notes onto the money pile.
+TEST_F(FactoryVisitTest, TheSalesmanSellsCounterMasksToTheQueue) {
+    BuildToMenu(10.0);
+    world->Get<Engine::StoreService>().Prefs().SetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 5);
+    EnterArcade();
+    Advance(1.0);
+    auto& console = world->Get<Engine::Console>();
+    json shop = console.ExecuteJson("arcade")["shop"];
+    ASSERT_TRUE(shop["open"].get<bool>());
+    EXPECT_EQ(console.ExecuteJson("arcade")["earning"]["openUnlock"], "UnlockBlankPorter");
+    using ArcadeIdle::Scripts::Stack::StackBase;
+    StackBase* counter = Spot("Shop/Counter")->gameObject->GetComponent<StackBase>();
+    auto* items = ArcadeIdle::Scripts::Stack::CollectableManager::Instance;
+    for (int i = 0; i < 3; ++i)
+        counter->AddCollectable(items->GetCollectable(Game::CollectableType::Mask1));
+    Advance(6.0);
+    shop = console.ExecuteJson("arcade")["shop"];
+    EXPECT_GT(shop["queue"].get<int>(), 0);
+    EXPECT_GT(shop["customers"].get<int>(), 1);
+    Advance(20.0);
+    shop = console.ExecuteJson("arcade")["shop"];
+    EXPECT_EQ(shop["salesmanSold"], 3);
+    EXPECT_EQ(shop["counters"]["Shop/Counter"]["count"], 0);
+    EXPECT_EQ(shop["counters"]["Shop/Counter"]["price"], 10.0);
+    EXPECT_EQ(shop["salesman"], "WaitForProduct");
+    // Three masks of 10: three notes of 10 on the money pile.
+    EXPECT_EQ(console.ExecuteJson("arcade")["piles"]["MoneyPile"]["count"], 3);
 }
 
 // Walking into a machine with the stick held stops at its frame: the player never enters it.

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -107,15 +108,14 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world = std::make_unique<Engine::World>();
-        root = std::filesystem::temp_directory_path() /
-               ("mm-anim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        temp = std::make_unique<TestSupport::TempDir>("anim");
+        root = temp->Root();
         std::filesystem::create_directories(root / "Animations" / "Clips");
         world->Get<Engine::Assets>().SetRoot(root);
     }
     void TearDown() override {
         world.reset();
-        std::filesystem::remove_all(root);
+        temp.reset();
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
     /// A rigged character with the test controller.
@@ -131,6 +131,7 @@ protected:
     }
 
     std::unique_ptr<Engine::World> world;
+    std::unique_ptr<TestSupport::TempDir> temp;
     std::filesystem::path root;
 };
 

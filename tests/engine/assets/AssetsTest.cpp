@@ -193,3 +193,20 @@ TEST_F(AssetsFixture, LoadsDataTablesReportingBadFields) {
     EXPECT_TRUE(log.Contains("Bad/Array.json: expected an object of GameInfo fields, got array"));
     EXPECT_TRUE(log.Contains("Bad/Array.json: [2]: expected an object of StageInfo fields, got number"));
 }
+
+TEST_F(AssetsFixture, LoadsOneMemberObjectOfADataFile) {
+    LogCapture log;
+    StageInfo info;
+    ASSERT_TRUE(assets().LoadData("Nested", info, "info"));
+    EXPECT_EQ(info.id, "N1");
+    EXPECT_EQ(info.name, "Nested");
+    EXPECT_TRUE(log.Contains("Nested.json: info: field 'weight' of StageInfo: no such field"));
+
+    StageInfo untouched;
+    untouched.id = "kept";
+    EXPECT_FALSE(assets().LoadData("Nested", untouched, "list"));
+    EXPECT_FALSE(assets().LoadData("Nested", untouched, "absent"));
+    EXPECT_EQ(untouched.id, "kept");
+    EXPECT_TRUE(log.Contains("Nested.json: list: expected an object of StageInfo fields, got array"));
+    EXPECT_TRUE(log.Contains("Nested.json: no member 'absent' of StageInfo fields"));
+}

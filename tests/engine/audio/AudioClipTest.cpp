@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 namespace {
@@ -248,9 +249,8 @@ TEST(AudioClip, FromSamplesRefusesInconsistentData) {
 class AudioClipFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = std::filesystem::temp_directory_path() /
-                ("mm_audio_clip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The assets sit one folder down, so the file written beside them stays inside the temp folder.
+        _root = _temp.Path("assets");
         std::filesystem::create_directories(_root / "Sounds");
         std::vector<int16_t> samples(441, 100);
         Write("Sounds/beep.wav", Wav::Encode16(samples, 1, 44100));
@@ -258,14 +258,11 @@ protected:
         // A file beside the root that escaping paths would reach.
         Write("../outside.wav", Wav::Encode16(samples, 1, 44100));
     }
-    void TearDown() override {
-        std::filesystem::remove_all(_root);
-        std::filesystem::remove(_root.parent_path() / "outside.wav");
-    }
     void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
         std::ofstream out(_root / rel, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    TestSupport::TempDir _temp{"audio-clip"};
     std::filesystem::path _root;
 };
 

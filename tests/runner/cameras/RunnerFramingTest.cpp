@@ -1,5 +1,6 @@
 // Every shipped level run from start to finish under the runner cameras as the main scene wires them: the
-// runner stays in the middle band of the view through straights, bends and the turn into the finish.
+// runner stays in the middle band of the view through straights, bends and the turn into the finish, and
+// through the handover to the mask view the runner or the mask it hands over stays on screen.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -35,6 +37,9 @@ constexpr float kSweepPeriodSeconds = 3.3f;  // the steering sweeps the whole ro
 // y runs up from the bottom edge, so the band is 0.15-0.60 there).
 constexpr float kMinX = 0.30f, kMaxX = 0.70f;
 constexpr float kMinY = 0.15f, kMaxY = 0.60f;
+
+// On screen, clear of its edges (viewport units), while the view hands over from the runner to the mask.
+constexpr float kScreenMargin = 0.05f;
 
 // The window shapes the game is played at: portrait phones from 9:16 to 9:19.5, and a landscape window.
 const glm::ivec2 kShapes[] = {{540, 960}, {540, 1170}, {960, 720}};
@@ -87,6 +92,11 @@ struct Escape {
     int segment = 0;
 };
 
+bool OnScreen(const glm::vec3& v) {
+    return v.z > 0.0f && v.x >= kScreenMargin && v.x <= 1.0f - kScreenMargin && v.y >= kScreenMargin &&
+           v.y <= 1.0f - kScreenMargin;
+}
+
 }  // namespace
 
 TEST(RunnerFraming, EveryShippedLevelKeepsTheRunnerInTheMiddleOfTheViewToTheFinish) {
@@ -98,8 +108,8 @@ TEST(RunnerFraming, EveryShippedLevelKeepsTheRunnerInTheMiddleOfTheViewToTheFini
     for (const auto& data : scene.levels->levelData)
         ids.push_back(data->levelID);
 
-    std::vector<Escape> escapes;
-    int checked = 0;
+    std::vector<Escape> escapes, lost;
+    int checked = 0, handoverChecks = 0;
     for (int id : ids) {
         Game::PlayerController* runner = scene.Build(id);
         ASSERT_NE(runner, nullptr) << "level " << id << " has its runner";
@@ -113,15 +123,35 @@ TEST(RunnerFraming, EveryShippedLevelKeepsTheRunnerInTheMiddleOfTheViewToTheFini
         scene.flow.gameplayController->StartGameplay();
         // Obstacles knock the runner back but never end the run: the whole road is seen.
         points->totalPoint = 1.0e9f;
-        bool escaped = false;
+        bool escaped = false, lostAtHandover = false;
+        float handoverAt = -1.0f;
         const int frames = static_cast<int>(kMaxRunSeconds / kFrame);
         for (int frame = 0; frame < frames; ++frame) {
             const float t = static_cast<float>(frame) * kFrame;
             // The steering sweeps from one edge of the road to the other and back.
             runner->SetOffset(runner->clampLimitMax * std::sin(t * 6.2831853f / kSweepPeriodSeconds));
             scene.world.Step(kFrame);
-            // The runner camera hands over to the mask and finish views once the road has ended.
-            if (scene.cameras->activeCameraType != Game::CameraController::CameraType::GameCamera) break;
+            // The runner camera hands over to the mask view once the road has ended, and that one to the
+            // finish view: during the mask view the runner or the mask (what it looks at) stays on screen.
+            const auto type = scene.cameras->activeCameraType;
+            if (type == Game::CameraController::CameraType::MaskCamera) {
+                if (handoverAt < 0.0f) handoverAt = t;
+                if (frame % kCheckEvery != 0 || lostAtHandover) continue;
+                ++handoverChecks;
+                const Engine::Transform* mask = scene.cameras->maskCamera->lookAt.Get();
+                for (const glm::ivec2 shape : kShapes) {
+                    scene.camera->SetPixelSize(shape);
+                    const glm::vec3 r = scene.camera->WorldToViewportPoint(runner->player->Position());
+                    const glm::vec3 m =
+                        mask ? scene.camera->WorldToViewportPoint(mask->Position()) : glm::vec3(-1.0f);
+                    if (OnScreen(r) || OnScreen(m)) continue;
+                    lost.push_back({id, t - handoverAt, shape, m, runner->SplineIndex()});
+                    lostAtHandover = true;
+                    break;
+                }
+                continue;
+            }
+            if (type != Game::CameraController::CameraType::GameCamera) break;
             if (frame % kCheckEvery != 0 || escaped) continue;
             ++checked;
             for (const glm::ivec2 shape : kShapes) {
@@ -146,4 +176,13 @@ TEST(RunnerFraming, EveryShippedLevelKeepsTheRunnerInTheMiddleOfTheViewToTheFini
                << ", depth " << e.viewport.z << ")\n";
     EXPECT_TRUE(escapes.empty()) << escapes.size() << " of " << ids.size() << " levels lose the runner:\n"
                                  << report.str();
+    EXPECT_GT(handoverChecks, 0) << "the handover to the mask view was watched";
+    std::ostringstream handover;
+    for (const Escape& e : lost)
+        handover << "level " << e.levelId << " " << e.time << " s into the handover, " << e.shape.x << "x"
+                 << e.shape.y << ": mask at viewport (" << e.viewport.x << ", " << e.viewport.y << ", depth "
+                 << e.viewport.z << ")\n";
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << ids.size()
+                              << " levels lose both the runner and the mask while the view hands over:\n"
+                              << handover.str();
 }

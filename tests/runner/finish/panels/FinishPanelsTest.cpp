@@ -17,6 +17,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/World.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCommands.h"
 #include "game/EventManager.h"
@@ -202,13 +203,31 @@ TEST_F(FinishPanelsTest, LaterClaimsNeedARewardedAd) {
     }
 }
 
+// The whole success panel is there from its opening: half a second in, the gold earned shows in full and
+// the multiplier with its claim stands at full size, claimable; only the skip waits its turn.
+TEST_F(FinishPanelsTest, SuccessPanelShowsTheMultiplierAndClaimFromItsOpening) {
+    WinWith(250.0f);
+    Advance(0.5);
+    UI::RewardMultiplier& m = Multiplier();
+    ASSERT_TRUE(m.gameObject->ActiveInHierarchy());
+    EXPECT_NEAR(m.transform->LocalScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(m.claimButton->transform->LocalScale().x, 1.0f, 1e-3f);
+    EXPECT_EQ(m.goldEarned->text, Tools::BigNumberConverter::ConvertBigNumber(250.0f));
+    EXPECT_FALSE(Click(kSkip));
+    const float picked = m.Multiplier();
+    ASSERT_TRUE(Click(kClaim));
+    Advance(0.6);
+    EXPECT_FLOAT_EQ(Gold(), 250.0f * picked);
+    EXPECT_EQ(m.goldEarned->text, Tools::BigNumberConverter::ConvertBigNumber(250.0f * picked));
+}
+
 // Skip shows up 2 s after the opening and pays the plain gold once.
 TEST_F(FinishPanelsTest, SkipPaysThePlainGoldOnce) {
     WinWith(300.0f);
-    Advance(2.5);
+    Advance(1.5);
     ASSERT_TRUE(Multiplier().gameObject->ActiveInHierarchy());
     EXPECT_FALSE(Click(kSkip));  // not shown yet
-    Advance(2.5);
+    Advance(1.5);
     ASSERT_TRUE(Click(kSkip));
     EXPECT_FLOAT_EQ(Gold(), 300.0f);
     Multiplier().SkipReward();
