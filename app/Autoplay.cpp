@@ -5,13 +5,19 @@
 
 #include "meta/CurrencySaveController.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -22,11 +28,14 @@
 
 #include "ads/TavlinSDKManager.h"
 #include "app/ArcadeBot.h"
+#include "app/Options.h"
 #include "app/Runtime.h"
 #include "arcade/ArcadeGameplayPanel.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReflectionBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/Button.h"
@@ -48,8 +57,21 @@
 #include "runner/play/GateController.h"
 #include "runner/play/PlayerController.h"
 #include "runner/play/PlayerPointController.h"
+#include "runner/play/RunnerUpgradeButton.h"
 #include "runner/play/RunnerUpgradeController.h"
 #include "ui/panels/NoConnectionPanel.h"
+
+MM_REFLECT(App::BotProfile, "BotProfile") {
+    using P = App::BotProfile;
+    type.Field("name", &P::name)
+        .Field("reactionSeconds", &P::reactionSeconds)
+        .Field("steeringNoise", &P::steeringNoise)
+        .Field("noiseSeconds", &P::noiseSeconds)
+        .Field("misreadShare", &P::misreadShare)
+        .Field("obstacleLookAhead", &P::obstacleLookAhead)
+        .Field("earlyAcceptShare", &P::earlyAcceptShare)
+        .Field("buyCheapest", &P::buyCheapest);
+}
 
 namespace App {
 namespace {
@@ -103,6 +125,20 @@ double Number(const json& j, const char* key) {
 
 }  // namespace
 
+BotProfile BotProfile::Load(const std::string& name, std::string_view resourcePath) {
+    if (name == "expert") return {};
+    Engine::World* world = Engine::World::Current();
+    if (world)
+        for (BotProfile& p : world->Get<Engine::Assets>().LoadDataList<BotProfile>(resourcePath, "profiles"))
+            if (p.name == name) {
+                p.noiseSeconds = std::max(p.noiseSeconds, 0.05f);
+                p.reactionSeconds = std::max(p.reactionSeconds, 0.0f);
+                return p;
+            }
+    Engine::Log::Error(resourcePath, ": no bot profile named '", name, "'; the expert plays");
+    return {};
+}
+
 std::string LevelReport::ToJsonLine() const {
     // Keys in the documented order; money to the cent, time to the millisecond.
     auto cents = [](double v) { return std::round(v * 100.0) / 100.0; };
@@ -110,14 +146,32 @@ std::string LevelReport::ToJsonLine() const {
     j["level"] = level;
     j["levelId"] = levelId ? nlohmann::ordered_json(*levelId) : nlohmann::ordered_json(nullptr);
     j["result"] = result;
+    if (!cause.empty()) j["cause"] = cause;
     j["mask"] = cents(mask);
     j["offer"] = cents(offer);
+    j["bestOffer"] = cents(bestOffer);
     j["gold"] = cents(gold);
     j["time"] = std::round(time * 1000.0) / 1000.0;
     return j.dump();
 }
 
 struct Autoplay::State {
+    BotProfile profile;
+    /// The profile's own random source (seeded from the game seed), so its mistakes repeat for a seed.
+    std::mt19937 rng;
+    /// Decisions on the road wait here for the reaction delay: (game time seen, target offset).
+    std::deque<std::pair<double, float>> seen;
+    float noise = 0.0f;
+    double noiseUntil = 0.0;
+    /// Gate pairs read wrong this level.
+    std::vector<const Game::GateController*> misread, judged;
+    bool roadFinished = false;
+    bool pointsLevel = false;
+
+    bool Chance(float share) {
+        return share > 0.0f && std::uniform_real_distribution<float>(0.0f, 1.0f)(rng) < share;
+    }
+
     Engine::World* world = nullptr;
     Engine::Console* console = nullptr;
     std::unique_ptr<ArcadeBot> arcade;
@@ -210,6 +264,12 @@ struct Autoplay::State {
         for (int t = 0; t < 6; ++t)
             r.upgrades[static_cast<size_t>(t)] =
                 Game::RunnerUpgradeController::GetUpgradeLevel(static_cast<Game::RunnerUpgradeType>(t));
+        r.cheapestUpgrade = 0.0;
+        if (const Game::RunnerUpgradeController* controller = Game::RunnerUpgradeController::Find())
+            for (const auto& ref : controller->runnerUpgradeButtons)
+                if (const Game::RunnerUpgradeButton* b = ref.Get(); b && !b->IsMax())
+                    if (r.cheapestUpgrade == 0.0 || b->price < r.cheapestUpgrade)
+                        r.cheapestUpgrade = b->price;
     }
 
     /// Closes a full-screen ad as the player does once its close button shows (through the console's
@@ -327,6 +387,23 @@ struct Autoplay::State {
     void Menu() {
         if (!CanTap()) return;
         if (SpinRoulette()) return;
+        if (!upgradeTried && profile.buyCheapest) {
+            // The cheapest gold pays for, again after each purchase until none is left (a button takes
+            // three gold purchases a visit). A button the menu has not yet refreshed for the gold held
+            // (just back from the factory) is waited for a few taps.
+            if (const Game::RunnerUpgradeButton* b = CheapestAffordable()) {
+                if (b->State() == Game::RunnerUpgradeButton::ButtonState::Gold) {
+                    if (ClickButton(b->button)) {
+                        ++upgradesBought;
+                        return;
+                    }
+                } else if (++upgradeWaits <= 10) {
+                    Tapped();
+                    return;
+                }
+            }
+            upgradeTried = true;
+        }
         if (!upgradeTried) {
             upgradeTried = true;
             // Rotates the preferred upgrade so that every curve is bought over a run.
@@ -342,6 +419,25 @@ struct Autoplay::State {
         if (Click(kStartButton)) BeginLevel();
     }
 
+    int upgradeWaits = 0;
+
+    /// The upgrade button with the lowest price among those the gold held pays for and that take another
+    /// gold purchase this visit; null when none.
+    static const Game::RunnerUpgradeButton* CheapestAffordable() {
+        const Game::RunnerUpgradeController* controller = Game::RunnerUpgradeController::Find();
+        if (!controller) return nullptr;
+        const Game::RunnerUpgradeButton* best = nullptr;
+        for (const auto& ref : controller->runnerUpgradeButtons) {
+            const Game::RunnerUpgradeButton* b = ref.Get();
+            if (!b || b->IsMax() || b->upgradeCount >= Game::RunnerUpgradeButton::kMaxGoldPurchases ||
+                !Casual::Scripts::CurrencySaveController::HasCurrencyAmount(Game::CurrencyType::Gold,
+                                                                            b->price))
+                continue;
+            if (!best || b->price < best->price) best = b;
+        }
+        return best;
+    }
+
     /// A level starts: remembers the counter and the built level it is played at.
     void BeginLevel() {
         const json s = GameState();
@@ -350,6 +446,13 @@ struct Autoplay::State {
         if (s.contains("levelId") && s["levelId"].is_number_integer())
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
+        upgradeWaits = 0;
+        seen.clear();
+        judgedCustomer = -1;
+        misread.clear();
+        judged.clear();
+        roadFinished = false;
+        pointsLevel = false;
         upgradeTried = false;
         roulette = Roulette::Start;
     }
@@ -449,7 +552,7 @@ struct Autoplay::State {
     /// `lo`..`hi` is where the runner would rather be (the span of the gate it heads for): a free offset
     /// there is taken before one outside it.
     float AvoidObstacles(const Game::PlayerController& pc, float target, float lo, float hi) const {
-        constexpr float kLookAhead = 9.0f;   // road units: about a second and a half of running
+        const float kLookAhead = profile.obstacleLookAhead;  // the expert's 9: about 1.5 s of running
         constexpr float kNear = 4.5f;        // closer than this, the sideways move cannot finish in time
         constexpr float kClearance = 0.75f;  // half the character's width plus a margin
         const Engine::Transform* t = pc.gameObject->transform;
@@ -508,13 +611,38 @@ struct Autoplay::State {
                                                                           op.currentValue, kAccessoryFactor));
     }
 
+    /// The profile's human limits on a steering target: an aiming error that drifts, and the reaction
+    /// delay (the finger acts on what was seen `reactionSeconds` ago, save right after an obstacle hit).
+    /// The expert's target passes as is.
+    float Humanise(const Game::PlayerController& pc, float target) {
+        const double now = world->time.time;
+        if (profile.steeringNoise > 0.0f) {
+            if (now >= noiseUntil) {
+                noise = std::normal_distribution<float>(0.0f, profile.steeringNoise)(rng);
+                noiseUntil = now + profile.noiseSeconds;
+            }
+            target = std::clamp(target + noise, pc.clampLimitMin, pc.clampLimitMax);
+        }
+        if (profile.reactionSeconds <= 0.0f) return target;
+        // Right after a hit the player has the obstacle in sight already: the fresh aim acts at once.
+        float acted = seen.empty() ? target : pc.Offset();
+        seen.emplace_back(now, target);
+        while (!seen.empty() && seen.front().first <= now - profile.reactionSeconds) {
+            acted = seen.front().second;
+            seen.pop_front();
+        }
+        return acted;
+    }
+
     /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
     void Steer() {
         Game::PlayerController* pc = Runner();
         if (pc && pc->GetInput() == knockedBack) {
             knockedBack = !knockedBack;
             if (knockedBack) LogKnockBack(*pc);
+            seen.clear();
         }
+        if (pc && pc->IsRoadFinished()) roadFinished = true;
         if (!pc || !pc->isActive || pc->IsRoadFinished() || !pc->GetInput()) {
             LiftFinger();
             return;
@@ -532,7 +660,14 @@ struct Autoplay::State {
             // distance, the right one at plus half (measuring in the runner's frame fails on bends).
             const float half =
                 0.5f * glm::length(r.gameObject->transform->Position() - l.gameObject->transform->Position());
-            const bool goRight = right > left || (right == left && pc->Offset() > 0.0f);
+            bool goRight = right > left || (right == left && pc->Offset() > 0.0f);
+            // A misread pair is judged once, when it first comes into view, and stays misread.
+            if (std::find(judged.begin(), judged.end(), pair) == judged.end()) {
+                judged.push_back(pair);
+                if (Chance(profile.misreadShare)) misread.push_back(pair);
+            }
+            if (right != left && std::find(misread.begin(), misread.end(), pair) != misread.end())
+                goRight = !goRight;
             target = std::clamp(goRight ? half : -half, pc->clampLimitMin, pc->clampLimitMax);
             if (pair != lastPair) {
                 lastPair = pair;
@@ -545,6 +680,7 @@ struct Autoplay::State {
             wantHi = goRight ? half * 2.0f : -kGateInnerMargin;
         }
         target = AvoidObstacles(*pc, target, wantLo, wantHi);
+        target = Humanise(*pc, target);
         Engine::Input& input = world->Get<Engine::Input>();
         const float width = static_cast<float>(input.ScreenWidth());
         const float height = static_cast<float>(input.ScreenHeight());
@@ -577,9 +713,18 @@ struct Autoplay::State {
         const float offer = customer->offer, price = panel->MaskPrice();
         const bool othersRemain = index + 1 < static_cast<int>(finish->customers.size());
         current.mask = price;
-        if (othersRemain && offer < price * kGoodOfferFactor && Click(kDeclineButton)) return;
+        current.bestOffer = std::max(current.bestOffer, static_cast<double>(offer));
+        // An offer is judged once, when its customer first stands at the desk.
+        if (index != judgedCustomer) {
+            judgedCustomer = index;
+            takeEarly = offer >= price && Chance(profile.earlyAcceptShare);
+        }
+        if (othersRemain && !takeEarly && offer < price * kGoodOfferFactor && Click(kDeclineButton)) return;
         if (Click(kAcceptButton)) current.offer = offer;
     }
+
+    int judgedCustomer = -1;
+    bool takeEarly = false;
 
     /// Ends the current level with `result` and writes its line.
     void Report(const std::string& result, std::ostream& out,
@@ -588,7 +733,10 @@ struct Autoplay::State {
         current.result = result;
         current.gold = Number(s, "gold");
         current.time = world->time.time;
-        if (result != "win") current.offer = 0.0;
+        if (result != "win") {
+            current.offer = 0.0;
+            current.cause = !roadFinished ? "obstacle" : pointsLevel ? "value too low" : "no offer accepted";
+        }
         FillUpgrades(current);
         current.arcadeMoney =
             Casual::Scripts::CurrencySaveController::GetCurrentAmount(Game::CurrencyType::ArcadeMoney);
@@ -611,6 +759,8 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     s.world = &_runtime.GetWorld();
     s.console = &s.world->Get<Engine::Console>();
     s.arcade = std::make_unique<ArcadeBot>(*s.world, *s.console);
+    s.profile = BotProfile::Load(_options.profile);
+    s.rng.seed(_runtime.GetOptions().seed.value_or(0) ^ 0x5eed'b07u);
     Engine::World& world = *s.world;
     int reported = 0;
     bool wonPending = false;  // the level was won; its line waits for the rewards
@@ -685,6 +835,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
                 const Engine::GameObject* dressButton = world.Find(dress);
                 if (dressButton && dressButton->ActiveInHierarchy()) {
                     // A points level: pick an outfit at each stage of the dress selection.
+                    s.pointsLevel = true;
                     s.LiftFinger();
                     s.Click(dress);
                 } else if (accept && accept->ActiveInHierarchy() && finish && !finish->IsSold()) {
@@ -753,6 +904,32 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     }
     s.LiftFinger();
     return 0;
+}
+
+ScratchRunResult PlayScratchGame(uint32_t seed, const AutoplayOptions& autoplay, const std::string& tag,
+                                 const std::function<void(const LevelReport&)>& onLevel) {
+    std::error_code ec;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("mm-" + tag + "-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    ScratchRunResult result = ScratchRunResult::NotBooted;
+    {
+        Options options;
+        options.headless = true;
+        options.seed = seed;
+        options.dataDir = dataDir.string();
+        Runtime runtime(options);
+        if (runtime.Boot()) {
+            Autoplay bot(runtime, autoplay);
+            bot.onLevel = onLevel;
+            std::ostringstream lines;
+            result = bot.Run(lines) == 0 ? ScratchRunResult::Played : ScratchRunResult::EndedEarly;
+        }
+    }
+    std::filesystem::remove_all(dataDir, ec);
+    return result;
 }
 
 }  // namespace App

@@ -40,6 +40,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.autoplay = n;
+        } else if (a == "--bot") {
+            const std::string* v = value("a profile (expert or casual)");
+            if (!v) return std::nullopt;
+            if (*v != "expert" && *v != "casual") {
+                error = "--bot needs expert or casual, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.bot = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             uint32_t n = 0;
@@ -100,6 +108,10 @@ Usage: mask-market [options]
                          one JSON object on standard output (type "help" for the list)
   --autoplay N           let the bot play N runner levels through the game's inputs and print one
                          JSON object per level (implies --headless: the bot plays in fixed frames)
+  --bot expert|casual    how the autoplay bot plays: expert (default) reads every gate right and
+                         reacts at once; casual plays with a person's limits (a reaction delay,
+                         steering noise, misread gates, early offers, cheapest upgrades; tuned in
+                         assets/Data/BotProfiles.json)
   --seed N               fix the random source
   --data-dir DIR         where the store, logs and remote-config.json live
                          (default $XDG_DATA_HOME/mask-market or ~/.local/share/mask-market)

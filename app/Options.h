@@ -13,6 +13,7 @@ struct Options {
     bool console = false;          ///< --console: read console commands from standard input
     bool help = false;             ///< --help
     std::optional<int> autoplay;   ///< --autoplay N: the bot plays N runner levels
+    std::string bot = "expert";    ///< --bot expert|casual: how the autoplay bot plays
     std::optional<uint32_t> seed;  ///< --seed N: fixes the random source
     std::string dataDir;           ///< --data-dir DIR (empty: the default data directory)
     std::string assetsDir;         ///< --assets DIR (empty: the built-in assets folder)

@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
     }
 #endif
     if (options->autoplay) {
-        App::Autoplay bot(runtime, App::AutoplayOptions{*options->autoplay});
+        App::AutoplayOptions autoplay;
+        autoplay.levels = *options->autoplay;
+        autoplay.profile = options->bot;
+        App::Autoplay bot(runtime, autoplay);
         return bot.Run(std::cout, [] { return g_stop != 0; });
     }
     if (App::SessionReplayer* replay = runtime.Replayer())

@@ -69,6 +69,7 @@ inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
     display.SetDevice(nullptr);
     state.counters["draw_calls"] = device->Stats().drawCalls;
     state.counters["ui_batches"] = device->Stats().uiBatches;
+    state.counters["texts"] = device->Stats().textItems;
 }
 
 }  // namespace BenchGame

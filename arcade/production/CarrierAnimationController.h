@@ -16,6 +16,11 @@ namespace ArcadeIdle::Scripts {
 
 class Carrier;
 
+/// A walker's look on its animator (porters and the salesman alike): "MoveSpeed" from its speed (full
+/// from half its top speed up), and "Carry" with the carrying arms' layer while its pile holds anything.
+void ShowWalkerSpeed(Engine::Animator* animator, float speed);
+void ShowWalkerCarrying(Engine::Animator* animator, int count);
+
 class CarrierAnimationController : public Engine::Component {
 public:
     /// The character.

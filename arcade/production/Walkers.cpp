@@ -233,15 +233,22 @@ void CarrierAnimationController::Awake() {
         stack->stackCountChanged.Subscribe(this, &CarrierAnimationController::OnCount);
 }
 
+void ShowWalkerSpeed(Engine::Animator* animator, float speed) {
+    if (animator) animator->SetFloat(kMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
+}
+
+void ShowWalkerCarrying(Engine::Animator* animator, int count) {
+    if (!animator) return;
+    animator->SetBool(kCarry, count > 0);
+    animator->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
+}
+
 void CarrierAnimationController::OnMoveSpeed(float speed) {
-    if (Engine::Animator* a = animator.Get()) a->SetFloat(kMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
+    ShowWalkerSpeed(animator.Get(), speed);
 }
 
 void CarrierAnimationController::OnCount(int count) {
-    if (Engine::Animator* a = animator.Get()) {
-        a->SetBool(kCarry, count > 0);
-        a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
-    }
+    ShowWalkerCarrying(animator.Get(), count);
 }
 
 }  // namespace ArcadeIdle::Scripts

@@ -7,6 +7,7 @@
 #include "arcade/Collectable.h"
 #include "arcade/CollectableManager.h"
 #include "arcade/PlayerStack.h"
+#include "arcade/production/CarrierAnimationController.h"
 #include "arcade/production/NavmeshMover.h"
 #include "arcade/production/ProductionLineBase.h"
 #include "arcade/production/ProductionLineUpgrade.h"
@@ -538,11 +539,6 @@ void SalesmanController::GetMoneyForItem(Game::CollectableType type) {
 
 // ---------------------------------------------------------------- SalesmanAnimationController
 
-namespace {
-const int kSalesMoveSpeed = Engine::Animator::StringToHash("MoveSpeed");
-const int kSalesCarry = Engine::Animator::StringToHash("Carry");
-}  // namespace
-
 void SalesmanAnimationController::Awake() {
     if (SalesmanController* salesman = playerController.Get())
         salesman->OnMoveSpeedChanged.Subscribe(this, &SalesmanAnimationController::OnMoveSpeed);
@@ -551,15 +547,11 @@ void SalesmanAnimationController::Awake() {
 }
 
 void SalesmanAnimationController::OnMoveSpeed(float speed) {
-    if (Engine::Animator* a = animator.Get())
-        a->SetFloat(kSalesMoveSpeed, std::clamp(2.0f * speed, 0.0f, 1.0f));
+    ShowWalkerSpeed(animator.Get(), speed);
 }
 
 void SalesmanAnimationController::OnCount(int count) {
-    if (Engine::Animator* a = animator.Get()) {
-        a->SetBool(kSalesCarry, count > 0);
-        a->SetLayerWeight(1, count > 0 ? 1.0f : 0.0f);
-    }
+    ShowWalkerCarrying(animator.Get(), count);
 }
 
 }  // namespace ArcadeIdle::Scripts

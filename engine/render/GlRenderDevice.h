@@ -46,9 +46,9 @@ constexpr int kTrimFrames = 600;
 // The lit shaders are built in variants: the software rasteriser runs both sides of every branch for
 // every pixel, so what a frame or a material switches on or off (shadow filter, fog mode, unlit,
 // texture) is compiled in with these macros instead of tested per pixel:
-//   SHADOW_MODE 0 none, 1 hard (4 taps), 2 soft (3 x 3 filter); FOG_MODE 0 none, 1 linear, 2 exp, 3 exp squared;
-//   UNLIT (no lights, shadows or ambient); TEXTURED (samples the main texture); COLORED (the mesh has
-//   vertex colours).
+//   SHADOW_MODE 0 none, 1 hard (4 taps), 2 soft (3 x 3 filter); FOG_MODE 0 none, 1 linear, 2 exp, 3 exp
+//   squared; UNLIT (no lights, shadows or ambient); TEXTURED (samples the main texture); COLORED (the mesh
+//   has vertex colours).
 
 // The GLSL is in engine/render/shaders/, compiled in as Engine::Shaders::k<File> (see
 // cmake/EmbedShaders.cmake).
@@ -683,7 +683,7 @@ private:
     }
 
     // Builds the vertices of every world text and particle batch and queues them.
-    void BuildSprites(const RenderFrame& frame, const glm::vec3& forward);
+    void BuildSprites(const RenderFrame& frame, const WorldView& view);
 
     // ---------------------------------------------------------------- UI
 

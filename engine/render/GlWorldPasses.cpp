@@ -192,7 +192,7 @@ void GlRenderDevice::OpaquePass(const RenderFrame& frame, const WorldView& view,
 void GlRenderDevice::TransparentPass(const RenderFrame& frame, const WorldView& view) {
     const glm::mat4& viewProj = view.viewProj;
     const CameraView& camera = view.camera;
-    BuildSprites(frame, view.forward);
+    BuildSprites(frame, view);
     std::stable_sort(_queue.begin(), _queue.end(),
                      [](const QueueEntry& a, const QueueEntry& b) { return a.depth > b.depth; });
     _stats.transparentItems = static_cast<int>(_queue.size());
@@ -480,14 +480,23 @@ void GlRenderDevice::DrawShadowMap(const glm::mat4& lightViewProj) {
     glBindVertexArray(0);
 }
 
-void GlRenderDevice::BuildSprites(const RenderFrame& frame, const glm::vec3& forward) {
+void GlRenderDevice::BuildSprites(const RenderFrame& frame, const WorldView& view) {
     _sprites.clear();
     const CameraView& camera = frame.camera;
+    const glm::vec3& forward = view.forward;
+    // Texts outside the view (beyond the far plane included) are neither drawn nor rasterised.
+    const auto viewPlanes = FrustumPlanes(view.viewProj);
     const glm::vec3 right = glm::normalize(camera.Right()), up = glm::normalize(camera.Up());
     const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (size_t i = 0; i < frame.texts.size(); ++i) {
         const WorldText& t = frame.texts[i];
         if (t.text.empty() || !(t.fontSize > 0.0f)) continue;
+        const glm::vec3 origin(t.model[3]);
+        // No line is wider than a font size per character plus the outline, nor are there more lines
+        // than characters: a sphere that holds the text whatever its layout.
+        const float scale = std::max({ColumnScale(t.model, 0), ColumnScale(t.model, 1), 1e-6f});
+        const float reach = t.fontSize * scale * (static_cast<float>(t.text.size()) + 2.0f);
+        if (!SphereVisible(viewPlanes, origin, reach)) continue;
         TextStyle style;
         style.pixelSize = kWorldTextPixels;
         style.bold = t.bold;
@@ -506,7 +515,6 @@ void GlRenderDevice::BuildSprites(const RenderFrame& frame, const glm::vec3& for
         if (t.alignment == HorizontalAlignment::Right) x0 = -w;
         if (t.verticalAlignment == VerticalAlignment::Top) y0 = -h;
         if (t.verticalAlignment == VerticalAlignment::Bottom) y0 = 0.0f;
-        const glm::vec3 origin(t.model[3]);
         glm::vec3 ax, ay;
         if (t.billboard) {
             ax = right * ColumnScale(t.model, 0);
@@ -518,6 +526,11 @@ void GlRenderDevice::BuildSprites(const RenderFrame& frame, const glm::vec3& for
         const glm::vec3 corners[4] = {origin + ax * x0 + ay * y0, origin + ax * (x0 + w) + ay * y0,
                                       origin + ax * (x0 + w) + ay * (y0 + h),
                                       origin + ax * x0 + ay * (y0 + h)};
+        const glm::vec3 middle = 0.5f * (corners[0] + corners[2]);
+        if (!SphereVisible(
+                viewPlanes, middle,
+                0.5f * std::max(glm::length(corners[2] - corners[0]), glm::length(corners[3] - corners[1]))))
+            continue;
         QueueEntry entry{QueueEntry::Text, i, glm::dot(origin - camera.position, forward)};
         entry.first = static_cast<GLint>(_sprites.size());
         const glm::vec4 tint = outlined ? glm::vec4(1.0f, 1.0f, 1.0f, t.color.a) : t.color;

@@ -8,6 +8,7 @@
 
 #include "meta/BigNumberConverter.h"
 #include "tools/economy/Canvas.h"
+#include "tools/economy/Targets.h"
 
 namespace Economy {
 namespace {
@@ -25,6 +26,7 @@ const glm::vec4 kMinorGrid{0.94f, 0.94f, 0.95f, 1.0f};
 const glm::vec4 kPlotBackground{0.985f, 0.985f, 0.99f, 1.0f};
 const glm::vec4 kRule{0.8f, 0.8f, 0.82f, 1.0f};
 const glm::vec4 kWarning{0.75f, 0.16f, 0.13f, 1.0f};
+const glm::vec4 kGood{0.18f, 0.55f, 0.24f, 1.0f};
 
 constexpr int kWidth = 1200;
 constexpr int kMargin = 24;
@@ -156,11 +158,11 @@ class ReportPainter {
 public:
     ReportPainter(Canvas& canvas, const std::vector<SeedRun>& runs) : _c(canvas), _runs(runs) {}
 
-    int DrawHeader(int levelsAsked) {
+    int DrawHeader(int levelsAsked, const std::string& profile) {
         int y = kMargin - 4;
         std::string title = "Mask Market economy: " + std::to_string(levelsAsked) + " levels × " +
                             std::to_string(_runs.size()) + (_runs.size() == 1 ? " seed" : " seeds") +
-                            ", played by the autoplay bot";
+                            ", played by the " + profile + " bot";
         _c.Text(kMargin, y, title, kTitleSize, true, kInk);
         y += 32;
         _c.Text(kMargin, y,
@@ -248,6 +250,57 @@ public:
 
         DrawLegend(plotTop, series, spec, anyFailed);
         return plotBottom + 58;
+    }
+
+    /// The difficulty: win rate per block of ten levels and the fail causes, then each target with its
+    /// figure, green when met and red when not. Returns the y below it.
+    int DrawDifficulty(int top, const Difficulty& d, const std::vector<TargetRow>& targets) {
+        int y = top;
+        _c.Text(kMargin, y, "Difficulty and targets", kPanelTitleSize, true, kInk);
+        y += 30;
+        constexpr int kBlockWidth = 92;
+        int x = kMargin;
+        _c.Text(x, y, "levels", kTickSize, true, kMuted);
+        _c.Text(x, y + 20, "won", kTickSize, true, kMuted);
+        _c.Text(x, y + 40, "win rate", kTickSize, true, kMuted);
+        x += 70;
+        for (const auto& [block, rate] : d.blocks) {
+            const int right = x + kBlockWidth;
+            _c.Text(right, y, std::to_string(block * 10 + 1) + "-" + std::to_string(block * 10 + 10),
+                    kTickSize, true, kMuted, Align::Right);
+            _c.Text(right, y + 20, std::to_string(rate.wins) + "/" + std::to_string(rate.attempts), kTextSize,
+                    false, kInk, Align::Right);
+            _c.Text(right, y + 40, std::to_string(static_cast<int>(rate.Share() * 100.0 + 0.5)) + " %",
+                    kTextSize, true, kInk, Align::Right);
+            x = right;
+        }
+        y += 66;
+        std::string causes = "Lost levels by cause: ";
+        if (d.causes.empty()) causes += "none";
+        bool first = true;
+        for (const auto& [cause, count] : d.causes) {
+            causes += (first ? "" : ", ") + cause + " " + std::to_string(count);
+            first = false;
+        }
+        if (d.soldLevels > 0)
+            causes += ".   Won levels: mask at the finish " + Short(d.maskSum / d.soldLevels) +
+                      " on average, best offer " + Short(d.bestOfferSum / d.soldLevels) + ".";
+        _c.Text(kMargin, y, causes, kTextSize, false, kInk);
+        y += 30;
+        int nameWidth = 0, targetWidth = 0;
+        for (const TargetRow& t : targets) {
+            nameWidth = std::max(nameWidth, _c.TextWidth(t.name, kTextSize, false));
+            targetWidth = std::max(targetWidth, _c.TextWidth("target " + t.target, kTextSize, false));
+        }
+        for (const TargetRow& t : targets) {
+            const int targetLeft = kMargin + nameWidth + 24, figureLeft = targetLeft + targetWidth + 24;
+            _c.Text(kMargin, y, t.name, kTextSize, false, kInk);
+            _c.Text(targetLeft, y, "target " + t.target, kTextSize, false, kMuted);
+            _c.Text(figureLeft, y, t.figure + (t.met ? "   met" : "   NOT MET"), kTextSize, true,
+                    t.met ? kGood : kWarning);
+            y += 22;
+        }
+        return y + 24;
     }
 
 private:
@@ -372,6 +425,8 @@ std::vector<PanelSpec> Panels() {
     return {
         {"Mask value at the finish", "mask value", [](const App::LevelReport& r) { return r.mask; }, true,
          true},
+        {"Best offer at the desk (0 for a lost level and a points level, which has no desk)", "best offer",
+         [](const App::LevelReport& r) { return r.bestOffer; }, true, true},
         {"Gold held after the level", "gold", [](const App::LevelReport& r) { return r.gold; }, true, false},
         {"Runner upgrade levels (sum of all six)", "upgrade levels",
          [](const App::LevelReport& r) {
@@ -390,15 +445,19 @@ std::vector<PanelSpec> Panels() {
 
 }  // namespace
 
-Engine::Image DrawReport(const std::vector<SeedRun>& runs, int levelsAsked, const ReportFonts& fonts) {
+Engine::Image DrawReport(const std::vector<SeedRun>& runs, int levelsAsked, const std::string& profile,
+                         const Difficulty& difficulty, const std::vector<TargetRow>& targets,
+                         const ReportFonts& fonts) {
     // Drawn on a picture tall enough for any layout of this many seeds, then cut below the last chart.
     const int seeds = static_cast<int>(runs.size());
     const int panels = static_cast<int>(Panels().size());
-    const int tallest = 200 + 22 * seeds + panels * (100 + std::max(210, 22 * (seeds + 3)));
+    const int tallest = 200 + 22 * seeds + 200 + 22 * static_cast<int>(targets.size()) +
+                        panels * (100 + std::max(210, 22 * (seeds + 3)));
     Canvas canvas(kWidth, tallest, kWhite);
     canvas.LoadFonts(fonts.regular, fonts.bold);
     ReportPainter painter(canvas, runs);
-    int y = painter.DrawHeader(levelsAsked);
+    int y = painter.DrawHeader(levelsAsked, profile);
+    y = painter.DrawDifficulty(y, difficulty, targets);
     for (const PanelSpec& spec : Panels())
         y = painter.DrawPanel(y, spec);
     Engine::Image picture = canvas.Picture();

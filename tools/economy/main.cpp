@@ -1,10 +1,13 @@
 // economy: lets the autoplay bot play N levels headless for several seeds and writes the economy of each
-// run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, then three
-// titled charts over the level counter: the mask's price at the finish, the gold held, the sum of the
-// runner upgrade levels, the factory's arcade money and its unlock index; one line per seed, named in
-// each chart's legend).
+// run: economy.csv (one row per level and seed) and economy.png (a summary row per seed, the difficulty
+// and targets, then titled charts over the level counter: the mask's price at the finish, the best
+// offer, the gold held, the sum of the runner upgrade levels, the factory's arcade money and its unlock
+// index; one line per seed, named in each chart's legend).
 //
-// Usage: economy [--levels N] [--seeds 1,2,3] [--out DIR] [--help]
+// It also prints the difficulty the chosen bot profile met: win rate per block of ten levels, why levels
+// were lost, the mask's price at the finish against the best offer, and each target with whether it holds.
+//
+// Usage: economy [--levels N] [--seeds 1,2,3] [--bot expert|casual] [--out DIR] [--help]
 
 #include <charconv>
 #include <filesystem>
@@ -15,11 +18,10 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/Options.h"
-#include "app/Runtime.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextRasterizer.h"
 #include "tools/economy/Report.h"
+#include "tools/economy/Targets.h"
 
 namespace {
 
@@ -32,9 +34,10 @@ bool ParseInt(const std::string& text, long& out) {
 const char* const kUpgradeNames[6] = {"GateValue", "StartValue", "BetterCustomer", "Speed", "Power", "Range"};
 
 constexpr const char* kUsage =
-    "usage: economy [--levels N] [--seeds 1,2,3] [--out DIR] [--help]\n"
+    "usage: economy [--levels N] [--seeds 1,2,3] [--bot expert|casual] [--out DIR] [--help]\n"
     "  --levels N      runner levels the bot plays per seed (default 20)\n"
     "  --seeds LIST    comma-separated game seeds, one run each (default 1,2,3)\n"
+    "  --bot PROFILE   the bot profile that plays: expert (default) or casual\n"
     "  --out DIR       folder for economy.csv and economy.png (default: the current folder)\n"
     "  --help          print this and exit\n";
 
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     long levels = 20;
     std::vector<uint32_t> seeds{1, 2, 3};
     std::filesystem::path out = ".";
+    std::string profile = "expert";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -64,6 +68,12 @@ int main(int argc, char** argv) {
                 std::cerr << "economy: --seeds needs a list like 1,2,3\n";
                 return 2;
             }
+        } else if (a == "--bot" && hasValue) {
+            profile = argv[++i];
+            if (profile != "expert" && profile != "casual") {
+                std::cerr << "economy: --bot needs expert or casual, got '" << profile << "'\n";
+                return 2;
+            }
         } else if (a == "--out" && hasValue) {
             out = argv[++i];
         } else {
@@ -77,34 +87,23 @@ int main(int argc, char** argv) {
     std::vector<Economy::SeedRun> runs;
     int failures = 0;
     for (uint32_t seed : seeds) {
-        const std::filesystem::path dataDir =
-            std::filesystem::temp_directory_path() /
-            ("mm-economy-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir, ec);
-        std::filesystem::create_directories(dataDir, ec);
-        App::Options options;
-        options.headless = true;
-        options.seed = seed;
-        options.dataDir = dataDir.string();
+        App::AutoplayOptions autoplay;
+        autoplay.levels = static_cast<int>(levels);
+        autoplay.profile = profile;
         runs.push_back({seed, {}, false});
-        {
-            App::Runtime runtime(options);
-            if (!runtime.Boot()) return 1;
-            App::Autoplay bot(runtime, App::AutoplayOptions{static_cast<int>(levels)});
-            bot.onLevel = [&](const App::LevelReport& r) { runs.back().levels.push_back(r); };
-            std::ostringstream lines;
-            if (bot.Run(lines) != 0) {
-                std::cerr << "economy: seed " << seed << " ended early (see the log)\n";
-                ++failures;
-                runs.back().endedEarly = true;
-            }
+        const App::ScratchRunResult result = App::PlayScratchGame(
+            seed, autoplay, "economy", [&](const App::LevelReport& r) { runs.back().levels.push_back(r); });
+        if (result == App::ScratchRunResult::NotBooted) return 1;
+        if (result == App::ScratchRunResult::EndedEarly) {
+            std::cerr << "economy: seed " << seed << " ended early (see the log)\n";
+            ++failures;
+            runs.back().endedEarly = true;
         }
-        std::filesystem::remove_all(dataDir, ec);
         std::cerr << "economy: seed " << seed << " done\n";
     }
 
     std::ofstream csv(out / "economy.csv");
-    csv << "seed,level,levelId,result,mask,offer,gold,time";
+    csv << "seed,level,levelId,result,cause,mask,offer,bestOffer,gold,cheapestUpgrade,time";
     for (const char* name : kUpgradeNames)
         csv << ",upgrade" << name;
     csv << ",arcadeMoney,unlockIndex\n";
@@ -114,7 +113,8 @@ int main(int argc, char** argv) {
             ++rowCount;
             csv << run.seed << ',' << r.level << ','
                 << (r.levelId ? std::to_string(*r.levelId) : std::string()) << ',' << r.result << ','
-                << r.mask << ',' << r.offer << ',' << r.gold << ',' << r.time;
+                << r.cause << ',' << r.mask << ',' << r.offer << ',' << r.bestOffer << ',' << r.gold << ','
+                << r.cheapestUpgrade << ',' << r.time;
             for (int u : r.upgrades)
                 csv << ',' << u;
             csv << ',' << r.arcadeMoney << ',' << r.unlockIndex << '\n';
@@ -124,13 +124,34 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const Engine::Image chart = Economy::DrawReport(runs, static_cast<int>(levels),
-                                                    {Engine::kDefaultFontPath, Engine::kDefaultBoldFontPath});
+    const Economy::Difficulty difficulty = Economy::Measure(runs);
+    const std::vector<Economy::TargetRow> targets = Economy::Targets(difficulty, profile);
+    std::cout << "economy: bot " << profile << "\n";
+    for (const auto& [block, rate] : difficulty.blocks)
+        std::cout << "  levels " << block * 10 + 1 << "-" << block * 10 + 10 << ": won " << rate.wins
+                  << " of " << rate.attempts << " (" << static_cast<int>(rate.Share() * 100.0 + 0.5)
+                  << " %)\n";
+    for (const auto& [cause, count] : difficulty.causes)
+        std::cout << "  lost to " << cause << ": " << count << "\n";
+    if (difficulty.soldLevels > 0)
+        std::cout << "  mask at the finish " << difficulty.maskSum / difficulty.soldLevels
+                  << " against the best offer " << difficulty.bestOfferSum / difficulty.soldLevels
+                  << " (means over " << difficulty.soldLevels << " won levels)\n";
+    bool allMet = true;
+    for (const Economy::TargetRow& t : targets) {
+        std::cout << "  " << (t.met ? "met    " : "NOT MET") << "  " << t.name << ": " << t.figure
+                  << " (target " << t.target << ")\n";
+        allMet = allMet && t.met;
+    }
+    std::cout << "  " << (allMet ? "every target met" : "some targets not met") << "\n";
+    const Engine::Image chart =
+        Economy::DrawReport(runs, static_cast<int>(levels), profile, difficulty, targets,
+                            {Engine::kDefaultFontPath, Engine::kDefaultBoldFontPath});
     if (!chart.WritePng((out / "economy.png").string())) return 1;
     std::cout
         << "economy: " << rowCount << " levels over " << seeds.size() << " seeds -> "
         << (out / "economy.csv").string() << ", " << (out / "economy.png").string()
-        << " (charts top to bottom: mask at the finish, gold held, upgrade levels, arcade money, unlock "
-           "index; one colour per seed)\n";
+        << " (difficulty and targets, then charts top to bottom: mask at the finish, best offer, gold held, "
+           "upgrade levels, arcade money, unlock index; one colour per seed)\n";
     return failures ? 1 : 0;
 }

@@ -1,7 +1,5 @@
 #include "tools/levelcheck/Maps.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +8,6 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
-#include "app/Options.h"
-#include "app/Runtime.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
@@ -246,31 +242,16 @@ std::string Escape(std::string_view text) {
 
 std::map<int, WinRate> BotWinRates(const std::vector<uint32_t>& seeds, int levels) {
     std::map<int, WinRate> rates;
-    std::error_code ec;
     for (uint32_t seed : seeds) {
-        const std::filesystem::path dataDir =
-            std::filesystem::temp_directory_path() /
-            ("mm-levelmaps-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir, ec);
-        std::filesystem::create_directories(dataDir, ec);
-        {
-            App::Options options;
-            options.headless = true;
-            options.seed = seed;
-            options.dataDir = dataDir.string();
-            App::Runtime runtime(options);
-            if (!runtime.Boot()) continue;
-            App::Autoplay bot(runtime, App::AutoplayOptions{levels});
-            bot.onLevel = [&](const App::LevelReport& r) {
+        const App::ScratchRunResult result = App::PlayScratchGame(
+            seed, App::AutoplayOptions{levels}, "levelmaps", [&](const App::LevelReport& r) {
                 if (!r.levelId) return;
                 WinRate& rate = rates[*r.levelId];
                 ++rate.played;
                 if (r.result == "win") ++rate.won;
-            };
-            std::ostringstream lines;
-            if (bot.Run(lines) != 0) std::cerr << "levelcheck: the bot's seed " << seed << " ended early\n";
-        }
-        std::filesystem::remove_all(dataDir, ec);
+            });
+        if (result != App::ScratchRunResult::Played)
+            std::cerr << "levelcheck: the bot's seed " << seed << " ended early\n";
     }
     return rates;
 }

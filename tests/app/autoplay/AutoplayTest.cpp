@@ -21,11 +21,12 @@ struct BotRun {
     int exitCode = -1;
 };
 
-BotRun RunBot(const std::string& levels, uint32_t seed) {
+BotRun RunBot(const std::string& levels, uint32_t seed, const std::string& extra = {}) {
     const TestSupport::TempDir temp("autoplay");
     const std::filesystem::path& dir = temp.Root();
     const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
-                            std::to_string(seed) + " --data-dir '" + dir.string() + "' 2>/dev/null";
+                            std::to_string(seed) + " --data-dir '" + dir.string() + "' " + extra +
+                            " 2>/dev/null";
     BotRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
@@ -55,14 +56,14 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
     for (const std::string& text : run.lines) {
         const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(j.is_object()) << text;
-        for (const char* key : {"level", "levelId", "result", "mask", "offer", "gold", "time"})
+        for (const char* key : {"level", "levelId", "result", "mask", "offer", "bestOffer", "gold", "time"})
             ASSERT_TRUE(j.contains(key)) << key << " missing in " << text;
-        EXPECT_EQ(j.size(), 7u) << text;
+        EXPECT_EQ(j.size(), j.contains("cause") ? 9u : 8u) << text;
         ASSERT_TRUE(j["level"].is_number_integer()) << text;
         EXPECT_TRUE(j["levelId"].is_number_integer()) << "a played level was built: " << text;
         const std::string result = j["result"];
         EXPECT_TRUE(result == "win" || result == "fail") << text;
-        for (const char* key : {"mask", "offer", "gold", "time"}) {
+        for (const char* key : {"mask", "offer", "bestOffer", "gold", "time"}) {
             ASSERT_TRUE(j[key].is_number()) << key << " in " << text;
             EXPECT_GE(j[key].get<double>(), 0.0) << key << " in " << text;
         }
@@ -75,6 +76,9 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
         EXPECT_GT(j["time"].get<double>(), previousTime) << text;
         if (result == "win") {
             EXPECT_GT(j["offer"].get<double>(), 0.0) << "a won level sold the mask: " << text;
+            EXPECT_FALSE(j.contains("cause")) << text;
+        } else {
+            EXPECT_TRUE(j.contains("cause")) << "a lost level says why: " << text;
         }
         previousLevel = level;
         previousTime = j["time"];
@@ -113,6 +117,28 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     EXPECT_TRUE(v["piles"].contains("Press/OutputPile"));
 }
 
+// The casual profile makes a person's mistakes, the same ones for the same seed; each lost level names
+// its cause, and a won level's accepted offer is never above the best offer made.
+TEST(Autoplay, CasualProfileIsRepeatableForASeedAndNamesFailCauses) {
+    const BotRun first = RunBot("6", 3, "--bot casual");
+    const BotRun again = RunBot("6", 3, "--bot casual");
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.lines, again.lines) << "the profile's mistakes come from the game seed";
+    for (const std::string& text : first.lines) {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << text;
+        if (j.contains("arcade")) continue;
+        if (j["result"] == "win") {
+            EXPECT_LE(j["offer"].get<double>(), j["bestOffer"].get<double>()) << text;
+        } else {
+            const std::string cause = j.value("cause", "");
+            EXPECT_TRUE(cause == "obstacle" || cause == "value too low" || cause == "no offer accepted")
+                << text;
+        }
+    }
+    EXPECT_EQ(RunBot("1", 3, "--bot clumsy").exitCode, 2) << "an unknown profile is refused";
+}
+
 TEST(Autoplay, ZeroLevelsEndsAtOnceAndBadCountsAreRefused) {
     const BotRun none = RunBot("0", 12);
     EXPECT_EQ(none.exitCode, 0);
@@ -132,6 +158,9 @@ TEST(Autoplay, ReportLineHasTheDocumentedShape) {
     EXPECT_EQ(j["level"], 4);
     EXPECT_TRUE(j["levelId"].is_null()) << "no built level reads as null";
     EXPECT_EQ(j["result"], "fail");
+    EXPECT_FALSE(j.contains("cause")) << "a line without a cause leaves the key out";
+    r.cause = "obstacle";
+    EXPECT_EQ(nlohmann::json::parse(r.ToJsonLine())["cause"], "obstacle");
     EXPECT_DOUBLE_EQ(j["mask"].get<double>(), 12.5);
     EXPECT_DOUBLE_EQ(j["time"].get<double>(), 1.235);
 }
