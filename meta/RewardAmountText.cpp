@@ -4,10 +4,8 @@
 
 namespace Tools {
 
-std::string RewardAmountText(Game::CurrencyType currency, double amount) {
-    const float value = static_cast<float>(amount);
-    if (currency == Game::CurrencyType::Gold) return BigNumberConverter::ConvertBigNumber(value, "$", "");
-    return BigNumberConverter::ConvertBigNumber(value, "", "");
+std::string RewardAmountText(double amount) {
+    return BigNumberConverter::ConvertBigNumber(static_cast<float>(amount), "", "");
 }
 
 }  // namespace Tools

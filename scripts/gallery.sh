@@ -2,7 +2,8 @@
 # Takes headless screenshots of the game's screens and of its effects mid-flight into a folder
 # (default build/gallery): the intro, the loading, the menu and its tabs, the settings, the daily
 # features and the wheel's prize, a run with a gate burst, the finish, the sale's coins, the confetti,
-# the reward multiplier and the progress strip after a win. Needs a release build.
+# the reward multiplier, the progress strip after a win, the shop renovation and the dress selection.
+# Needs a release build.
 #   scripts/gallery.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,12 +86,25 @@ if until_event MaskPointChanged 20; then
   cmd "step 0.12" >/dev/null; shot 05-gate-burst
   cmd "step 0.25" >/dev/null; shot 06-gate-burst-late
 fi
+# Steps until the ui shows a control whose path holds $1 (at most 30 s), while the state is $2.
+until_ui() {
+  for _ in $(seq 1 60); do
+    [ "$(state)" = "$2" ] || return 1
+    if cmd ui | grep -q "$1"; then return 0; fi
+    cmd "step 0.5" >/dev/null
+  done
+  return 1
+}
+# Taps the success and reward panels' buttons until the state is no longer $1 (at most 40 taps).
+leave_state() {
+  for _ in $(seq 1 40); do
+    [ "$(state)" = "$1" ] || return 0
+    cmd "click $(cmd ui | grep -o '"path":"[^"]*\(ClaimButton\|SkipButton\|PassButton\)"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
+    cmd "step 1" >/dev/null
+  done
+}
 # Let the level play out to the finish and the sale.
-for _ in $(seq 1 60); do
-  [ "$(state)" = Gameplay ] || break
-  if cmd ui | grep -q "AcceptButton"; then break; fi
-  cmd "step 0.5" >/dev/null
-done
+until_ui AcceptButton Gameplay || true
 shot 07-finish-offer
 if cmd "click UICanvas/FinishPanel/AcceptButton" | grep -q '"ok":true'; then
   cmd "step 0.35" >/dev/null; shot 08-sale-coins
@@ -99,12 +113,44 @@ if cmd "click UICanvas/FinishPanel/AcceptButton" | grep -q '"ok":true'; then
   cmd "step 2.5" >/dev/null; shot 11-reward-multiplier
   # Back in the menu: the progress strip shows the finished level.
   for _ in $(seq 1 40); do
-    now="$(state)"
-    [ "$now" = Menu ] && break
-    cmd "click $(cmd ui | grep -o '"path":"[^"]*\(ClaimButton\|SkipButton\|PassButton\)"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
+    [ "$(state)" = Menu ] && break
+    leave_state FinishSuccess
     cmd "step 1" >/dev/null
   done
   cmd "step 2" >/dev/null; shot 22-menu-after-a-win
+fi
+# Closes the rate-us card when it stands over the menu.
+close_rate_us() {
+  if cmd ui | grep -q 'RateUsPanel/Card/BackButton'; then
+    cmd "click UICanvas/RateUsPanel/Card/BackButton" >/dev/null; cmd "step 1" >/dev/null
+  fi
+}
+# "debug goto N" makes N the level counter and wins the level at once; passing the win (rather than
+# claiming the multiplier) keeps counter N for the next run.
+# The third level counter's win opens the shop renovation once the multiplier's reward is claimed.
+cmd "debug goto 3" >/dev/null; cmd "step 3" >/dev/null
+cmd "click UICanvas/FinishSuccessPanel/RewardMultiplier/ClaimButton" >/dev/null
+# The claim's rewarded ad is watched to its end and closed.
+cmd "step 35" >/dev/null; cmd "ad close" >/dev/null
+cmd "step 2" >/dev/null
+cmd "step 1.5" >/dev/null
+if [ "$(state)" = ShopRestoration ]; then
+  shot 23-shop-renovation
+  cmd "click $(cmd ui | grep -o '"path":"[^"]*Option0/GetButton"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
+  # A look the gold does not pay for offers free money.
+  cmd "step 1.5" >/dev/null; shot 24-shop-renovation-free-money
+  cmd "click $(cmd ui | grep -o '"path":"[^"]*FreeGoldPanel[^"]*NoThanksButton"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
+  cmd "step 1" >/dev/null
+  cmd "click $(cmd ui | grep -o '"path":"[^"]*Renovation[^"]*ContinueButton"' | head -1 | sed 's/"path":"//; s/"$//')" >/dev/null
+  cmd "step 2" >/dev/null
+fi
+# The fourth level is a points level: its finish is the dress selection.
+cmd "debug goto 4" >/dev/null; cmd "step 1" >/dev/null
+leave_state FinishSuccess
+cmd "step 2" >/dev/null; close_rate_us
+cmd "debug start" >/dev/null
+if until_ui DressButton Gameplay; then
+  cmd "step 1" >/dev/null; shot 25-dress-selection
 fi
 cmd quit >/dev/null || true
 exec 3>&- 4<&-

@@ -25,6 +25,7 @@
 #include "game/PlayerPrefKeys.h"
 #include "meta/BigNumberConverter.h"
 #include "meta/TimeFormatter.h"
+#include "ui/Icons.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UIManager.h"
 #include "ui/UiFactory.h"
@@ -99,18 +100,20 @@ struct CardLook {
     int index;
 };
 
+// The painted gold coin of the currency displays, `size` units across, at `centre` on `parent`.
+Engine::UI::Image* MakeCoin(Engine::World& world, const char* name, Engine::Transform* parent,
+                            glm::vec2 centre, float size) {
+    Engine::UI::Image* coin =
+        UI::Factory::MakeImage(world, name, parent, Placement::Centered(centre, {size, size}), Style::White);
+    coin->sprite = UI::Icons::Get(world, UI::Icons::Icon::Coin);
+    coin->preserveAspect = true;
+    coin->raycastTarget = false;
+    return coin;
+}
+
 // A gold coin.
 void DrawCoin(Engine::World& world, Engine::Transform* icon) {
-    UI::Factory::MakeCircle(world, "Coin", icon, Placement::Centered({0.0f, 0.0f}, {210.0f, 210.0f}),
-                            Style::GoldDark);
-    UI::Factory::MakeCircle(world, "Face", icon, Placement::Centered({0.0f, 0.0f}, {170.0f, 170.0f}),
-                            Style::Gold);
-    UI::Factory::MakeText(world, "Glyph", icon, Placement::Stretch(), "$",
-                          {.fontSize = 110.0f,
-                           .color = Style::White,
-                           .bold = true,
-                           .outlineWidth = 4.0f,
-                           .outlineColor = Style::GoldDark});
+    MakeCoin(world, "Coin", icon, {0.0f, 0.0f}, 210.0f);
 }
 
 // A wooden chest with a silver band and a gold lock.
@@ -273,10 +276,8 @@ FreeGoldPanel* MakeFreeGoldPanel(Engine::World& world, Engine::Transform* canvas
     Engine::UI::Text* short_ = UI::Factory::MakeLocalizedText(
         world, "NotEnoughMoney", c, Placement::Top(210.0f, {800.0f, 70.0f}), "FreeGoldNotEnoughMoney",
         "Not enough money!", {.fontSize = Style::BodySize, .color = Style::Ink});
-    Engine::UI::Image* icon = UI::Factory::MakeImage(
-        world, "Icon", c, Placement::Centered({0.0f, 110.0f}, {300.0f, 170.0f}), kMoneyGreen, 24.0f);
-    UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), "$",
-                          {.fontSize = 120.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
+    // The reward is gold: the coin says so.
+    MakeCoin(world, "Icon", c, {0.0f, 110.0f}, 190.0f);
     Engine::UI::Text* reward =
         UI::Factory::MakeText(world, "Reward", c, Placement::Centered({0.0f, -60.0f}, {700.0f, 130.0f}), "",
                               {.fontSize = Style::TitleSize, .color = Style::GoldDark, .bold = true});

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/Icons.h"
 
 namespace Daily {
 namespace {
@@ -22,12 +23,13 @@ struct IconLook {
     float degrees;  // about the screen's normal
     const char* glyph;
     glm::vec4 glyphColor;
+    UI::Icons::Icon picture = UI::Icons::Icon::Count;  // a painted icon instead of the shape and glyph
 };
 
-// The coin and the gem match the currency displays' icons.
+// The coin and the gem are the currency displays' painted icons.
 constexpr IconLook kLooks[] = {
-    {"Coin", {0.96f, 0.72f, 0.18f, 1.0f}, Image::Shape::Circle, 0.0f, 0.0f, "$", {0.62f, 0.40f, 0.04f, 1.0f}},
-    {"Gem", {0.35f, 0.85f, 1.0f, 1.0f}, Image::Shape::RoundedRectangle, 10.0f, 45.0f, "", {1, 1, 1, 1}},
+    {"Coin", {1, 1, 1, 1}, Image::Shape::Rectangle, 0.0f, 0.0f, "", {1, 1, 1, 1}, UI::Icons::Icon::Coin},
+    {"Gem", {1, 1, 1, 1}, Image::Shape::Rectangle, 0.0f, 0.0f, "", {1, 1, 1, 1}, UI::Icons::Icon::Gem},
     {"Ticket",
      {0.62f, 0.36f, 0.86f, 1.0f},
      Image::Shape::RoundedRectangle,
@@ -81,6 +83,9 @@ void ApplyRewardIcon(Engine::UI::Image& icon, std::string_view name, LoginReward
     icon.color = look->color * tint;
     icon.shape = look->shape;
     icon.cornerRadius = look->cornerRadius;
+    icon.sprite =
+        look->picture == UI::Icons::Icon::Count ? nullptr : UI::Icons::Get(icon.GetWorld(), look->picture);
+    icon.preserveAspect = icon.sprite != nullptr;
     icon.transform->SetLocalEulerAngles({0.0f, 0.0f, look->degrees});
     if (Engine::Transform* glyph = icon.transform->Find("Glyph"))
         if (auto* text = glyph->gameObject->GetComponent<Engine::UI::Text>()) {

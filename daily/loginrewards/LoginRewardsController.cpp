@@ -197,15 +197,9 @@ void LoginRewardsController::BuildTiles() {
 }
 
 std::string LoginRewardsController::AmountText(const LoginReward& reward) {
-    switch (reward.rewardType) {
-        case LoginReward::RewardType::Gem:
-            return Tools::RewardAmountText(Game::CurrencyType::Gem, reward.rewardAmount);
-        case LoginReward::RewardType::AdSkip:
-            return TavlinSDK::TicketCountText(reward.rewardAmount);
-        case LoginReward::RewardType::Gold:
-            break;
-    }
-    return Tools::RewardAmountText(Game::CurrencyType::Gold, reward.rewardAmount);
+    if (reward.rewardType == LoginReward::RewardType::AdSkip)
+        return TavlinSDK::TicketCountText(reward.rewardAmount);
+    return Tools::RewardAmountText(reward.rewardAmount);
 }
 
 void LoginRewardsController::FillTile(LoginRewardItem& item, int index, int day) {

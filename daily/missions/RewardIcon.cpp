@@ -12,9 +12,11 @@ namespace {
 
 using Shape = Engine::UI::Image::Shape;
 
-// The same colours as the currency displays, so a reward looks like what it pays.
-const RewardIconLook kCoin{{0.96f, 0.72f, 0.18f, 1.0f}, Shape::Circle};
-const RewardIconLook kGem{{0.35f, 0.85f, 1.0f, 1.0f}, Shape::Rectangle, 45.0f, 0.72f};
+// The currency displays' icons, so a reward looks like what it pays.
+const RewardIconLook kCoin{glm::vec4(1.0f), Shape::Rectangle,     0.0f, 1.0f,
+                           glm::vec4(0.0f), UI::Icons::Icon::Coin};
+const RewardIconLook kGem{glm::vec4(1.0f), Shape::Rectangle,    0.0f, 1.0f,
+                          glm::vec4(0.0f), UI::Icons::Icon::Gem};
 const RewardIconLook kChest{
     {0.66f, 0.40f, 0.18f, 1.0f}, Shape::RoundedRectangle, 0.0f, 1.0f, {0.96f, 0.72f, 0.18f, 1.0f}};
 constexpr const char* kBandName = "Band";
@@ -50,6 +52,9 @@ void ApplyRewardIcon(Engine::UI::Image& image, const DailyMission::MissionReward
     image.color = look.color;
     image.shape = look.shape;
     image.cornerRadius = 14.0f;
+    image.sprite =
+        look.picture == UI::Icons::Icon::Count ? nullptr : UI::Icons::Get(image.GetWorld(), look.picture);
+    image.preserveAspect = image.sprite != nullptr;
     image.transform->SetLocalEulerAngles({0.0f, 0.0f, look.degrees});
     image.transform->SetLocalScale(glm::vec3(look.scale, look.scale, 1.0f));
     Engine::Transform* found = image.transform->Find(kBandName);

@@ -1,6 +1,6 @@
 #pragma once
-// The reward icons of the daily missions, drawn as shapes (the game has no image files): a coin, a gem
-// (a square turned on its corner, as the gem display shows it) and a chest.
+// The reward icons of the daily missions: the painted coin and gem of the currency displays, and a chest
+// drawn as shapes.
 
 #include <glm/vec4.hpp>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "daily/missions/DailyMission.h"
 #include "engine/ui/Image.h"
+#include "ui/Icons.h"
 
 namespace Daily {
 
@@ -21,6 +22,8 @@ struct RewardIconLook {
     float scale = 1.0f;
     /// A band with a lock across the middle (the chest's), drawn by a child "Band"; none when clear.
     glm::vec4 bandColor{0.0f};
+    /// The painted icon shown instead of the shape (Count: none).
+    UI::Icons::Icon picture = UI::Icons::Icon::Count;
 };
 
 /// The look named `sprite` ("Coin", "Gem", "Chest"), or nothing for an unknown name.

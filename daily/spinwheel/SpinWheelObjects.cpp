@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSettingsHandler.h"
+#include "ui/Icons.h"
 #include "ui/MainSceneUi.h"
 #include "ui/UiFactory.h"
 #include "ui/menus/MainMenu.h"
@@ -48,7 +49,6 @@ constexpr glm::vec4 kGreen{0.30f, 0.72f, 0.36f, 1.0f};
 constexpr glm::vec4 kRed{0.88f, 0.22f, 0.24f, 1.0f};
 constexpr glm::vec4 kPurple{0.55f, 0.36f, 0.82f, 1.0f};
 constexpr glm::vec4 kPink{0.90f, 0.45f, 0.62f, 1.0f};
-constexpr glm::vec4 kGemBlue{0.35f, 0.85f, 1.0f, 1.0f};
 // Segment colours, in turn around the wheel; none is the coin's gold or the gem's blue.
 constexpr glm::vec4 kSliceColors[] = {Style::Teal, kCoral, kPurple, kGreen};
 
@@ -73,13 +73,15 @@ glm::vec2 Clockwise(float degrees, float radius) {
     return {radius * std::sin(a), radius * std::cos(a)};
 }
 
-Image* MakeIconTemplate(Engine::World& world, Engine::Transform* parent, const char* name, glm::vec4 color,
-                        Image::Shape shape, float degrees, const char* glyph) {
-    Image* icon = UI::Factory::MakeImage(world, name, parent, At({0, 0}, {80.0f, 80.0f}), color, 12.0f);
-    icon->shape = shape;
-    Turn(*icon, degrees);
-    UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), glyph,
-                          {.fontSize = 50.0f, .color = {0.62f, 0.40f, 0.04f, 1.0f}, .bold = true});
+// A gift's look: the painted money icon (the same as the currency displays'), with an empty glyph that
+// copies of the look clear.
+Image* MakeIconTemplate(Engine::World& world, Engine::Transform* parent, const char* name,
+                        UI::Icons::Icon picture) {
+    Image* icon = UI::Factory::MakeImage(world, name, parent, At({0, 0}, {80.0f, 80.0f}), Style::White);
+    icon->sprite = UI::Icons::Get(world, picture);
+    icon->preserveAspect = true;
+    UI::Factory::MakeText(world, "Glyph", icon->transform, Placement::Stretch(), "",
+                          {.fontSize = 50.0f, .bold = true});
     return icon;
 }
 
@@ -219,10 +221,8 @@ SpinWheelObjects BuildSpinWheelObjects(Engine::World& world, UI::UiObjects& ui, 
     // The looks the segments take, by gift type.
     GameObject* icons = UI::Factory::MakeRect(world, "Icons", r, Placement::Centered({0, 0}, {80.0f, 80.0f}));
     icons->SetActive(false);
-    wheel->goldIcon =
-        MakeIconTemplate(world, icons->transform, "GoldIcon", Style::Gold, Image::Shape::Circle, 0.0f, "$");
-    wheel->gemIcon = MakeIconTemplate(world, icons->transform, "GemIcon", kGemBlue,
-                                      Image::Shape::RoundedRectangle, 45.0f, "");
+    wheel->goldIcon = MakeIconTemplate(world, icons->transform, "GoldIcon", UI::Icons::Icon::Coin);
+    wheel->gemIcon = MakeIconTemplate(world, icons->transform, "GemIcon", UI::Icons::Icon::Gem);
 
     wheel->mainMenu = menus.mainMenu;
     wheel->spinButton = spin;

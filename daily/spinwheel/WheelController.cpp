@@ -212,10 +212,7 @@ void WheelController::RefreshAmounts() {
         if (!display) continue;
         const Engine::UI::Image* look = (gift.giftType == GiftType::Gem ? gemIcon : goldIcon).Get();
         if (Engine::UI::Image* icon = display->icon.Get(); icon && look) CopyIconLook(*look, *icon);
-        SetText(display->amountText,
-                Tools::RewardAmountText(
-                    gift.giftType == GiftType::Gem ? Game::CurrencyType::Gem : Game::CurrencyType::Gold,
-                    gift.currentAmount));
+        SetText(display->amountText, Tools::RewardAmountText(gift.currentAmount));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -14,6 +15,9 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+// The display face's own space is so narrow that "LEVEL 1" reads as one word; its spaces are widened
+// by this share of the pixel size.
+constexpr float kDisplayWordGap = 0.2f;
 
 class SdlTextRasterizer final : public TextRasterizer {
 public:
@@ -45,25 +49,29 @@ public:
     }
 
     glm::ivec2 Measure(const std::string& text, const TextStyle& style) override {
-        TTF_Font* font = Font(style.pixelSize, FaceFor(text, style.bold), 0);
+        const int face = FaceFor(text, style.bold);
+        TTF_Font* font = Font(style.pixelSize, face, 0);
         if (!font || text.empty()) return {0, 0};
-        const std::vector<std::string> lines = Layout(font, text, style.wrapWidth);
+        const int gap = WordGap(face, style.pixelSize);
+        const std::vector<std::string> lines = Layout(font, text, style.wrapWidth, gap);
         int width = 0;
         for (const std::string& line : lines)
-            width = std::max(width, LineWidth(font, line));
+            width = std::max(width, LineWidth(font, line, gap));
         const int outline = std::max(0, style.outline);
         return {width + 2 * outline, static_cast<int>(lines.size()) * TTF_FontLineSkip(font) + 2 * outline};
     }
 
     Image Rasterize(const std::string& text, const TextStyle& style) override {
-        TTF_Font* font = Font(style.pixelSize, FaceFor(text, style.bold), 0);
+        const int face = FaceFor(text, style.bold);
+        TTF_Font* font = Font(style.pixelSize, face, 0);
         if (!font || text.empty()) return {};
         const int outline = std::max(0, style.outline);
-        const std::vector<std::string> lines = Layout(font, text, style.wrapWidth);
+        const int gap = WordGap(face, style.pixelSize);
+        const std::vector<std::string> lines = Layout(font, text, style.wrapWidth, gap);
         std::vector<int> widths;
         int width = 0;
         for (const std::string& line : lines) {
-            widths.push_back(LineWidth(font, line));
+            widths.push_back(LineWidth(font, line, gap));
             width = std::max(width, widths.back());
         }
         const int skip = TTF_FontLineSkip(font);
@@ -71,8 +79,7 @@ public:
         image.width = std::max(1, width + 2 * outline);
         image.height = std::max(1, static_cast<int>(lines.size()) * skip + 2 * outline);
         image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-        TTF_Font* outlineFont =
-            outline > 0 ? Font(style.pixelSize, FaceFor(text, style.bold), outline) : nullptr;
+        TTF_Font* outlineFont = outline > 0 ? Font(style.pixelSize, face, outline) : nullptr;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
             int x = 0;
@@ -81,8 +88,8 @@ public:
             else if (style.alignment == HorizontalAlignment::Right)
                 x = width - widths[i];
             const int y = static_cast<int>(i) * skip;
-            if (outlineFont) Draw(image, outlineFont, lines[i], style.outlineColor, x, y);
-            Draw(image, font, lines[i], style.color, x + outline, y + outline);
+            if (outlineFont) DrawLine(image, outlineFont, font, lines[i], style.outlineColor, x, y, gap);
+            DrawLine(image, font, font, lines[i], style.color, x + outline, y + outline, gap);
         }
         return image;
     }
@@ -129,16 +136,45 @@ private:
         return font;
     }
 
-    static int LineWidth(TTF_Font* font, const std::string& line) {
+    // The pixels added to every space of `face` at `pixelSize`.
+    static int WordGap(int face, int pixelSize) {
+        return face == kDisplay ? static_cast<int>(std::lround(pixelSize * kDisplayWordGap)) : 0;
+    }
+
+    static int LineWidth(TTF_Font* font, const std::string& line, int gap) {
         if (line.empty()) return 0;
         int w = 0, h = 0;
         TTF_SizeUTF8(font, line.c_str(), &w, &h);
-        return w;
+        return w + gap * static_cast<int>(std::count(line.begin(), line.end(), ' '));
+    }
+
+    // Draws a line with `font` word by word so that every space is `gap` pixels wider than the font's
+    // own; each word starts where `plain` (the font without outline, so that an outline pass and the
+    // fill pass line up) places it, moved right by the gaps before it.
+    static void DrawLine(Image& image, TTF_Font* font, TTF_Font* plain, const std::string& line,
+                         const glm::vec4& color, int x, int y, int gap) {
+        if (gap == 0 || line.find(' ') == std::string::npos) {
+            Draw(image, font, line, color, x, y);
+            return;
+        }
+        size_t start = 0;
+        int spaces = 0;
+        while (start <= line.size()) {
+            const size_t end = std::min(line.find(' ', start), line.size());
+            if (end > start) {
+                int offset = 0, h = 0;
+                if (start > 0) TTF_SizeUTF8(plain, line.substr(0, start).c_str(), &offset, &h);
+                Draw(image, font, line.substr(start, end - start), color, x + offset + spaces * gap, y);
+            }
+            if (end == line.size()) break;
+            ++spaces;
+            start = end + 1;
+        }
     }
 
     // Splits at '\n' and, with a wrap width, greedily between words; a word wider than the width is
     // broken between characters.
-    static std::vector<std::string> Layout(TTF_Font* font, const std::string& text, int wrapWidth) {
+    static std::vector<std::string> Layout(TTF_Font* font, const std::string& text, int wrapWidth, int gap) {
         std::vector<std::string> lines;
         size_t start = 0;
         while (true) {
@@ -149,14 +185,14 @@ private:
             if (wrapWidth <= 0)
                 lines.push_back(std::move(paragraph));
             else
-                Wrap(font, paragraph, wrapWidth, lines);
+                Wrap(font, paragraph, wrapWidth, gap, lines);
             if (end == std::string::npos) break;
             start = end + 1;
         }
         return lines;
     }
 
-    static void Wrap(TTF_Font* font, const std::string& paragraph, int wrapWidth,
+    static void Wrap(TTF_Font* font, const std::string& paragraph, int wrapWidth, int gap,
                      std::vector<std::string>& lines) {
         std::string line;
         size_t i = 0;
@@ -166,7 +202,7 @@ private:
             const std::string word =
                 paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (LineWidth(font, candidate) <= wrapWidth || (line.empty() && word.empty())) {
+            if (LineWidth(font, candidate, gap) <= wrapWidth || (line.empty() && word.empty())) {
                 line = candidate;
             } else {
                 if (!line.empty()) {
@@ -175,13 +211,13 @@ private:
                 }
                 line = word;
                 // Break a word that alone is too wide between UTF-8 characters.
-                while (LineWidth(font, line) > wrapWidth && line.size() > 1) {
+                while (LineWidth(font, line, gap) > wrapWidth && line.size() > 1) {
                     size_t cut = line.size();
                     do {
                         do
                             --cut;
                         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80);
-                    } while (cut > 1 && LineWidth(font, line.substr(0, cut)) > wrapWidth);
+                    } while (cut > 1 && LineWidth(font, line.substr(0, cut), gap) > wrapWidth);
                     if (cut == 0) break;
                     lines.push_back(line.substr(0, cut));
                     any = true;

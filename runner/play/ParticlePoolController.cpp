@@ -14,6 +14,8 @@
 #include "game/FlowContracts.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
+#include "game/PlayerPrefKeys.h"
+#include "runner/levels/CameraController.h"
 #include "ui/quality/GraphicQuality.h"
 #include "util/GenericPoolReflection.h"
 
@@ -221,8 +223,12 @@ void ParticlePoolController::PlayObstacleHit(const glm::vec3& position) {
     Engine::DOTween::Kill(flash);
     flash->gameObject->SetActive(true);
     Engine::Ref<Engine::UI::Image> ref(flash);
+    // The reduced-shake setting softens the flash as much as it softens the camera shake.
+    const float alpha = Game::PlayerPrefKeys::GetIsReducedShakeEnabled()
+                            ? kFlashAlpha * CameraController::kReducedShakeScale
+                            : kFlashAlpha;
     Engine::DOVirtual::Float(
-        kFlashAlpha, 0.0f, kFlashSeconds,
+        alpha, 0.0f, kFlashSeconds,
         [ref](float a) {
             if (Engine::UI::Image* image = ref.Get()) image->color.a = a;
         },

@@ -388,7 +388,8 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
         Factory::MakeText(world, "Text", value->transform, Placement::Stretch(), "$0",
                           {.fontSize = 96.0f, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
     gameplay->valueParent = value->gameObject;
-    // The level number above the value: a caption and the number, which a level text setter keeps.
+    // The level number above the value: a caption and the number, which a level text setter keeps; a
+    // word's space (22 units) separates the two.
     Engine::UI::Image* levelBox =
         Factory::MakeImage(world, "Level", gameplay->transform, Placement::Top(178.0f, {380.0f, 76.0f}),
                            {0.0f, 0.0f, 0.0f, 0.35f}, 38.0f);
@@ -402,7 +403,7 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
     numberLook.alignment = Engine::UI::TextAnchor::MiddleLeft;
     gameplay->levelText = Factory::MakeText(
         world, "Number", levelBox->transform,
-        {{0.6f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-12.0f, 0.0f}}, "", numberLook);
+        {{0.6f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {8.0f, 0.0f}, {-28.0f, 0.0f}}, "", numberLook);
     gameplay->doubleFire =
         MakeOffer(world, "DoubleFireButton", gameplay->transform, Side(true, 520.0f, {240.0f, 150.0f}),
                   "2X FIRE", {0.93f, 0.38f, 0.16f, 1.0f});

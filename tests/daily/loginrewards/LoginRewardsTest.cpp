@@ -97,8 +97,8 @@ TEST_F(LoginRewardsTest, NewPlayerSeesDayOneReadyAtOnce) {
         EXPECT_EQ(Shown(tile.nextRewardGlow.Get()), i == 0);
         EXPECT_FALSE(Shown(tile.claimedIconImage));
     }
-    EXPECT_EQ(Controller().rewardItems[0]->amountText->text, "$500");
-    EXPECT_EQ(Controller().rewardItems[6]->amountText->text, "$50K");
+    EXPECT_EQ(Controller().rewardItems[0]->amountText->text, "500");
+    EXPECT_EQ(Controller().rewardItems[6]->amountText->text, "50K");
     EXPECT_EQ(Controller().rewardItems[2]->amountText->text, "20") << "gems have no money sign";
     EXPECT_EQ(Controller().rewardItems[4]->amountText->text, "x3") << "tickets read as a count";
     EXPECT_TRUE(Shown(Controller().claimButton));

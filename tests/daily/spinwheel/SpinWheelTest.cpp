@@ -151,11 +151,13 @@ TEST_F(SpinWheelTest, NewPlayerOpensTheWheelAndTheSpinIsFree) {
         const Engine::UI::Image* look =
             (gift.giftType == WheelController::GiftType::Gem ? Wheel().gemIcon : Wheel().goldIcon).Get();
         EXPECT_EQ(gift.wheelGift->icon->color, look->color);
-        EXPECT_EQ(gift.wheelGift->amountText->text.front() == '$',
-                  gift.giftType == WheelController::GiftType::Gold)
-            << "only gold reads as money: " << gift.wheelGift->amountText->text;
+        // The painted money icon says which money it is; the amount is a bare short number.
+        EXPECT_NE(gift.wheelGift->icon->sprite, nullptr);
+        EXPECT_EQ(gift.wheelGift->icon->sprite, look->sprite);
+        EXPECT_EQ(gift.wheelGift->amountText->text.find('$'), std::string::npos)
+            << gift.wheelGift->amountText->text;
     }
-    EXPECT_EQ(gifts[1].wheelGift->amountText->text, "$16K");
+    EXPECT_EQ(gifts[1].wheelGift->amountText->text, "16K");
     Tap(*Wheel().quitButton);
     EXPECT_FALSE(Wheel().IsShown());
 }

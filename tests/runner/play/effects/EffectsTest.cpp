@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "game/PlayerPrefKeys.h"
 #include "runner/play/ParticlePoolController.h"
 #include "ui/Icons.h"
 #include "ui/components/ConfettiBurst.h"
@@ -81,6 +82,15 @@ TEST_F(EffectsTest, AnObstacleHitFlashesTheScreenBriefly) {
     EXPECT_GT(flash->color.r, flash->color.g);
     world->Advance(0.5, kFrame);
     EXPECT_FALSE(flash->gameObject->ActiveSelf());
+
+    // With reduced shake the flash keeps a fifth of its strength, like the camera shake.
+    Game::PlayerPrefKeys::SetIsReducedShakeEnabled(true);
+    effects->PlayObstacleHit(glm::vec3(0.0f));
+    world->Step(kFrame);
+    Game::PlayerPrefKeys::SetIsReducedShakeEnabled(false);
+    EXPECT_TRUE(flash->gameObject->ActiveSelf());
+    EXPECT_GT(flash->color.a, 0.0f);
+    EXPECT_LT(flash->color.a, 0.1f);
 }
 
 // Confetti pieces fall (they end lower than they start), all go back to the pool at the end of their
