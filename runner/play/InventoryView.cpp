@@ -42,12 +42,12 @@ constexpr glm::vec4 kLockedColor{0.03f, 0.20f, 0.25f, 0.7f};
 Engine::UI::Text* MakeHolding(Engine::World& world, const char* name, Engine::Transform* row, Icon icon,
                               glm::vec4 tint) {
     Engine::UI::Image* chip = Factory::MakeImage(
-        world, name, row, Placement::Centered({0, 0}, {400.0f, kHoldingsHeight}), Style::DeepTeal, 40.0f);
+        world, name, row, Placement::Centered({0, 0}, {430.0f, kHoldingsHeight}), Style::DeepTeal, 40.0f);
     Factory::MakeIcon(world, "Icon", chip->transform,
                       {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {90.0f, 90.0f}}, icon, tint);
     return Factory::MakeText(world, "Count", chip->transform,
                              {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-140.0f, 0.0f}}, "0",
-                             {.fontSize = Style::HeadingSize * 0.7f, .color = Style::White, .bold = true});
+                             {.fontSize = Style::BodySize, .color = Style::White, .bold = true});
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ InventoryView* BuildInventoryView(Engine::World& world, Engine::Transform& panel
     column->childForceExpandHeight = false;
 
     Engine::GameObject* holdings = Factory::MakeRect(world, "Holdings", content->transform,
-                                                     Placement::Centered({0, 0}, {840.0f, kHoldingsHeight}));
+                                                     Placement::Centered({0, 0}, {900.0f, kHoldingsHeight}));
     auto* row = holdings->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     row->spacing = 40.0f;
     row->childAlignment = Engine::UI::TextAnchor::MiddleCenter;
