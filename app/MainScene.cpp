@@ -43,6 +43,7 @@
 #include "runner/levels/LevelTextSetter.h"
 #include "runner/levels/RoadLook.h"
 #include "runner/play/InputHandler.h"
+#include "runner/play/InventoryView.h"
 #include "runner/play/MaskCollectionObjects.h"
 #include "runner/play/ParticlePoolController.h"
 #include "runner/play/PlayerController.h"
@@ -99,7 +100,7 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // The runner's level controller takes over from the flow's stand-in; its cameras follow the runner.
     Runner::LevelObjects levels = Runner::BuildLevelObjects(world, gameplay);
     // The mask collections (which pick the environment), the hand pointer and the unlock bar over the runner.
-    Game::BuildMaskCollectionObjects(world, gameplay);
+    Game::MaskCollectionObjects maskCollections = Game::BuildMaskCollectionObjects(world, gameplay);
     Runner::CameraObjects cameras = Runner::BuildCameraObjects(world, gameplay);
     // The pooled bursts of gates, pickups, hits and mask levels, and the hit's red flash.
     Game::ParticlePoolController::Create(world, gameplay);
@@ -191,6 +192,9 @@ bool BuildMainScene(Engine::World& world, const Options& options) {
     // Features of the menus: each builds its objects and hands them to `settingsHandler`.
     UI::Leaderboard::BuildLeaderboardObjects(world, ui, menus, *settingsHandler);
     Meta::BuildSkinSelectionObjects(world, ui, menus);
+    if (menus.inventoryPanel)
+        Game::BuildInventoryView(world, *menus.inventoryPanel->transform,
+                                 maskCollections.maskCollectionController);
     Daily::BuildSpinWheelObjects(world, ui, menus, *settingsHandler);
     Daily::BuildFreeGoldObjects(world, ui, menus);
     Daily::BuildRateUsObjects(world, ui, *settingsHandler);

@@ -305,10 +305,11 @@ MenuObjects BuildMenuObjects(Engine::World& world, UiObjects& ui) {
             side == upgradePanel ? "UPGRADES" : "INVENTORY",
             {.fontSize = Style::TitleSize, .color = Style::White, .bold = true, .outlineWidth = 4.0f});
     }
-    // The skins live in the inventory; their button waits there for the skin selection.
+    // The skins live in the inventory; their button, under what the player holds, waits there for the
+    // skin selection.
     Engine::UI::Button* skins =
         Factory::MakeButton(world, "SkinsButton", inventoryPanel->transform,
-                            Placement::Centered({0.0f, 0.0f}, {560.0f, 170.0f}), "SKINS");
+                            Placement::Bottom(kBarHeight + 130.0f, {560.0f, 170.0f}), "SKINS");
     Disable(skins);
     menus.featureButtons["Skins"] = skins;
 

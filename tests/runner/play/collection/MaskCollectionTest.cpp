@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "game/PlayerPrefKeys.h"
 #include "runner/play/HandController.h"
+#include "runner/play/InventoryView.h"
 #include "runner/play/MaskCollectionController.h"
 #include "runner/play/PlayerPointController.h"
 
@@ -177,6 +178,35 @@ TEST_F(HandFixture, FollowsTheFingerAndPressesWhileHeld) {
     const glm::vec2 atCorner = Engine::UI::RectTransform::Of(*hand->gameObject)->anchoredPosition;
     EXPECT_LT(atCorner.x, -100.0f);  // the bottom-left of the screen, in canvas units
     EXPECT_LT(atCorner.y, -100.0f);
+}
+
+// The inventory's cards: every mask of the collections in list order, made through the current
+// collection and locked after it; a stored index no collection has leaves only the first one made.
+TEST_F(CollectionFixture, InventoryShowsTheMadeMasksAndLocksTheRest) {
+    MaskCollectionController* c = Make();  // collections of environments 0, 2, 1 with 2, 2, 2 masks
+    Engine::GameObject* panel = world.CreateGameObject("InventoryPanel");
+    panel->AddComponent<Engine::UI::RectTransform>();
+    Game::InventoryView* view = Game::BuildInventoryView(world, *panel->transform, c);
+    world.Advance(1.0 / 60.0);
+
+    struct Case {
+        int maskID;  // created before the tab is shown; 0: none
+        std::vector<bool> made;
+    };
+    const Case cases[] = {
+        {0, {true, true, false, false, false, false}},  // a first launch: the first collection only
+        {5, {true, true, true, true, false, false}},    // environment 2, the second collection
+        {4, {true, true, true, true, true, true}},      // environment 1, the last collection
+        {1, {true, true, false, false, false, false}},
+    };
+    for (const Case& k : cases) {
+        if (k.maskID) Game::PlayerPointController::maskCreated.Raise(k.maskID);
+        panel->SetActive(false);
+        panel->SetActive(true);  // showing the tab again follows the new index
+        EXPECT_EQ(view->MadeCards(), k.made) << "mask " << k.maskID;
+    }
+    EXPECT_EQ(Game::MadeCollectionCount(c->maskCollectionData, 7), 1);
+    EXPECT_EQ(Game::MadeCollectionCount({}, 0), 0);
 }
 
 }  // namespace
