@@ -179,8 +179,8 @@ function(_mm_test_roots dir out)
             list(GET parts 1 m)
             list(APPEND roots mm_engine_${m})
         endif()
-        # Render, audio and input tests run the real backends offscreen.
-        if(TARGET mm_platform AND (m STREQUAL "render" OR m STREQUAL "audio" OR m STREQUAL "input"))
+        # Render and audio tests run the real backends offscreen.
+        if(TARGET mm_platform AND (m STREQUAL "render" OR m STREQUAL "audio"))
             list(APPEND roots mm_platform)
         endif()
     elseif(top STREQUAL "structure")

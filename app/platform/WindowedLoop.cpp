@@ -9,10 +9,10 @@
 #include "app/DebugOverlay.h"
 #include "app/Display.h"
 #include "app/SessionRecording.h"
+#include "app/platform/SdlInput.h"
 #include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInput.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Window.h"
@@ -58,12 +58,12 @@ int RunWindowed(Runtime& runtime, const std::function<bool()>& stopRequested) {
         adSettings.closeWhenDone = false;
         world.Get<Engine::AdNetwork>().SetSettings(adSettings);
         CreateDebugOverlay(world);
-        if (!replay) Engine::ReadSdlDisplayDpi(world.Get<Engine::Input>());
+        if (!replay) ReadSdlDisplayDpi(world.Get<Engine::Input>());
     };
 
     // The window's input goes to the running game (a new one after a restart); a replay plays the
     // recorded input only.
-    window->AddEventListener(Engine::SdlInputListener(
+    window->AddEventListener(SdlInputListener(
         [&]() -> Engine::Input* { return replay ? nullptr : &runtime.GetWorld().Get<Engine::Input>(); }));
     attach(runtime.GetWorld());
     // A replay shows the game at the size it was recorded at, so the picture matches the recorded layout.

@@ -69,7 +69,9 @@ std::string Owner(const ModuleTable& table, const std::string& path) {
 }
 
 bool IsPlatformFile(const std::string& path) {
-    static const std::regex platform(R"(^engine/.*/(Gl|Sdl)[A-Za-z0-9_]*\.(cpp|h)$)");
+    // The renderer's and the mixer's backends, and the window loop of the executable.
+    static const std::regex platform(
+        R"(^(engine/(render|audio)/(Gl|Sdl)[A-Za-z0-9_]*|app/platform/[A-Za-z0-9_]+)\.(cpp|h)$)");
     return std::regex_match(path, platform);
 }
 

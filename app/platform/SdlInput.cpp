@@ -1,4 +1,4 @@
-#include "engine/input/SdlInput.h"
+#include "app/platform/SdlInput.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/input/Input.h"
 
-namespace Engine {
+namespace App {
 namespace {
 
 std::string KeyName(SDL_Keycode key) {
@@ -37,11 +37,11 @@ glm::vec2 ToPixel(Uint32 windowId, int x, int y) {
 
 }  // namespace
 
-std::function<void(const SDL_Event&)> SdlInputListener(std::function<Input*()> target) {
+std::function<void(const SDL_Event&)> SdlInputListener(std::function<Engine::Input*()> target) {
     return [target = std::move(target)](const SDL_Event& e) {
-        Input* to = target ? target() : nullptr;
+        Engine::Input* to = target ? target() : nullptr;
         if (!to) return;
-        Input& input = *to;
+        Engine::Input& input = *to;
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -69,9 +69,9 @@ std::function<void(const SDL_Event&)> SdlInputListener(std::function<Input*()> t
     };
 }
 
-void ReadSdlDisplayDpi(Input& input) {
+void ReadSdlDisplayDpi(Engine::Input& input) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) input.SetDpi(ddpi);
 }
 
-}  // namespace Engine
+}  // namespace App
