@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/CurrencySaveController.h"
 #include "meta/skins/PlayerSkinsData.h"
 #include "meta/skins/ScrollViewController.h"
@@ -168,7 +169,7 @@ void StoreUnlocked(const ArcadeIdle::Data::PlayerSkinData& skin, const std::stri
 }  // namespace
 
 void SkinSelectionController::Unlock(SkinSelectionItem& item) {
-    StoreUnlocked(item.skinData, item.gameObject->Name());
+    if (!item.skinData.IsUnlocked()) StoreUnlocked(item.skinData, item.gameObject->Name());
     const int index = IndexOf(item);
     FocusItem(index);
     Wear(item);
@@ -179,7 +180,13 @@ void SkinSelectionController::UnlockWithMoney(SkinSelectionItem& item) {
     if (item.skinData.IsUnlocked() ||
         !Casual::Scripts::CurrencySaveController::HasCurrencyAmount(Game::CurrencyType::ArcadeMoney, price))
         return;
-    EventManager::OnGameCurrencySpent(Game::CurrencyType::ArcadeMoney, price);
+    {
+        // The money spent and the skin's unlock, together: a kill in between keeps neither.
+        Game::StoreTransaction purchase;
+        EventManager::OnGameCurrencySpent(Game::CurrencyType::ArcadeMoney, price);
+        StoreUnlocked(item.skinData, item.gameObject->Name());
+        purchase.Commit();
+    }
     Unlock(item);
 }
 
@@ -198,15 +205,17 @@ void SkinSelectionController::UnlockWithAd(SkinSelectionItem& item) {
     const ArcadeIdle::Data::PlayerSkinData skin = item.skinData;
     const std::string cardName = item.gameObject->Name();
     ads->ShowRewarded({}, [card, self, skin, cardName] {
+        // The watched ad's count and, when it completes the price, the unlock, together.
+        Game::StoreTransaction reward;
         PlayerPrefKeys::IncrementSkinRewardedCount(skin.displayName);
+        const bool complete = PlayerPrefKeys::GetSkinRewardedCount(skin.displayName) >= skin.rewardedPrice;
+        if (complete) StoreUnlocked(skin, cardName);
+        reward.Commit();
         EventManager::OnPlayerSkinDataUpdated(skin.displayName);
-        if (PlayerPrefKeys::GetSkinRewardedCount(skin.displayName) >= skin.rewardedPrice) {
+        if (complete) {
             SkinSelectionItem* i = card.Get();
             SkinSelectionController* c = self.Get();
-            if (i && c)
-                c->Unlock(*i);
-            else
-                StoreUnlocked(skin, cardName);
+            if (i && c) c->Unlock(*i);
         }
         if (Engine::World* world = Engine::World::Current())
             world->Get<Engine::Analytics>().DesignEvent(std::string(RewardEvent) + cardName);
