@@ -18,6 +18,9 @@
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
 #include "arcade/unlocks/ArcadeMoney.h"
+#include "arcade/upgrades/ArcadeInfoPanelController.h"
+#include "arcade/upgrades/ArcadeUpgradePanel.h"
+#include "arcade/upgrades/UpgradePanelsObjects.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -311,7 +314,31 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
+    // The upgrade button in the bottom-right corner (hidden until the upgrade menu is unlocked), with the
+    // tutorial's ring behind it and its pointer above it, then the two upgrade panels over everything.
+    const Placement upgradeCell{{1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-170.0f, 230.0f}, {260.0f, 150.0f}};
+    Placement ringCell = upgradeCell;
+    ringCell.size = {320.0f, 210.0f};
+    Engine::UI::Image* ring = UI::Factory::MakeImage(world, "UpgradeHighlight", go->transform, ringCell,
+                                                     {1.0f, 0.92f, 0.45f, 0.75f}, 80.0f);
+    panel->arcadeUpgradeButtonAnimator = Engine::Ref<GameObject>(ring->gameObject);
+    panel->arcadeUpgradeButton = UI::Factory::MakeButton(world, "UpgradeButton", go->transform, upgradeCell,
+                                                         "UPGRADES", UI::Style::Gold);
+    if (auto* label = panel->arcadeUpgradeButton->transform->Find("Label"))
+        if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
+    Placement pointerCell = upgradeCell;
+    pointerCell.position.y += 190.0f;
+    pointerCell.size = {120.0f, 120.0f};
+    Engine::UI::Image* pointer = UI::Factory::MakeIcon(world, "UpgradeButtonTutorial", go->transform, pointerCell,
+                                                       UI::Icons::Icon::Pointer, UI::Style::Gold);
+    pointer->transform->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    panel->arcadeUpgradeButtonTutorial = Engine::Ref<GameObject>(pointer->gameObject);
+    const UpgradePanelsObjects upgradePanels = BuildUpgradePanels(world, go->transform);
+    panel->arcadeInfoPanelController = upgradePanels.infoPanel;
     go->SetActive(true);
+    if (upgradePanels.upgradePanel) upgradePanels.upgradePanel->HidePanel(false);
+    objects.arcadeInfoPanel = upgradePanels.infoPanel;
+    objects.arcadeUpgradePanel = upgradePanels.upgradePanel;
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);
         return objects;

@@ -16,7 +16,8 @@
 //                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
-//                             "LeaveButton" and "ZoomButton"
+//                             "LeaveButton", "ZoomButton", "UpgradeButton" and the upgrade panels
+//                             "ArcadeInfoPanel" and "ArcadeUpgradePanel" (see UpgradePanelsObjects.h)
 // The console command `joystick X Y` holds the HUD's stick.
 
 #include <string_view>
@@ -32,8 +33,15 @@ class UIPanel;
 
 namespace ArcadeIdle {
 
+namespace Upgrade::Scripts {
+class ArcadeInfoPanelController;
+}
+
 namespace Scripts {
 class ArcadeGameplayPanel;
+namespace Upgrade {
+class ArcadeUpgradePanel;
+}
 namespace Stack {
 class CollectableManager;
 }
@@ -58,6 +66,10 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene);
 /// The objects BuildArcadeFrame made.
 struct ArcadeFrameObjects {
     Scripts::ArcadeGameplayPanel* arcadeGameplayPanel = nullptr;
+    /// The upgrade info panel (opened by the HUD's upgrade button).
+    Upgrade::Scripts::ArcadeInfoPanelController* arcadeInfoPanel = nullptr;
+    /// The typed upgrade panel (opened by the factory's upgrade desk).
+    Scripts::Upgrade::ArcadeUpgradePanel* arcadeUpgradePanel = nullptr;
 };
 
 /// Registers BuildArcadeScene for "ArcadeIdle Gameplay" (replacing any earlier builder) and, with
