@@ -125,6 +125,7 @@ void ArcadeInfoPanelController::ShowTab(ArcadeUpgradeSubPanel* tab) {
 
 void ArcadeInfoPanelController::ShowPanel() {
     _isShown = true;
+    transform->SetAsLastSibling();  // over everything else of the HUD
     if (Engine::UI::CanvasGroup* group = canvasGroup.Get()) {
         group->interactable = true;
         group->alpha = 1.0f;

@@ -217,6 +217,7 @@ void ArcadeUpgradePanel::InitPanel() {
 
 void ArcadeUpgradePanel::OnShowPanel() {
     UIPanel::OnShowPanel();
+    transform->SetAsLastSibling();  // over everything else of the HUD
     InitPanel();
     for (const Engine::Ref<ArcadeUpgradePanelItem>& ref : _arcadeUpgradePanelItems)
         if (ArcadeUpgradePanelItem* row = ref.Get()) {
