@@ -41,7 +41,10 @@ bool ArcadeBotUpgrades::Click(const Engine::GameObject* target) {
     if (!target) return false;
     const nlohmann::json answer = _console.ExecuteJson("click " + target->Path());
     const bool ok = answer.value("ok", false);
-    if (!ok) Engine::Log::Info("autoplay: could not tap ", target->Path(), ": ", answer.dump());
+    if (ok)
+        Engine::Log::Info("autoplay: tapped ", target->Path());
+    else
+        Engine::Log::Info("autoplay: could not tap ", target->Path(), ": ", answer.dump());
     return ok;
 }
 
@@ -130,6 +133,7 @@ Engine::GameObject* ArcadeBotUpgrades::DeskToVisit() {
     for (auto type : panel->displayedUpgradeItems)
         if (const auto* entry = typed->arcadeUpgradeData->Find(type);
             entry && !entry->IsMaxLevel() && WorthBuying(static_cast<float>(entry->GetPrice()))) {
+            if (!_deskPending) Engine::Log::Info("autoplay: walks to the upgrade desk for ", ToString(type));
             _deskPending = true;
             return desk->gameObject;
         }
