@@ -298,7 +298,8 @@ struct ArcadeBot::State {
                        Balance() >= 1.0f;
             }
             case Job::Upgrade:
-                return upgrades.DeskPending() && target->ActiveInHierarchy() && Now() - jobSince < kDeskSeconds;
+                return upgrades.DeskPending() && target->ActiveInHierarchy() &&
+                       Now() - jobSince < kDeskSeconds;
             case Job::Take: {
                 const auto* get = target->GetComponent<StackGetArea>();
                 const StackBase* pile = get ? get->stackBase.Get() : nullptr;

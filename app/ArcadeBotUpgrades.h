@@ -19,7 +19,7 @@ class World;
 namespace ArcadeIdle::Upgrade::Scripts {
 class ArcadeInfoPanelItem;
 class ArcadeUpgradeSubPanel;
-}
+}  // namespace ArcadeIdle::Upgrade::Scripts
 
 namespace App {
 

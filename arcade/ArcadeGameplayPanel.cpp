@@ -32,7 +32,8 @@ void ArcadeGameplayPanel::Awake() {
         upgrade->onClick.Subscribe([this] { OnUpgradeClicked(); }, this);
         upgrade->gameObject->SetActive(false);
     }
-    if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get()) _pointerRest = pointer->transform->LocalPosition();
+    if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get())
+        _pointerRest = pointer->transform->LocalPosition();
     SetHighlight(false);
     Game::EventManager::ArcadeUpgradePanelUnlocked.Subscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
     if (Engine::UI::Button* zoom = zoomButton.Get())

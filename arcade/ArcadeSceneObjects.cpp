@@ -314,9 +314,11 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
-    // The upgrade button on the right above the leave button (hidden until the upgrade menu is unlocked), with the
-    // tutorial's ring behind it and its pointer above it, then the two upgrade panels over everything.
-    const Placement upgradeCell{{1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-170.0f, 420.0f}, {280.0f, 150.0f}};
+    // The upgrade button on the right above the leave button (hidden until the upgrade menu is unlocked),
+    // with the tutorial's ring behind it and its pointer above it, then the two upgrade panels over
+    // everything.
+    const Placement upgradeCell{
+        {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-170.0f, 420.0f}, {280.0f, 150.0f}};
     Placement ringCell = upgradeCell;
     ringCell.size = {320.0f, 210.0f};
     Engine::UI::Image* ring = UI::Factory::MakeImage(world, "UpgradeHighlight", go->transform, ringCell,
@@ -329,8 +331,9 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Placement pointerCell = upgradeCell;
     pointerCell.position.y += 190.0f;
     pointerCell.size = {120.0f, 120.0f};
-    Engine::UI::Image* pointer = UI::Factory::MakeIcon(world, "UpgradeButtonTutorial", go->transform, pointerCell,
-                                                       UI::Icons::Icon::Pointer, UI::Style::Gold);
+    Engine::UI::Image* pointer =
+        UI::Factory::MakeIcon(world, "UpgradeButtonTutorial", go->transform, pointerCell,
+                              UI::Icons::Icon::Pointer, UI::Style::Gold);
     pointer->transform->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     panel->arcadeUpgradeButtonTutorial = Engine::Ref<GameObject>(pointer->gameObject);
     const UpgradePanelsObjects upgradePanels = BuildUpgradePanels(world, go->transform);

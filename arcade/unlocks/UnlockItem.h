@@ -137,8 +137,9 @@ public:
 
 /// The free step that opens the upgrade menu: it unlocks itself every time its object is shown (the order
 /// shows it when its turn comes, and again on every restore), raises `unlocked` at once (so the order
-/// moves on), reveals `unlockedObject` (the upgrade desk) and makes the HUD's upgrade button appear (ArcadeUpgrade::UnlockUpgradePanel). It has no
-/// pad; its object is authored inactive so that it waits for its turn.
+/// moves on), reveals `unlockedObject` (the upgrade desk) and makes the HUD's upgrade button appear
+/// (ArcadeUpgrade::UnlockUpgradePanel). It has no pad; its object is authored inactive so that it waits for
+/// its turn.
 class UpgradeUIUnlock : public UnlockItem {
 public:
     /// The factory's typed upgrades, whose UnlockUpgradePanel is the unlock's action.

@@ -299,7 +299,8 @@ void UpgradeUIUnlock::Unlock(bool isNormalUnlock) {
     if (Upgrade::ArcadeUpgrade* upgrades = arcadeUpgrade.Get())
         upgrades->UnlockUpgradePanel();
     else
-        Engine::Log::Error("UpgradeUIUnlock '", gameObject->Path(), "': arcadeUpgrade is not set; the upgrade menu stays closed");
+        Engine::Log::Error("UpgradeUIUnlock '", gameObject->Path(),
+                           "': arcadeUpgrade is not set; the upgrade menu stays closed");
 }
 
 // ---------------------------------------------------------------- UnlockManager

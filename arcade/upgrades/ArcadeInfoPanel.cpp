@@ -87,14 +87,18 @@ void SetText(const Engine::Ref<Engine::UI::Text>& ref, const std::string& text) 
 void ArcadeInfoPanelController::Awake() {
     if (!canvasGroup) canvasGroup = GetComponent<Engine::UI::CanvasGroup>();
     const std::pair<Engine::Ref<Engine::UI::Button>*, Engine::Ref<ArcadeUpgradeSubPanel>*> tabs[] = {
-        {&playerPanelButton, &playerPanel}, {&producerPanelButton, &producerPanel}, {&workerPanelButton, &workerPanel}};
+        {&playerPanelButton, &playerPanel},
+        {&producerPanelButton, &producerPanel},
+        {&workerPanelButton, &workerPanel}};
     for (const auto& [button, tab] : tabs)
         if (Engine::UI::Button* b = button->Get()) {
             Engine::Ref<ArcadeUpgradeSubPanel> target = *tab;
             b->onClick.Subscribe([this, target] { ShowTab(target.Get()); }, this);
         }
-    if (Engine::UI::Button* quit = quitButton.Get()) quit->onClick.Subscribe([this] { HidePanel(); }, this);
-    else Engine::Log::Error("ArcadeInfoPanelController '", gameObject->Path(), "': quitButton is not set");
+    if (Engine::UI::Button* quit = quitButton.Get())
+        quit->onClick.Subscribe([this] { HidePanel(); }, this);
+    else
+        Engine::Log::Error("ArcadeInfoPanelController '", gameObject->Path(), "': quitButton is not set");
     // Every tab stays active until the first show, so that each one wakes and hears the groups.
     _current = playerPanel;
     HidePanel();
@@ -115,12 +119,15 @@ void ArcadeInfoPanelController::ShowTab(ArcadeUpgradeSubPanel* tab) {
         if (other != tab) other->gameObject->SetActive(false);
     tab->gameObject->SetActive(true);
     tab->ShowPanel();
-    const std::pair<const Engine::Ref<Engine::UI::Button>*, const Engine::Ref<ArcadeUpgradeSubPanel>*> buttons[] = {
-        {&playerPanelButton, &playerPanel}, {&producerPanelButton, &producerPanel}, {&workerPanelButton, &workerPanel}};
+    const std::pair<const Engine::Ref<Engine::UI::Button>*, const Engine::Ref<ArcadeUpgradeSubPanel>*>
+        buttons[] = {{&playerPanelButton, &playerPanel},
+                     {&producerPanelButton, &producerPanel},
+                     {&workerPanelButton, &workerPanel}};
     for (const auto& [button, panel] : buttons)
         if (Engine::UI::Button* b = button->Get())
             if (auto* face = b->GetComponent<Engine::UI::Image>())
-                face->color = panel->Get() == tab ? glm::vec4(0.96f, 0.72f, 0.18f, 1.0f) : glm::vec4(0.06f, 0.36f, 0.42f, 1.0f);
+                face->color = panel->Get() == tab ? glm::vec4(0.96f, 0.72f, 0.18f, 1.0f)
+                                                  : glm::vec4(0.06f, 0.36f, 0.42f, 1.0f);
 }
 
 void ArcadeInfoPanelController::ShowPanel() {
@@ -173,7 +180,8 @@ void ArcadeUpgradeSubPanel::CreatePanelItems(const std::vector<const ArcadeUpgra
     Engine::Transform* into = parent.Get() ? parent.Get() : transform;
     if (!arcadeInfoPanelItem) {
         if (!groups.empty())
-            Engine::Log::Error("ArcadeUpgradeSubPanel '", gameObject->Path(), "': no row template; rows not made");
+            Engine::Log::Error("ArcadeUpgradeSubPanel '", gameObject->Path(),
+                               "': no row template; rows not made");
         return;
     }
     for (const ArcadeUpgradeData* group : groups)
@@ -200,9 +208,12 @@ void ArcadeUpgradeSubPanel::ResetPanel() {
 std::string ArcadeInfoPanelItem::GetPrefix(ArcadeUpgradeType type) {
     switch (type) {
         case ArcadeUpgradeType::MoveSpeed:
-        case ArcadeUpgradeType::ProductionSpeed: return "%";
-        case ArcadeUpgradeType::StackSize: return "";
-        case ArcadeUpgradeType::Value: return "$";
+        case ArcadeUpgradeType::ProductionSpeed:
+            return "%";
+        case ArcadeUpgradeType::StackSize:
+            return "";
+        case ArcadeUpgradeType::Value:
+            return "$";
     }
     return "";
 }
@@ -257,15 +268,16 @@ void ArcadeInfoPanelItem::SetData(const ArcadeUpgradeData* group, int index) {
     SetText(oldValueText, value);
     if (Engine::UI::Text* increase = increasedText.Get()) {
         increase->gameObject->SetActive(true);
-        increase->text =
-            Tools::BigNumberConverter::ConvertBigNumber(group->GetIncrease(t), GetIncreasePrefix(t), GetPostfix(t));
+        increase->text = Tools::BigNumberConverter::ConvertBigNumber(group->GetIncrease(t),
+                                                                     GetIncreasePrefix(t), GetPostfix(t));
     }
 }
 
 void ArcadeInfoPanelItem::Init() {
     if (_wired) return;
     _wired = true;
-    if (Engine::UI::Button* button = upgradeButton.Get()) button->onClick.Subscribe([this] { Upgrade(); }, this);
+    if (Engine::UI::Button* button = upgradeButton.Get())
+        button->onClick.Subscribe([this] { Upgrade(); }, this);
     Game::EventManager::GameCurrencySpent.Subscribe([this](Game::CurrencyType, double) { Check(); }, this);
     Game::EventManager::GameCurrencyChanged.Subscribe([this] { Check(); }, this);
     upgraded.Subscribe(this, &ArcadeInfoPanelItem::UpdateData);

@@ -11,8 +11,8 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
-#include "game/EventManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
 #include "game/StoreTransaction.h"
 #include "meta/CurrencySaveController.h"
@@ -23,7 +23,10 @@ namespace UPS = ArcadeIdle::Upgrade::Scripts;
 
 MM_REFLECT(AD::ArcadeUpgradeDataContainer, "ArcadeUpgradeDataContainer") {
     using T = AD::ArcadeUpgradeDataContainer;
-    type.Field("maxLevel", &T::maxLevel).Field("prices", &T::prices).Field("icon", &T::icon).Field("name", &T::name);
+    type.Field("maxLevel", &T::maxLevel)
+        .Field("prices", &T::prices)
+        .Field("icon", &T::icon)
+        .Field("name", &T::name);
 }
 
 MM_REFLECT(ASU::ArcadeUpgrade, "ArcadeUpgrade") {
@@ -77,14 +80,17 @@ ArcadeUpgradeData ArcadeUpgradeData::Read(std::string_view resourcePath, std::ve
         const std::string where = file + ": upgradeData '" + key + "': ";
         std::optional<UpgradeType> type;
         for (int i = 0; i <= static_cast<int>(UpgradeType::AssemblerMachineSpeed); ++i)
-            if (Scripts::Upgrade::ToString(static_cast<UpgradeType>(i)) == key) type = static_cast<UpgradeType>(i);
+            if (Scripts::Upgrade::ToString(static_cast<UpgradeType>(i)) == key)
+                type = static_cast<UpgradeType>(i);
         if (!type) {
-            problems.push_back(where + "is not an upgrade type (PlayerSpeed, PlayerStackSize, PressMachineSpeed, "
-                                       "PainterMachineSpeed, AssemblerMachineSpeed); left out");
+            problems.push_back(where +
+                               "is not an upgrade type (PlayerSpeed, PlayerStackSize, PressMachineSpeed, "
+                               "PainterMachineSpeed, AssemblerMachineSpeed); left out");
             continue;
         }
         if (entry.maxLevel < 0) {
-            problems.push_back(where + "maxLevel " + std::to_string(entry.maxLevel) + " is negative; 0 is used");
+            problems.push_back(where + "maxLevel " + std::to_string(entry.maxLevel) +
+                               " is negative; 0 is used");
             entry.maxLevel = 0;
         }
         const auto bad = std::find_if(entry.prices.begin(), entry.prices.end(), [](int p) { return p < 0; });
@@ -94,8 +100,9 @@ ArcadeUpgradeData ArcadeUpgradeData::Read(std::string_view resourcePath, std::ve
             entry.prices.erase(bad, entry.prices.end());
         }
         if (static_cast<int>(entry.prices.size()) != entry.maxLevel) {
-            problems.push_back(where + "has " + std::to_string(entry.prices.size()) + " prices for maxLevel " +
-                               std::to_string(entry.maxLevel) + "; the levels without a price are left out");
+            problems.push_back(where + "has " + std::to_string(entry.prices.size()) +
+                               " prices for maxLevel " + std::to_string(entry.maxLevel) +
+                               "; the levels without a price are left out");
             entry.maxLevel = std::min(entry.maxLevel, static_cast<int>(entry.prices.size()));
             entry.prices.resize(entry.maxLevel);
         }
@@ -130,12 +137,14 @@ void ArcadeUpgrade::Awake() {
     if (!arcadeUpgradeData) {
         std::vector<std::string> problems;
         arcadeUpgradeData = std::make_shared<Data::ArcadeUpgradeData>(
-            arcadeUpgradeDataSource.empty() ? Data::ArcadeUpgradeData{}
-                                            : Data::ArcadeUpgradeData::Read(arcadeUpgradeDataSource, problems));
+            arcadeUpgradeDataSource.empty()
+                ? Data::ArcadeUpgradeData{}
+                : Data::ArcadeUpgradeData::Read(arcadeUpgradeDataSource, problems));
         for (const std::string& line : problems)
             Engine::Log::Error(line);
         if (arcadeUpgradeDataSource.empty())
-            Engine::Log::Error("ArcadeUpgrade '", gameObject->Path(), "': no 'arcadeUpgradeData'; no typed upgrades");
+            Engine::Log::Error("ArcadeUpgrade '", gameObject->Path(),
+                               "': no 'arcadeUpgradeData'; no typed upgrades");
     }
     arcadeUpgrade = this;
     Game::EventManager::UpgradeClicked.Subscribe(this, &ArcadeUpgrade::TryUpgrade);
@@ -159,7 +168,8 @@ void ArcadeUpgrade::GetCurrentLevels() {
 }
 
 bool ArcadeUpgrade::HasEnoughMoney(UpgradeType type) const {
-    const Data::ArcadeUpgradeDataContainer* entry = arcadeUpgradeData ? arcadeUpgradeData->Find(type) : nullptr;
+    const Data::ArcadeUpgradeDataContainer* entry =
+        arcadeUpgradeData ? arcadeUpgradeData->Find(type) : nullptr;
     return entry && !entry->IsMaxLevel() && Balance() - static_cast<float>(entry->GetPrice()) >= 0.0f;
 }
 
@@ -172,7 +182,8 @@ bool ArcadeUpgrade::Upgrade(UpgradeType type, bool isRewarded) {
     if (!entry || entry->level + 1 > entry->maxLevel) return false;
     // The spend and the new level reach the store together.
     Game::StoreTransaction purchase;
-    if (!isRewarded) Game::EventManager::OnGameCurrencySpent(Game::CurrencyType::ArcadeMoney, entry->GetPrice());
+    if (!isRewarded)
+        Game::EventManager::OnGameCurrencySpent(Game::CurrencyType::ArcadeMoney, entry->GetPrice());
     ++entry->level;
     Game::PlayerPrefKeys::Store().SetInt(ToString(type), entry->level);
     purchase.Commit();
@@ -201,7 +212,8 @@ void UpgradeListener::CheckUpgrade(UpgradeType type, int level) {
 }
 
 void PlayerMoveSpeedUpgrade::UpgradeFeature(int level) {
-    if (auto* player = playerController.Get()) player->IncreaseSpeed(levelSpeedMultiplier * static_cast<float>(level));
+    if (auto* player = playerController.Get())
+        player->IncreaseSpeed(levelSpeedMultiplier * static_cast<float>(level));
 }
 
 void PlayerStackUpgrade::UpgradeFeature(int level) {

@@ -53,10 +53,14 @@ MM_STATIC_RESET(g_groups);
 
 std::string_view ToString(Upgradeable::ArcadeUpgradeType type) {
     switch (type) {
-        case Type::MoveSpeed: return "MoveSpeed";
-        case Type::StackSize: return "StackSize";
-        case Type::ProductionSpeed: return "ProductionSpeed";
-        case Type::Value: return "Value";
+        case Type::MoveSpeed:
+            return "MoveSpeed";
+        case Type::StackSize:
+            return "StackSize";
+        case Type::ProductionSpeed:
+            return "ProductionSpeed";
+        case Type::Value:
+            return "Value";
     }
     return "Unknown";
 }
@@ -112,7 +116,8 @@ ArcadeUpgradeData ArcadeUpgradeData::Read(std::string_view resourcePath, std::ve
             problem(entry + " (" + std::string(ToString(type)) + "): has no upgrades values; left out");
             continue;
         }
-        if (std::any_of(table.upgrades.begin(), table.upgrades.end(), [](float v) { return !std::isfinite(v); })) {
+        if (std::any_of(table.upgrades.begin(), table.upgrades.end(),
+                        [](float v) { return !std::isfinite(v); })) {
             problem(entry + " (" + std::string(ToString(type)) + "): a value is not a number; left out");
             continue;
         }

@@ -170,7 +170,8 @@ void ArcadeUpgradePanelItem::Listen(bool on) {
     if (_changed) EventManager::GameCurrencyChanged.Unsubscribe(_changed);
     _spent = _earned = _changed = 0;
     if (!on) return;
-    _spent = EventManager::GameCurrencySpent.Subscribe([this](Game::CurrencyType, double) { CheckPrice(); }, this);
+    _spent =
+        EventManager::GameCurrencySpent.Subscribe([this](Game::CurrencyType, double) { CheckPrice(); }, this);
     _earned = EventManager::GameCurrencyEarned.Subscribe(
         [this](Game::CurrencyType, glm::vec2, int, int) { CheckPrice(); }, this);
     _changed = EventManager::GameCurrencyChanged.Subscribe([this] { CheckPrice(); }, this);
@@ -179,8 +180,10 @@ void ArcadeUpgradePanelItem::Listen(bool on) {
 // ---------------------------------------------------------------- panel
 
 void ArcadeUpgradePanel::Awake() {
-    if (Engine::UI::Button* b = close.Get()) b->onClick.Subscribe([this] { HidePanel(false); }, this);
-    else Engine::Log::Error("ArcadeUpgradePanel '", gameObject->Path(), "': close is not set");
+    if (Engine::UI::Button* b = close.Get())
+        b->onClick.Subscribe([this] { HidePanel(false); }, this);
+    else
+        Engine::Log::Error("ArcadeUpgradePanel '", gameObject->Path(), "': close is not set");
     Game::EventManager::UpgradePanelRequested.Subscribe(this, &ArcadeUpgradePanel::OnUpgradePanelRequested);
 }
 
@@ -235,8 +238,10 @@ void ArcadeUpgradePanel::OnHidePanel(bool faded) {
 // ---------------------------------------------------------------- pad
 
 void UpgradeArea::Awake() {
-    if (ActivationArea* area = activationArea.Get()) area->areaActivated.Subscribe(this, &UpgradeArea::OnAreaActivated);
-    else Engine::Log::Error("UpgradeArea '", gameObject->Path(), "': activationArea is not set");
+    if (ActivationArea* area = activationArea.Get())
+        area->areaActivated.Subscribe(this, &UpgradeArea::OnAreaActivated);
+    else
+        Engine::Log::Error("UpgradeArea '", gameObject->Path(), "': activationArea is not set");
 }
 
 void UpgradeArea::OnAreaActivated() {

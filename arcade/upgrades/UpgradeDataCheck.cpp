@@ -1,5 +1,6 @@
 #include "arcade/upgrades/UpgradeDataCheck.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "arcade/unlocks/UnlockItem.h"
@@ -17,16 +18,32 @@ std::vector<std::string> CheckUpgradeFiles(Engine::World& world, std::string_vie
     std::vector<std::string> problems;
     Engine::Assets& assets = world.Get<Engine::Assets>();
     // The loader reports bad fields in the log: those lines are problems of the file as well.
-    const Engine::Log::Sink previous = Engine::Log::SetSink([&problems](Engine::LogLevel level, const std::string& line) {
-        if (level >= Engine::LogLevel::Warning) problems.push_back(line);
-    });
+    const Engine::Log::Sink previous =
+        Engine::Log::SetSink([&problems](Engine::LogLevel level, const std::string& line) {
+            if (level >= Engine::LogLevel::Warning) problems.push_back(line);
+        });
+    // Every level's save key, with the file that owns it: a grouped key ("PlayerStackSize" of a group
+    // "Player") and a typed one of the same name would share one stored level.
+    std::map<std::string, std::string> keys;
+    auto claim = [&](const std::string& key, const std::string& resource) {
+        const auto [it, fresh] = keys.emplace(key, resource);
+        if (!fresh)
+            problems.push_back(assets.DisplayName(resource) + ": the level key '" + key +
+                               "' is also used by " + assets.DisplayName(it->second) +
+                               "; the two would share one stored level");
+    };
     for (const std::string& resource : assets.List(folder)) {
         const auto document = assets.LoadJson(resource);
         if (!document) continue;  // the parse error is in the log
-        if (document->is_object() && document->contains("upgradeData"))
-            Data::ArcadeUpgradeData::Read(resource, problems);
-        else
-            Upgrade::Scripts::ArcadeUpgradeData::Read(resource, problems);
+        if (document->is_object() && document->contains("upgradeData")) {
+            for (const auto& [type, entry] : Data::ArcadeUpgradeData::Read(resource, problems).upgradeData)
+                claim(std::string(Scripts::Upgrade::ToString(type)), resource);
+        } else {
+            const Upgrade::Scripts::ArcadeUpgradeData group =
+                Upgrade::Scripts::ArcadeUpgradeData::Read(resource, problems);
+            for (auto type : group.upgradeTypes)
+                claim(group.GetName(type), resource);
+        }
     }
     Engine::Log::SetSink(previous);
     return problems;
@@ -51,7 +68,8 @@ std::vector<std::string> CheckFactoryUpgrades(const Engine::GameObject& factory,
     }
     for (const auto* unlock : factory.GetComponentsInChildren<Scripts::UnlockSystem::UpgradeUIUnlock>(true))
         if (!unlock->arcadeUpgrade.Get())
-            report(*unlock->gameObject, "UpgradeUIUnlock has no 'arcadeUpgrade' (the upgrade menu would stay closed)");
+            report(*unlock->gameObject,
+                   "UpgradeUIUnlock has no 'arcadeUpgrade' (the upgrade menu would stay closed)");
     return problems;
 }
 

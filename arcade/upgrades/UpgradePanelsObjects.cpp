@@ -53,8 +53,10 @@ Text* LabelOf(Engine::UI::Button& button) {
 }
 
 // A row of a list: a rounded pale card of `height` that the list's layout stretches across.
-GameObject* MakeRowCard(Engine::World& world, Engine::Transform& parent, const std::string& name, float height) {
-    GameObject* row = UI::Factory::MakeRect(world, name, &parent, Placement::Centered({0.0f, 0.0f}, {880.0f, height}));
+GameObject* MakeRowCard(Engine::World& world, Engine::Transform& parent, const std::string& name,
+                        float height) {
+    GameObject* row =
+        UI::Factory::MakeRect(world, name, &parent, Placement::Centered({0.0f, 0.0f}, {880.0f, height}));
     row->SetActive(false);
     Image* bg = row->AddComponent<Image>();
     bg->shape = Image::Shape::RoundedRectangle;
@@ -75,8 +77,9 @@ Engine::UI::ScrollRect* MakeList(Engine::World& world, Engine::Transform* area, 
     rect->SetOffsetMax({-40.0f, -top});
     list->AddComponent<Engine::UI::RectMask2D>();
     UI::Factory::MakeImage(world, "Hit", list->transform, Placement::Stretch(), Style::Clear, 0.0f, true);
-    GameObject* content = UI::Factory::MakeRect(world, "Content", list->transform,
-                                                {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    GameObject* content =
+        UI::Factory::MakeRect(world, "Content", list->transform,
+                              {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     auto* layout = content->AddComponent<Engine::UI::VerticalLayoutGroup>();
     layout->spacing = 20.0f;
     layout->childControlWidth = layout->childControlHeight = true;
@@ -97,23 +100,25 @@ UPS::ArcadeInfoPanelItem* MakeInfoRow(Engine::World& world, Engine::Transform& p
     Engine::Transform* t = row->transform;
     auto* item = row->AddComponent<UPS::ArcadeInfoPanelItem>();
     const glm::vec2 left{0.0f, 0.5f}, topLeft{0.0f, 1.0f}, right{1.0f, 0.5f};
-    Image* badge = UI::Factory::MakeImage(world, "IconBadge", t, At(left, left, {24.0f, 0.0f}, {150.0f, 150.0f}),
-                                          Style::Teal, 75.0f);
+    Image* badge = UI::Factory::MakeImage(
+        world, "IconBadge", t, At(left, left, {24.0f, 0.0f}, {150.0f, 150.0f}), Style::Teal, 75.0f);
     item->icon = UI::Factory::MakeImage(world, "Icon", badge->transform,
                                         Placement::Centered({0.0f, 0.0f}, {110.0f, 110.0f}), Style::White);
     item->icon->preserveAspect = true;
     item->parentNameText =
         UI::Factory::MakeText(world, "GroupName", t, At(topLeft, left, {200.0f, -42.0f}, {400.0f, 54.0f}), "",
                               Look(44.0f, Style::Ink, true));
-    item->upgradeNameText = UI::Factory::MakeText(world, "KindName", t, At(topLeft, left, {200.0f, -96.0f}, {400.0f, 48.0f}),
-                                                  "", Look(40.0f, Style::Teal, true));
-    item->levelText = UI::Factory::MakeText(world, "Level", t, At(topLeft, left, {200.0f, -158.0f}, {190.0f, 44.0f}), "",
-                                            Look(36.0f, kSubtle));
-    item->oldValueText = UI::Factory::MakeText(world, "Value", t, At(topLeft, left, {400.0f, -158.0f}, {110.0f, 44.0f}),
-                                               "", Look(38.0f, Style::Ink, true));
-    item->increasedText = UI::Factory::MakeText(world, "Increase", t,
-                                                At(topLeft, left, {510.0f, -158.0f}, {110.0f, 44.0f}), "",
-                                                Look(38.0f, kGain, true));
+    item->upgradeNameText =
+        UI::Factory::MakeText(world, "KindName", t, At(topLeft, left, {200.0f, -96.0f}, {400.0f, 48.0f}), "",
+                              Look(40.0f, Style::Teal, true));
+    item->levelText = UI::Factory::MakeText(
+        world, "Level", t, At(topLeft, left, {200.0f, -158.0f}, {190.0f, 44.0f}), "", Look(36.0f, kSubtle));
+    item->oldValueText =
+        UI::Factory::MakeText(world, "Value", t, At(topLeft, left, {400.0f, -158.0f}, {110.0f, 44.0f}), "",
+                              Look(38.0f, Style::Ink, true));
+    item->increasedText =
+        UI::Factory::MakeText(world, "Increase", t, At(topLeft, left, {510.0f, -158.0f}, {110.0f, 44.0f}), "",
+                              Look(38.0f, kGain, true));
     Engine::UI::Button* buy = UI::Factory::MakeButton(world, "PriceButton", t,
                                                       At(right, right, {-24.0f, 0.0f}, {230.0f, 130.0f}), "");
     item->upgradeButton = buy;
@@ -129,13 +134,13 @@ ASU::ArcadeUpgradePanelItem* MakeTypedRow(Engine::World& world, Engine::Transfor
     Engine::Transform* t = row->transform;
     auto* item = row->AddComponent<ASU::ArcadeUpgradePanelItem>();
     const glm::vec2 left{0.0f, 0.5f}, right{1.0f, 0.5f};
-    Image* badge = UI::Factory::MakeImage(world, "IconBadge", t, At(left, left, {24.0f, 0.0f}, {150.0f, 150.0f}),
-                                          Style::Teal, 75.0f);
+    Image* badge = UI::Factory::MakeImage(
+        world, "IconBadge", t, At(left, left, {24.0f, 0.0f}, {150.0f, 150.0f}), Style::Teal, 75.0f);
     item->icon = UI::Factory::MakeImage(world, "Icon", badge->transform,
                                         Placement::Centered({0.0f, 0.0f}, {110.0f, 110.0f}), Style::White);
     item->icon->preserveAspect = true;
-    item->infoText = UI::Factory::MakeText(world, "Info", t, At(left, left, {200.0f, 0.0f}, {400.0f, 90.0f}), "",
-                                           Look(46.0f, Style::Ink, true));
+    item->infoText = UI::Factory::MakeText(world, "Info", t, At(left, left, {200.0f, 0.0f}, {400.0f, 90.0f}),
+                                           "", Look(46.0f, Style::Ink, true));
     Engine::UI::Button* buy =
         UI::Factory::MakeButton(world, "Button", t, At(right, right, {-24.0f, 0.0f}, {250.0f, 130.0f}), "");
     item->button = buy;
@@ -145,16 +150,18 @@ ASU::ArcadeUpgradePanelItem* MakeTypedRow(Engine::World& world, Engine::Transfor
     GameObject* ad = UI::Factory::MakeRect(world, "RWIcon", buy->transform, Placement::Stretch());
     UI::Factory::MakeIcon(world, "Play", ad->transform, At(left, left, {28.0f, 0.0f}, {80.0f, 80.0f}),
                           UI::Icons::Icon::Play);
-    UI::Factory::MakeText(world, "Ad", ad->transform, At(right, right, {-28.0f, 0.0f}, {120.0f, 80.0f}), "FREE",
-                          {.fontSize = 46.0f, .color = Style::White, .bold = true});
+    UI::Factory::MakeText(world, "Ad", ad->transform, At(right, right, {-28.0f, 0.0f}, {120.0f, 80.0f}),
+                          "FREE", {.fontSize = 46.0f, .color = Style::White, .bold = true});
     ad->SetActive(false);
     item->RWIcon = ad;
     // The flash after a purchase.
     GameObject* flash = UI::Factory::MakeRect(world, "Upgraded", t, Placement::Stretch());
     flash->AddComponent<Engine::UI::CanvasGroup>()->blocksRaycasts = false;
-    UI::Factory::MakeImage(world, "Glow", flash->transform, Placement::Stretch(), {0.55f, 0.90f, 0.55f, 0.55f}, 36.0f);
-    UI::Factory::MakeText(world, "Text", flash->transform, Placement::Centered({-80.0f, 0.0f}, {400.0f, 90.0f}),
-                          "UPGRADED!", {.fontSize = 60.0f, .color = kGain, .bold = true});
+    UI::Factory::MakeImage(world, "Glow", flash->transform, Placement::Stretch(),
+                           {0.55f, 0.90f, 0.55f, 0.55f}, 36.0f);
+    UI::Factory::MakeText(world, "Text", flash->transform,
+                          Placement::Centered({-80.0f, 0.0f}, {400.0f, 90.0f}), "UPGRADED!",
+                          {.fontSize = 60.0f, .color = kGain, .bold = true});
     flash->SetActive(false);
     item->upgradeAnimator = flash;
     row->SetActive(true);
@@ -162,8 +169,8 @@ ASU::ArcadeUpgradePanelItem* MakeTypedRow(Engine::World& world, Engine::Transfor
 }
 
 UPS::ArcadeInfoPanelController* MakeInfoPanel(Engine::World& world, Engine::Transform* hud) {
-    UI::Factory::PopUp popUp =
-        UI::Factory::MakePopUp(world, "ArcadeInfoPanel", hud, {980.0f, 1500.0f}, -40.0f, "ArcadeUpgrades", "UPGRADES");
+    UI::Factory::PopUp popUp = UI::Factory::MakePopUp(world, "ArcadeInfoPanel", hud, {980.0f, 1500.0f},
+                                                      -40.0f, "ArcadeUpgrades", "UPGRADES");
     Engine::Transform* card = popUp.card->transform;
     popUp.root->SetActive(true);
     auto* controller = popUp.root->AddComponent<UPS::ArcadeInfoPanelController>();
@@ -180,13 +187,14 @@ UPS::ArcadeInfoPanelController* MakeInfoPanel(Engine::World& world, Engine::Tran
                 {"Producer", "PRODUCER", UPS::ArcadeInfoPanelController::UpgradeSubPanelType::Producer, 0.0f},
                 {"Worker", "WORKER", UPS::ArcadeInfoPanelController::UpgradeSubPanelType::Worker, 300.0f}};
     for (const auto& tab : tabs) {
-        Engine::UI::Button* button = UI::Factory::MakeButton(world, std::string(tab.name) + "Button", card,
-                                                             tabCell.ShiftedX(tab.dx), tab.label, Style::Teal);
+        Engine::UI::Button* button = UI::Factory::MakeButton(
+            world, std::string(tab.name) + "Button", card, tabCell.ShiftedX(tab.dx), tab.label, Style::Teal);
         if (Text* label = LabelOf(*button)) {
             label->wrap = false;
             label->fontSize = 44.0f;
         }
-        GameObject* area = UI::Factory::MakeRect(world, std::string(tab.name) + "Tab", card, Placement::Stretch());
+        GameObject* area =
+            UI::Factory::MakeRect(world, std::string(tab.name) + "Tab", card, Placement::Stretch());
         auto* sub = area->AddComponent<UPS::ArcadeUpgradeSubPanel>();
         sub->panelType = tab.type;
         Engine::UI::ScrollRect* scroll = MakeList(world, area->transform, 340.0f, 40.0f);
@@ -210,8 +218,8 @@ UPS::ArcadeInfoPanelController* MakeInfoPanel(Engine::World& world, Engine::Tran
 }
 
 ASU::ArcadeUpgradePanel* MakeTypedPanel(Engine::World& world, Engine::Transform* hud) {
-    UI::Factory::PopUp popUp = UI::Factory::MakePopUp(world, "ArcadeUpgradePanel", hud, {980.0f, 1100.0f}, -40.0f,
-                                                      "ArcadeMachineUpgrades", "MACHINES");
+    UI::Factory::PopUp popUp = UI::Factory::MakePopUp(world, "ArcadeUpgradePanel", hud, {980.0f, 1100.0f},
+                                                      -40.0f, "ArcadeMachineUpgrades", "MACHINES");
     Engine::Transform* card = popUp.card->transform;
     UI::Factory::MakeText(world, "Hint", card, Placement::Top(200.0f, {860.0f, 60.0f}),
                           "Faster machines: every level adds 1% to the pace", Look(38.0f, kSubtle));
@@ -229,7 +237,8 @@ ASU::ArcadeUpgradePanel* MakeTypedPanel(Engine::World& world, Engine::Transform*
     panel->close = popUp.close;
     panel->buttonParent = Engine::Ref<Engine::Transform>(card);
     panel->itemParent = Engine::Ref<Engine::Transform>(rows->transform);
-    panel->displayedUpgradeItems = {ASU::UpgradeType::PressMachineSpeed, ASU::UpgradeType::PainterMachineSpeed,
+    panel->displayedUpgradeItems = {ASU::UpgradeType::PressMachineSpeed,
+                                    ASU::UpgradeType::PainterMachineSpeed,
                                     ASU::UpgradeType::AssemblerMachineSpeed};
     panel->arcadeUpgradePanelItem = [&world, index = 0](Engine::Transform& into) mutable {
         return MakeTypedRow(world, into, index++);

@@ -17,11 +17,14 @@ using Upgrade::Scripts::ArcadeUpgradeData;
 
 // The groups of the receivers in the arcade scene (the factory and its siblings, the player), once each.
 std::vector<const ArcadeUpgradeData*> Groups(const Engine::GameObject& factory) {
-    const Engine::Transform* root = factory.transform->Parent() ? factory.transform->Parent() : factory.transform;
+    const Engine::Transform* root =
+        factory.transform->Parent() ? factory.transform->Parent() : factory.transform;
     std::vector<const ArcadeUpgradeData*> groups;
     std::set<const ArcadeUpgradeData*> seen;
-    for (const auto* receiver : root->gameObject->GetComponentsInChildren<Upgrade::Scripts::Upgradeable>(true))
-        if (const ArcadeUpgradeData* group = receiver->arcadeUpgradeData.get(); group && seen.insert(group).second)
+    for (const auto* receiver :
+         root->gameObject->GetComponentsInChildren<Upgrade::Scripts::Upgradeable>(true))
+        if (const ArcadeUpgradeData* group = receiver->arcadeUpgradeData.get();
+            group && seen.insert(group).second)
             groups.push_back(group);
     return groups;
 }

@@ -43,7 +43,8 @@ namespace Player = ::ArcadeIdle::Scripts::Player;
 void Upgradeable::Awake() {
     if (!arcadeUpgradeData) {
         if (arcadeUpgradeDataSource.empty()) {
-            Engine::Log::Error("Upgradeable '", gameObject->Path(), "': no 'arcadeUpgradeData'; it upgrades nothing");
+            Engine::Log::Error("Upgradeable '", gameObject->Path(),
+                               "': no 'arcadeUpgradeData'; it upgrades nothing");
             return;
         }
         arcadeUpgradeData = ArcadeUpgradeData::Load(arcadeUpgradeDataSource);
@@ -102,7 +103,8 @@ void PlayerUpgrade::Upgrade(ArcadeUpgradeType type, float value) {
     if (type == ArcadeUpgradeType::StackSize) {
         if (Stack::PlayerStack* stack = playerStack.Get()) stack->SetExtraStack(static_cast<int>(value));
     } else if (type == ArcadeUpgradeType::MoveSpeed) {
-        if (Player::PlayerController* player = playerController.Get()) player->IncreaseSpeed(value / 100.0f + 1.0f);
+        if (Player::PlayerController* player = playerController.Get())
+            player->IncreaseSpeed(value / 100.0f + 1.0f);
     }
 }
 
@@ -112,7 +114,8 @@ void CarrierUpgradeable::Awake() {
         if (auto* mover = porter->navmeshMover.Get())
             if (Engine::NavMeshAgent* agent = mover->navMeshAgent.Get()) _baseSpeed = agent->speed;
     } else {
-        Engine::Log::Error("CarrierUpgradeable '", gameObject->Path(), "': no 'carrier'; it upgrades nothing");
+        Engine::Log::Error("CarrierUpgradeable '", gameObject->Path(),
+                           "': no 'carrier'; it upgrades nothing");
     }
     Upgradeable::Awake();
 }
@@ -122,7 +125,8 @@ void CarrierUpgradeable::Upgrade(ArcadeUpgradeType type, float value) {
     if (!porter) return;
     if (type == ArcadeUpgradeType::StackSize && _baseCarryCount >= 0) {
         porter->carryCount = _baseCarryCount + static_cast<int>(value);
-        if (Stack::PlayerStack* pile = porter->carrierStack.Get()) pile->SetExtraStack(static_cast<int>(value));
+        if (Stack::PlayerStack* pile = porter->carrierStack.Get())
+            pile->SetExtraStack(static_cast<int>(value));
     } else if (type == ArcadeUpgradeType::MoveSpeed && _baseSpeed > 0.0f) {
         if (auto* mover = porter->navmeshMover.Get())
             if (Engine::NavMeshAgent* agent = mover->navMeshAgent.Get())
