@@ -328,6 +328,9 @@ void UnlockManager::Open(int index) {
         if (self.Get()) Game::PlayerPrefKeys::Store().SetInt(Keys::UnlockIndex, index + 1);
     };
     item->Activate();
+    // Nothing owed (an unlockable paid under an order that has since gained an entry before it): it
+    // unlocks at once, so the order never waits on a pad that takes no money.
+    if (item->unlockPrice == 0 && !item->isUnlocked) item->Unlock(true);
 }
 
 void UnlockManager::CheckUnlock() {

@@ -24,6 +24,7 @@
 #include "arcade/upgrades/UpgradeListener.h"
 #include "arcade/upgrades/Upgradeable.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/store/DataDirectory.h"
@@ -393,3 +394,17 @@ TEST_F(UpgradeHudTest, UpgradeMenuUnlockShowsTheButtonThatOpensTheInfoPanel) {
 }
 
 }  // namespace
+
+// A save from before the upgrade menu joined the order (four unlocks done, the fourth being the assembler)
+// catches up: the assembler, which owes nothing, unlocks at once and the next one opens.
+TEST_F(UpgradeHudTest, SaveFromTheOrderWithoutTheMenuUnlockCatchesUp) {
+    BuildToMenu(10.0);
+    Engine::PreferenceStore& prefs = world->Get<Engine::StoreService>().Prefs();
+    prefs.SetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 4);
+    prefs.SetInt("UnlockAssembler0", 0);
+    EnterArcade();
+    Advance(1.0);
+    EXPECT_EQ(Game::PlayerPrefKeys::Store().GetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 0), 5);
+    EXPECT_EQ(world->Get<Engine::Console>().ExecuteJson("arcade")["earning"]["openUnlock"], "UnlockShop");
+    EXPECT_TRUE(frame.arcadeGameplayPanel->arcadeUpgradeButton->gameObject->ActiveSelf());
+}
