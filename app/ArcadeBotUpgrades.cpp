@@ -37,6 +37,17 @@ bool WorthBuying(float price) {
 ArcadeBotUpgrades::ArcadeBotUpgrades(Engine::World& world, Engine::Console& console)
     : _world(world), _console(console) {}
 
+ArcadeIdle::Scripts::ArcadeGameplayPanel* ArcadeBotUpgrades::Hud() {
+    if (!_hud.Get()) _hud = _world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>(true);
+    return _hud.Get();
+}
+
+ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel* ArcadeBotUpgrades::TypedPanel() {
+    if (!_typedPanel.Get())
+        _typedPanel = _world.FindObjectOfType<ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel>(true);
+    return _typedPanel.Get();
+}
+
 bool ArcadeBotUpgrades::Click(const Engine::GameObject* target) {
     if (!target) return false;
     const nlohmann::json answer = _console.ExecuteJson("click " + target->Path());
@@ -48,8 +59,9 @@ bool ArcadeBotUpgrades::Click(const Engine::GameObject* target) {
     return ok;
 }
 
-ArcadeInfoPanelItem* ArcadeBotUpgrades::PickRow(const ArcadeUpgradeSubPanel** inTab) const {
-    const auto* info = _world.FindObjectOfType<ArcadeInfoPanelController>(true);
+ArcadeInfoPanelItem* ArcadeBotUpgrades::PickRow(const ArcadeUpgradeSubPanel** inTab) {
+    const ArcadeIdle::Scripts::ArcadeGameplayPanel* hud = Hud();
+    const ArcadeInfoPanelController* info = hud ? hud->arcadeInfoPanelController.Get() : nullptr;
     if (!info) return nullptr;
     ArcadeInfoPanelItem* best = nullptr;
     for (const auto* tab : {info->playerPanel.Get(), info->producerPanel.Get(), info->workerPanel.Get()}) {
@@ -68,7 +80,7 @@ ArcadeInfoPanelItem* ArcadeBotUpgrades::PickRow(const ArcadeUpgradeSubPanel** in
 }
 
 bool ArcadeBotUpgrades::StartShopping() {
-    const auto* hud = _world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>(true);
+    const ArcadeIdle::Scripts::ArcadeGameplayPanel* hud = Hud();
     const Engine::UI::Button* button = hud ? hud->arcadeUpgradeButton.Get() : nullptr;
     if (!button || !button->gameObject->ActiveInHierarchy() || !PickRow()) return false;
     _step = Step::Open;
@@ -77,7 +89,7 @@ bool ArcadeBotUpgrades::StartShopping() {
 }
 
 void ArcadeBotUpgrades::Update() {
-    auto* hud = _world.FindObjectOfType<ArcadeIdle::Scripts::ArcadeGameplayPanel>(true);
+    ArcadeIdle::Scripts::ArcadeGameplayPanel* hud = Hud();
     ArcadeInfoPanelController* info = hud ? hud->arcadeInfoPanelController.Get() : nullptr;
     if (!info) {
         _step = Step::Idle;
@@ -127,7 +139,7 @@ void ArcadeBotUpgrades::Update() {
 
 Engine::GameObject* ArcadeBotUpgrades::DeskToVisit() {
     const auto* typed = ArcadeIdle::Scripts::Upgrade::ArcadeUpgrade::arcadeUpgrade;
-    const auto* panel = _world.FindObjectOfType<ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel>(true);
+    const auto* panel = TypedPanel();
     const auto* desk = _world.FindObjectOfType<ArcadeIdle::Scripts::Upgrade::UpgradeArea>();
     if (!typed || !typed->arcadeUpgradeData || !panel || !desk) return nullptr;
     for (auto type : panel->displayedUpgradeItems)
@@ -141,7 +153,7 @@ Engine::GameObject* ArcadeBotUpgrades::DeskToVisit() {
 }
 
 bool ArcadeBotUpgrades::UseTypedPanel() {
-    auto* panel = _world.FindObjectOfType<ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel>(true);
+    auto* panel = TypedPanel();
     if (!panel || !panel->IsShown()) return false;
     _deskPending = false;
     // One tap per affordable row (rows that offer the rewarded ad are left alone).

@@ -16,6 +16,13 @@ class Console;
 class World;
 }  // namespace Engine
 
+namespace ArcadeIdle::Scripts {
+class ArcadeGameplayPanel;
+namespace Upgrade {
+class ArcadeUpgradePanel;
+}
+}  // namespace ArcadeIdle::Scripts
+
 namespace ArcadeIdle::Upgrade::Scripts {
 class ArcadeInfoPanelItem;
 class ArcadeUpgradeSubPanel;
@@ -48,13 +55,18 @@ private:
     enum class Step { Idle, Open, Tab, Buy, Close };
     /// The cheapest row worth buying (and its tab), or null.
     ArcadeIdle::Upgrade::Scripts::ArcadeInfoPanelItem* PickRow(
-        const ArcadeIdle::Upgrade::Scripts::ArcadeUpgradeSubPanel** inTab = nullptr) const;
+        const ArcadeIdle::Upgrade::Scripts::ArcadeUpgradeSubPanel** inTab = nullptr);
     bool Click(const Engine::GameObject* target);
+    /// The HUD and the typed panel, found once (they live as long as the game).
+    ArcadeIdle::Scripts::ArcadeGameplayPanel* Hud();
+    ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel* TypedPanel();
 
     Engine::World& _world;
     Engine::Console& _console;
     Step _step = Step::Idle;
     Engine::Ref<ArcadeIdle::Upgrade::Scripts::ArcadeInfoPanelItem> _row;
+    Engine::Ref<ArcadeIdle::Scripts::ArcadeGameplayPanel> _hud;
+    Engine::Ref<ArcadeIdle::Scripts::Upgrade::ArcadeUpgradePanel> _typedPanel;
     int _roundPurchases = 0;
     bool _deskPending = false;
     int _bought = 0;
