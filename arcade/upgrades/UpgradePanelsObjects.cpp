@@ -139,7 +139,7 @@ ASU::ArcadeUpgradePanelItem* MakeTypedRow(Engine::World& world, Engine::Transfor
     item->icon = UI::Factory::MakeImage(world, "Icon", badge->transform,
                                         Placement::Centered({0.0f, 0.0f}, {110.0f, 110.0f}), Style::White);
     item->icon->preserveAspect = true;
-    item->infoText = UI::Factory::MakeText(world, "Info", t, At(left, left, {200.0f, 0.0f}, {400.0f, 90.0f}),
+    item->infoText = UI::Factory::MakeText(world, "Info", t, At(left, left, {200.0f, 22.0f}, {400.0f, 80.0f}),
                                            "", Look(46.0f, Style::Ink, true));
     Engine::UI::Button* buy =
         UI::Factory::MakeButton(world, "Button", t, At(right, right, {-24.0f, 0.0f}, {250.0f, 130.0f}), "");
@@ -159,9 +159,8 @@ ASU::ArcadeUpgradePanelItem* MakeTypedRow(Engine::World& world, Engine::Transfor
     flash->AddComponent<Engine::UI::CanvasGroup>()->blocksRaycasts = false;
     UI::Factory::MakeImage(world, "Glow", flash->transform, Placement::Stretch(),
                            {0.55f, 0.90f, 0.55f, 0.55f}, 36.0f);
-    UI::Factory::MakeText(world, "Text", flash->transform,
-                          Placement::Centered({-80.0f, 0.0f}, {400.0f, 90.0f}), "UPGRADED!",
-                          {.fontSize = 60.0f, .color = kGain, .bold = true});
+    UI::Factory::MakeText(world, "Text", flash->transform, At(left, left, {200.0f, -45.0f}, {400.0f, 60.0f}),
+                          "UPGRADED!", Look(44.0f, kGain, true));
     flash->SetActive(false);
     item->upgradeAnimator = flash;
     row->SetActive(true);
