@@ -244,9 +244,11 @@ void RegisterJoystickCommand(Engine::World& world) {
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
         "arcade",
-        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
-        "earning "
-        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile, speed and "
+        "earning (sales, arcade money, the unlock order and the open unlock's remaining price) and the "
+        "upgrade levels (grouped: by group and kind; typed: by type). The HUD's UpgradeButton opens the "
+        "upgrade panel (click its rows' PriceButton to buy); the factory's UpgradeDesk pad opens the machine "
+        "panel",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
