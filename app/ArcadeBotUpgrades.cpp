@@ -82,7 +82,10 @@ ArcadeInfoPanelItem* ArcadeBotUpgrades::PickRow(const ArcadeUpgradeSubPanel** in
 bool ArcadeBotUpgrades::StartShopping() {
     const ArcadeIdle::Scripts::ArcadeGameplayPanel* hud = Hud();
     const Engine::UI::Button* button = hud ? hud->arcadeUpgradeButton.Get() : nullptr;
-    if (!button || !button->gameObject->ActiveInHierarchy() || !PickRow()) return false;
+    // A highlighted button (the tutorial points at it) is pressed even with nothing to buy yet.
+    if (!button || !button->gameObject->ActiveInHierarchy() ||
+        !(PickRow() || hud->IsUpgradeButtonHighlighted()))
+        return false;
     _step = Step::Open;
     _roundPurchases = 0;
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot's arcade upgrades, played through the real controls: between jobs, when a grouped
 // upgrade is worth buying, it opens the upgrade info panel with the HUD's upgrade button, taps the row's
-// tab and its price button (one tap per frame), and closes the panel; a free tutorial row is always taken.
+// tab and its price button (one tap per frame), and closes the panel; a free tutorial row is always taken,
+// and the button is pressed whenever the tutorial highlights it.
 // When a machine-speed level is worth buying it walks to the factory's upgrade desk (the job the arcade
 // bot gives it), and once the desk's panel is open it taps the rows it can afford and closes it. "Worth
 // buying" keeps the unlocks going: a price is paid only from at most half of the balance.
