@@ -86,6 +86,9 @@ void SetText(const Engine::Ref<Engine::UI::Text>& ref, const std::string& text) 
 
 void ArcadeInfoPanelController::Awake() {
     if (!canvasGroup) canvasGroup = GetComponent<Engine::UI::CanvasGroup>();
+    if (!canvasGroup)
+        Engine::Log::Error("ArcadeInfoPanelController '", gameObject->Path(),
+                           "': no canvas group; the panel cannot hide");
     const std::pair<Engine::Ref<Engine::UI::Button>*, Engine::Ref<ArcadeUpgradeSubPanel>*> tabs[] = {
         {&playerPanelButton, &playerPanel},
         {&producerPanelButton, &producerPanel},
