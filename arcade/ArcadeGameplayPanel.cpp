@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 
@@ -33,7 +34,7 @@ void ArcadeGameplayPanel::Awake() {
         upgrade->gameObject->SetActive(false);
     }
     if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get())
-        _pointerRest = pointer->transform->LocalPosition();
+        if (auto* rect = Engine::UI::RectTransform::Of(*pointer)) _pointerRest = rect->anchoredPosition;
     SetHighlight(false);
     Game::EventManager::ArcadeUpgradePanelUnlocked.Subscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
     if (Engine::UI::Button* zoom = zoomButton.Get())
@@ -93,9 +94,20 @@ void ArcadeGameplayPanel::SetHighlight(bool on) {
     }
     if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get()) {
         pointer->SetActive(on);
-        pointer->transform->SetLocalPosition(_pointerRest);
+        // The pointer bobs over the button, from its authored place.
+        Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*pointer);
+        if (!rect) return;
+        rect->SetAnchoredPosition(_pointerRest);
         if (on) {
-            _pointerTween = Engine::DOLocalMoveY(pointer->transform, _pointerRest.y + 30.0f, 0.4f)
+            Engine::Ref<Engine::UI::RectTransform> bob(rect);
+            const glm::vec2 rest = _pointerRest;
+            _pointerTween = Engine::DOVirtual::Float(
+                                0.0f, 30.0f, 0.4f,
+                                [bob, rest](float dy) {
+                                    if (Engine::UI::RectTransform* r = bob.Get())
+                                        r->SetAnchoredPosition(rest + glm::vec2(0.0f, dy));
+                                },
+                                this)
                                 .SetLoops(-1, Engine::LoopType::Yoyo)
                                 .SetUpdate(true);
         }

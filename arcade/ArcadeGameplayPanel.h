@@ -12,7 +12,7 @@
 // a pointer); a press while highlighted reports TutorialEventManager::OnUpgradeButtonClicked and ends the
 // highlight.
 
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/tween/Tween.h"
 #include "ui/UIPanel.h"
@@ -77,7 +77,7 @@ private:
     Engine::Tween _leaveButtonTween;
     Engine::Tween _highlightTween;
     Engine::Tween _pointerTween;
-    glm::vec3 _pointerRest{0.0f};  // the pointer's authored place, where each bob starts
+    glm::vec2 _pointerRest{0.0f};  // the pointer's authored anchored position, where each bob starts
     int _isZoomIndex = 2;
 };
 

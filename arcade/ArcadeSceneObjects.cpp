@@ -335,7 +335,7 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     pointerCell.size = {120.0f, 120.0f};
     Engine::UI::Image* pointer =
         UI::Factory::MakeIcon(world, "UpgradeButtonTutorial", go->transform, pointerCell,
-                              UI::Icons::Icon::Pointer, UI::Style::Gold);
+                              UI::Icons::Icon::Upgrade, UI::Style::Gold);
     pointer->transform->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
     panel->arcadeUpgradeButtonTutorial = Engine::Ref<GameObject>(pointer->gameObject);
     const UpgradePanelsObjects upgradePanels = BuildUpgradePanels(world, go->transform);
