@@ -275,15 +275,22 @@ struct Autoplay::State {
     /// Closes a full-screen ad as the player does once its close button shows (through the console's
     /// `ad close`, so that a recorded bot session keeps it); a rewarded ad is watched until it has paid
     /// its reward.
-    void CloseAd() {
+    /// Closes a full-screen ad once its close button is offered (a rewarded one after its reward). True
+    /// while an ad still covers the screen: the game under it takes no taps, so the bot waits as a player
+    /// does rather than spending its menu visit (roulette, purchases) on buttons it cannot reach.
+    bool CloseAd() {
         Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
-        if (!ads || !ads->IsFullscreenAdShowing()) return;
+        if (!ads || !ads->IsFullscreenAdShowing()) return false;
+        LiftFinger();
         if (const auto view = ads->Fullscreen();
             view && view->format == Engine::AdFormat::Rewarded && !view->rewarded)
-            return;
-        LiftFinger();
-        if (console->ExecuteJson("ad close").value("ok", false))
+            return true;
+        if (console->ExecuteJson("ad close").value("ok", false)) {
             Engine::Log::Info("autoplay: closed a full-screen ad");
+            // The screen under it is looked at before the next tap.
+            nextTapAt = std::max(nextTapAt, world->time.unscaledTime + kTapInterval);
+        }
+        return ads->IsFullscreenAdShowing();
     }
 
     /// The skin the bot goes for and how: the first locked skin its arcade money pays for, else (with a
@@ -389,18 +396,11 @@ struct Autoplay::State {
         if (SpinRoulette()) return;
         if (!upgradeTried && profile.buyCheapest) {
             // The cheapest gold pays for, again after each purchase until none is left (a button takes
-            // three gold purchases a visit). A button the menu has not yet refreshed for the gold held
-            // (just back from the factory) is waited for a few taps.
-            if (const Game::RunnerUpgradeButton* b = CheapestAffordable()) {
-                if (b->State() == Game::RunnerUpgradeButton::ButtonState::Gold) {
-                    if (ClickButton(b->button)) {
-                        ++upgradesBought;
-                        return;
-                    }
-                } else if (++upgradeWaits <= 10) {
-                    Tapped();
-                    return;
-                }
+            // three gold purchases a visit).
+            if (const Game::RunnerUpgradeButton* b = CheapestAffordable();
+                b && b->State() == Game::RunnerUpgradeButton::ButtonState::Gold && ClickButton(b->button)) {
+                ++upgradesBought;
+                return;
             }
             upgradeTried = true;
         }
@@ -418,8 +418,6 @@ struct Autoplay::State {
         }
         if (Click(kStartButton)) BeginLevel();
     }
-
-    int upgradeWaits = 0;
 
     /// The upgrade button with the lowest price among those the gold held pays for and that take another
     /// gold purchase this visit; null when none.
@@ -446,7 +444,6 @@ struct Autoplay::State {
         if (s.contains("levelId") && s["levelId"].is_number_integer())
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
-        upgradeWaits = 0;
         seen.clear();
         judgedCustomer = -1;
         misread.clear();
@@ -769,7 +766,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     while (reported < _options.levels) {
         if ((stop && stop()) || s.console->QuitRequested()) return 1;
         world.Step(Runtime::kFrame);
-        s.CloseAd();
+        const bool adShowing = s.CloseAd();
 
         const GameState flow = s.Flow();
         if (flow != s.lastFlow) {
@@ -800,6 +797,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             return 1;
         }
 
+        if (adShowing) continue;
         if (wonPending && flow != GameState::FinishSuccess) {
             // The rewards are paid once the success panel is left.
             s.Report("win", out, onLevel);
