@@ -448,6 +448,7 @@ struct Autoplay::State {
         judgedCustomer = -1;
         misread.clear();
         judged.clear();
+        remembered.clear();
         roadFinished = false;
         pointsLevel = false;
         upgradeTried = false;
@@ -461,6 +462,19 @@ struct Autoplay::State {
     std::vector<Engine::Ref<Game::GateController>> gateRefs;
     std::vector<Engine::Ref<Engine::GameObject>> obstacleRefs;
     bool knockedBack = false;  // the runner's input is off (an obstacle hit) since the last frame
+
+    /// Obstacles in view when the runner was knocked back: the player has seen them and keeps them in
+    /// mind on the way back, however far the knock-back threw the runner.
+    std::vector<const Engine::GameObject*> remembered;
+
+    void RememberObstacles(const Game::PlayerController& pc) {
+        const Engine::Transform* t = pc.gameObject->transform;
+        for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs)
+            if (const Engine::GameObject* go = ref.Get(); go && go->ActiveInHierarchy()) {
+                const float ahead = glm::dot(go->transform->Position() - t->Position(), t->Forward());
+                if (ahead > -1.0f && ahead <= profile.obstacleLookAhead) remembered.push_back(go);
+            }
+    }
 
     /// Debug trace of an obstacle hit: where the runner stood and the obstacles around it.
     void LogKnockBack(const Game::PlayerController& pc) const {
@@ -566,7 +580,9 @@ struct Autoplay::State {
             const float ahead = glm::dot(rel, forward);
             const glm::vec3 size = glm::abs(go->transform->LossyScale());
             // Kept in view until its back has passed the runner: a knock-back brings it round again.
-            if (ahead < -0.5f * size.z - 1.0f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference)
+            const bool inMind = std::find(remembered.begin(), remembered.end(), go) != remembered.end();
+            if (ahead < -0.5f * size.z - 1.0f || (ahead > kLookAhead && !inMind) ||
+                std::abs(rel.y) > kMaxHeightDifference)
                 continue;
             const float side = glm::dot(rel, right);
             const float half = 0.5f * size.x + kClearance;
@@ -621,22 +637,31 @@ struct Autoplay::State {
             target = std::clamp(target + noise, pc.clampLimitMin, pc.clampLimitMax);
         }
         if (profile.reactionSeconds <= 0.0f) return target;
-        // Right after a hit the player has the obstacle in sight already: the fresh aim acts at once.
         float acted = seen.empty() ? target : pc.Offset();
         seen.emplace_back(now, target);
         while (!seen.empty() && seen.front().first <= now - profile.reactionSeconds) {
             acted = seen.front().second;
             seen.pop_front();
         }
-        return acted;
+        // Right after a hit the player has the obstacle in sight already: for one reaction time the fresh
+        // aim acts at once, while what is seen meanwhile comes due behind it, so the finger never stalls.
+        return now < freshAimUntil ? target : acted;
     }
+
+    /// Game time until which the aim acts without the reaction delay (set when a knock-back ends).
+    double freshAimUntil = 0.0;
 
     /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
     void Steer() {
         Game::PlayerController* pc = Runner();
         if (pc && pc->GetInput() == knockedBack) {
             knockedBack = !knockedBack;
-            if (knockedBack) LogKnockBack(*pc);
+            if (knockedBack) {
+                LogKnockBack(*pc);
+                RememberObstacles(*pc);
+            } else {
+                freshAimUntil = world->time.time + profile.reactionSeconds;
+            }
             seen.clear();
         }
         if (pc && pc->IsRoadFinished()) roadFinished = true;
