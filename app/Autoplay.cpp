@@ -571,6 +571,7 @@ struct Autoplay::State {
         struct Span {
             float lo, hi;
             bool near;
+            float ahead;
         };
         std::vector<Span> blocked;  // sideways spans to keep out of
         for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs) {
@@ -586,34 +587,44 @@ struct Autoplay::State {
                 continue;
             const float side = glm::dot(rel, right);
             const float half = 0.5f * size.x + kClearance;
-            blocked.push_back({side - half, side + half, ahead < kNear});
+            blocked.push_back({side - half, side + half, ahead < kNear, ahead});
         }
         if (blocked.empty()) return target;
         const float from = pc.CurrentOffset();
-        auto isFree = [&](float x, bool sweep) {
-            const float lo = std::min(from, x), hi = std::max(from, x);
-            for (const Span& s : blocked) {
-                if (x > s.lo && x < s.hi) return false;
-                if (sweep && s.near && hi > s.lo && lo < s.hi) return false;
-            }
-            return true;
-        };
+        const float rangeLo = std::max(lo, pc.clampLimitMin), rangeHi = std::min(hi, pc.clampLimitMax);
         // Widest preference first: inside the wanted span with the whole way clear, then anywhere with
         // the way clear, then only the end point clear.
-        const float rangeLo = std::max(lo, pc.clampLimitMin), rangeHi = std::min(hi, pc.clampLimitMax);
-        for (const auto& [sweep, inRange] :
-             {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
-            if (isFree(target, sweep)) return target;
-            const float a = inRange ? rangeLo : pc.clampLimitMin, b = inRange ? rangeHi : pc.clampLimitMax;
-            float best = target;
-            float bestDistance = std::numeric_limits<float>::max();
-            for (float x = a; x <= b + 1e-3f; x += 0.25f)
-                if (isFree(x, sweep) && std::abs(x - target) < bestDistance) {
-                    bestDistance = std::abs(x - target);
-                    best = x;
+        auto freeOffset = [&](const std::vector<Span>& spans) -> std::optional<float> {
+            auto isFree = [&](float x, bool sweep) {
+                const float a = std::min(from, x), b = std::max(from, x);
+                for (const Span& sp : spans) {
+                    if (x > sp.lo && x < sp.hi) return false;
+                    if (sweep && sp.near && b > sp.lo && a < sp.hi) return false;
                 }
-            if (bestDistance < std::numeric_limits<float>::max()) return best;
-        }
+                return true;
+            };
+            for (const auto& [sweep, inRange] :
+                 {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+                if (isFree(target, sweep)) return target;
+                const float a = inRange ? rangeLo : pc.clampLimitMin,
+                            b = inRange ? rangeHi : pc.clampLimitMax;
+                std::optional<float> best;
+                for (float x = a; x <= b + 1e-3f; x += 0.25f)
+                    if (isFree(x, sweep) && (!best || std::abs(x - target) < std::abs(*best - target)))
+                        best = x;
+                if (best) return best;
+            }
+            return std::nullopt;
+        };
+        if (const std::optional<float> x = freeOffset(blocked)) return *x;
+        // No offset passes everything in view (a slalom): pass the nearest row first, the next one after.
+        constexpr float kRowDepth = 1.5f;
+        float nearest = std::numeric_limits<float>::max();
+        for (const Span& sp : blocked)
+            if (sp.ahead > -1.0f) nearest = std::min(nearest, sp.ahead);
+        std::erase_if(blocked,
+                      [&](const Span& sp) { return sp.ahead < nearest || sp.ahead > nearest + kRowDepth; });
+        if (const std::optional<float> x = freeOffset(blocked)) return *x;
         return target;
     }
 
