@@ -19,9 +19,9 @@ namespace BenchGame {
 
 inline constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
 
-/// Launches the game headless (seed 1) on an empty data directory named `name` and runs intro and
-/// loading, so the menu is up. Null, with the benchmark skipped, when the game does not boot.
-inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchmark::State* state = nullptr) {
+/// Launches the game headless (seed 1) on an empty data directory named `name`, before its first frame.
+/// Null, with the benchmark skipped, when the game does not boot.
+inline std::unique_ptr<App::Runtime> Boot(const std::string& name, benchmark::State* state = nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
@@ -36,9 +36,32 @@ inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchma
         if (state) state->SkipWithError("the game did not boot");
         return nullptr;
     }
-    runtime->GetWorld().Advance(22.0);
     return runtime;
 }
+
+/// Boot, then intro and loading run without drawing, so the menu is up.
+inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchmark::State* state = nullptr) {
+    auto runtime = Boot(name, state);
+    if (runtime) runtime->GetWorld().Advance(22.0);
+    return runtime;
+}
+
+/// A hidden offscreen window and its render device; both null (the benchmark skipped) when no offscreen
+/// OpenGL context can be made.
+struct OffscreenDevice {
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::RenderDevice> device;
+
+    explicit OffscreenDevice(benchmark::State& state) {
+        Engine::WindowSettings settings;
+        settings.offscreen = true;
+        settings.hidden = true;
+        settings.vsync = false;
+        window = Engine::Window::Create(settings);
+        if (window) device = Engine::RenderDevice::Create(*window);
+        if (!device) state.SkipWithError("no offscreen OpenGL context");
+    }
+};
 
 /// Taps PLAY as the player does; false when the tap was not taken.
 inline bool TapPlay(App::Runtime& runtime) {
@@ -48,19 +71,12 @@ inline bool TapPlay(App::Runtime& runtime) {
 /// Steps the game and draws each frame offscreen for the whole benchmark loop, reporting the draw
 /// counts; skips the benchmark when no offscreen OpenGL context can be made.
 inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
-    Engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = Engine::Window::Create(settings);
-    if (!window) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
-    auto device = Engine::RenderDevice::Create(*window);
+    OffscreenDevice offscreen(state);
+    if (!offscreen.device) return;
+    Engine::RenderDevice* device = offscreen.device.get();
     Engine::World& world = runtime.GetWorld();
     App::Display& display = world.Get<App::Display>();
-    display.SetDevice(device.get());
+    display.SetDevice(device);
     for (auto _ : state) {
         world.Step(App::Runtime::kFrame);
         device->Render(display.Build());

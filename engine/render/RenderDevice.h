@@ -30,8 +30,10 @@ struct RenderStats {
     size_t cachedMeshes = 0;
     size_t cachedTextures = 0;
     size_t cachedTexts = 0;
-    /// Mesh and texture uploads during the last frame.
+    /// Mesh, texture and text picture uploads during the last frame.
     int uploads = 0;
+    /// Shader programs built during the last frame (each variant is built once, on first use).
+    int programsBuilt = 0;
     /// OpenGL errors raised during the last frame (each distinct code is also logged once).
     int glErrors = 0;
 };
@@ -58,6 +60,12 @@ public:
     /// The text engine used for world and UI text (null when the fonts are missing); share it with
     /// whatever lays text out (the UI's measuring) so sizes agree with what is drawn.
     virtual std::shared_ptr<TextRasterizer> Text() = 0;
+    /// Prepares what drawing `set` will need, without drawing into the window: builds the shader
+    /// variants, has the driver set up each pipeline state they are drawn in (a software rasteriser
+    /// compiles per state on first use), rasterises texts and uploads textures. Spends about
+    /// `budgetSeconds` (at least one step) and returns true once nothing is left; call it again on
+    /// the next frames until then. What is prepared stays prepared.
+    virtual bool WarmUp(const WarmUpSet& set, double budgetSeconds) = 0;
     /// Frees GPU copies not used for `frames` frames (done automatically every few seconds).
     virtual void TrimCaches(int frames = 300) = 0;
 };
