@@ -12,6 +12,7 @@
 #include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
 
@@ -77,6 +78,9 @@ inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
     Engine::World& world = runtime.GetWorld();
     App::Display& display = world.Get<App::Display>();
     display.SetDevice(device);
+    // The warm-up the loading screen asked for (loading ran without a device) is done before timing.
+    for (int i = 0; i < 600 && world.Get<Engine::FrameBuilder>().WarmUpRequested(); ++i)
+        device->Render(display.Build());
     for (auto _ : state) {
         world.Step(App::Runtime::kFrame);
         device->Render(display.Build());

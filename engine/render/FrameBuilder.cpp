@@ -93,6 +93,7 @@ void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
         frame.light.enabled = false;
     }
     frame.light.shadowResolution = settings.ShadowResolution();
+    frame.light.shadowDistance *= settings.ShadowDistanceScale();
 
     // A copy, so a layer may add or remove layers while running.
     const std::vector<Entry> layers = _layers;
