@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,27 +70,34 @@ inline bool TapPlay(App::Runtime& runtime) {
     return runtime.Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
 }
 
-/// Steps the game and draws each frame offscreen for the whole benchmark loop, reporting the draw
-/// counts; skips the benchmark when no offscreen OpenGL context can be made.
-inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
-    OffscreenDevice offscreen(state);
-    if (!offscreen.device) return;
-    Engine::RenderDevice* device = offscreen.device.get();
+/// Steps the game and draws each frame offscreen (with `device`, or a device of its own) for the whole
+/// benchmark loop, reporting the draw counts; returns the mean wall seconds a frame took. Skips the
+/// benchmark when no offscreen OpenGL context can be made.
+inline double RenderFrames(benchmark::State& state, App::Runtime& runtime, Engine::RenderDevice* device = nullptr) {
+    std::unique_ptr<OffscreenDevice> own;
+    if (!device) {
+        own = std::make_unique<OffscreenDevice>(state);
+        if (!own->device) return 0.0;
+        device = own->device.get();
+    }
     Engine::World& world = runtime.GetWorld();
     App::Display& display = world.Get<App::Display>();
     display.SetDevice(device);
     // The warm-up the loading screen asked for (loading ran without a device) is done before timing.
     for (int i = 0; i < 600 && world.Get<Engine::FrameBuilder>().WarmUpRequested(); ++i)
         device->Render(display.Build());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         world.Step(App::Runtime::kFrame);
         device->Render(display.Build());
         device->Finish();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     display.SetDevice(nullptr);
     state.counters["draw_calls"] = device->Stats().drawCalls;
     state.counters["ui_batches"] = device->Stats().uiBatches;
     state.counters["texts"] = device->Stats().textItems;
+    return state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0.0;
 }
 
 }  // namespace BenchGame
