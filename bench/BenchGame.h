@@ -73,7 +73,8 @@ inline bool TapPlay(App::Runtime& runtime) {
 /// Steps the game and draws each frame offscreen (with `device`, or a device of its own) for the whole
 /// benchmark loop, reporting the draw counts; returns the mean wall seconds a frame took. Skips the
 /// benchmark when no offscreen OpenGL context can be made.
-inline double RenderFrames(benchmark::State& state, App::Runtime& runtime, Engine::RenderDevice* device = nullptr) {
+inline double RenderFrames(benchmark::State& state, App::Runtime& runtime,
+                           Engine::RenderDevice* device = nullptr) {
     std::unique_ptr<OffscreenDevice> own;
     if (!device) {
         own = std::make_unique<OffscreenDevice>(state);

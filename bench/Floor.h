@@ -126,7 +126,8 @@ public:
         glBindVertexArray(_vao);
         glGenBuffers(1, &_vbo);
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STATIC_DRAW);
         for (GLuint a = 0; a < 3; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
@@ -167,8 +168,9 @@ public:
         const glm::vec3 camera(0.0f, 9.0f, -8.0f);
         _camera = camera;
         const glm::mat4 view = glm::lookAtLH(camera, glm::vec3(0.0f, 0.0f, 14.0f), glm::vec3(0, 1, 0));
-        _viewProj = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(size.x) / size.y, 0.3f, 150.0f) *
-                    view;
+        _viewProj =
+            glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(size.x) / size.y, 0.3f, 150.0f) *
+            view;
         // The light's box around the shadowed stretch of road (60 units ahead).
         const glm::vec3 toLight = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.5f));
         _toLight = toLight;

@@ -16,9 +16,9 @@
 #include "bench/Floor.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Dropdown.h"
-#include "ui/quality/GraphicQuality.h"
 #include "runner/levels/LevelController.h"
 #include "runner/levels/LevelData.h"
+#include "ui/quality/GraphicQuality.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ struct Frame {
 
 void BM_WindowedSession(benchmark::State& state) {
     std::vector<Frame> loading, session;
+    // A first launch: no shader binaries kept on disk by an earlier run.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (auto _ : state) {
         BenchGame::OffscreenDevice offscreen(state);
         if (!offscreen.device) return;
