@@ -1,5 +1,5 @@
 // Rendering a runner frame offscreen during a run (goals on two cores: Mid under 6 ms, Low under 4 ms,
-// and within 1.3 times the floor program of bench/Floor.h): the main scene after PLAY was tapped and the
+// and within 1.3 times the floor program of bench/GlFloor.h): the main scene after PLAY was tapped and the
 // runner has run 3 s down its road, drawn by the OpenGL device as a player sees it, at each graphics
 // quality. Software rendering (llvmpipe) here. Each timed frame also steps the world; 240 frames (4 s
 // more of running) keep the runner on its road. x_floor is the game's frame over the floor's.
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/BenchGame.h"
-#include "bench/Floor.h"
+#include "bench/GlFloor.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Dropdown.h"
 #include "runner/levels/LevelController.h"
