@@ -3,10 +3,10 @@
 #include <chrono>
 
 // Preparing ahead. A software rasteriser generates code for each program in each pipeline state the
-// first time that state rasterises pixels (a frame's real state: its target, its shadow map, its
-// uniforms), so drawing into a private target does not prepare it. The warm-up therefore queues one
-// draw per program and state and makes those draws inside the next frames, into the target before the
-// background covers it, until the queue is empty.
+// first time that state rasterises pixels, and draws into a private target with made-up state did not
+// prepare what the frames then asked for. The warm-up therefore queues one draw per program and state
+// and makes those draws inside the next frames, in their own state, into the target before its
+// background covers them, until the queue is empty.
 
 namespace Engine::GlDetail {
 namespace {

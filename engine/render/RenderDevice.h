@@ -60,11 +60,12 @@ public:
     /// The text engine used for world and UI text (null when the fonts are missing); share it with
     /// whatever lays text out (the UI's measuring) so sizes agree with what is drawn.
     virtual std::shared_ptr<TextRasterizer> Text() = 0;
-    /// Prepares what drawing `set` will need, without drawing into the window: builds the shader
-    /// variants, has the driver set up each pipeline state they are drawn in (a software rasteriser
-    /// compiles per state on first use), rasterises texts and uploads textures. Spends about
-    /// `budgetSeconds` (at least one step) and returns true once nothing is left; call it again on
-    /// the next frames until then. What is prepared stays prepared.
+    /// Prepares what drawing `set` will need, so no later frame stalls on a first use: rasterises the
+    /// UI's texts now, and queues the shader variants and pipeline states (a software rasteriser
+    /// compiles per state on first use), which the next Render calls draw once each into the target
+    /// before its background covers them: pictures are unchanged. Each call and each frame spends about
+    /// `budgetSeconds` (at least one step); returns true once nothing is left, so call it on every
+    /// frame until then. What is prepared stays prepared.
     virtual bool WarmUp(const WarmUpSet& set, double budgetSeconds) = 0;
     /// Frees GPU copies not used for `frames` frames (done automatically every few seconds).
     virtual void TrimCaches(int frames = 300) = 0;
