@@ -40,6 +40,9 @@ constexpr float kLowDetailPixels = 48.0f;
 constexpr int kWorldTextPixels = 64;
 // GPU copies unused for this many frames are freed by the periodic trim.
 constexpr int kTrimFrames = 600;
+// Text pictures a warm-up made are kept this many frames ahead even if nothing draws them: a minute at
+// 60 frames a second outlasts the loading screen that asked for them.
+constexpr int kWarmUpKeepFrames = 3600;
 
 // ------------------------------------------------------------------------------------------- shaders
 
@@ -490,8 +493,8 @@ private:
     // The cached picture of a text; null when there is no font or nothing to draw. `screen` pictures
     // are drawn at their own pixel size (UI) and get no mipmaps; world text is scaled and does.
     // With a `fit` size (pixels), the font shrinks until the text fits, but not below `minimumSize`.
-    const GpuText* TextTexture(const std::string& text, TextStyle style, bool screen, glm::ivec2 fit = {0, 0},
-                               int minimumSize = 1) {
+    GpuText* TextTexture(const std::string& text, TextStyle style, bool screen, glm::ivec2 fit = {0, 0},
+                         int minimumSize = 1) {
         if (!_text) {
             ReportOnce("font", "RenderDevice: no font is available; text is not drawn");
             return nullptr;
@@ -733,7 +736,7 @@ private:
 
     // The picture of a UI text item at its on-screen pixel size (`scale`: screen pixels per local unit);
     // null when there is nothing to draw.
-    const GpuText* UiTextPicture(const UiItem& item, float& scale);
+    GpuText* UiTextPicture(const UiItem& item, float& scale);
 
     // ---------------------------------------------------------------- warm-up
 

@@ -68,7 +68,7 @@ void GlRenderDevice::AddUiVertices(GLuint texture, const UiItem& item, size_t fi
     _uiBatches.push_back({texture, item.clipped, item.clipRect, static_cast<GLint>(first), count});
 }
 
-const GpuText* GlRenderDevice::UiTextPicture(const UiItem& item, float& scale) {
+GpuText* GlRenderDevice::UiTextPicture(const UiItem& item, float& scale) {
     if (item.text.empty() || item.color.a <= 0.0f || !(item.fontSize > 0.0f)) return nullptr;
     // Drawn at the on-screen pixel size so text stays sharp under the canvas scale.
     const ScreenRect& r = item.rect;

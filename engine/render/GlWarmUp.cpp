@@ -64,7 +64,9 @@ bool GlRenderDevice::WarmUp(const WarmUpSet& set, double budgetSeconds) {
     for (const UiItem& item : set.ui) {
         const int before = _stats.uploads;
         float scale = 1.0f;
-        if (item.kind == UiItemKind::Text) UiTextPicture(item, scale);
+        if (item.kind == UiItemKind::Text)
+            if (GpuText* text = UiTextPicture(item, scale))
+                text->lastUsed = std::max(text->lastUsed, _frame + kWarmUpKeepFrames);
         if (_stats.uploads != before && Clock::now() >= until) {
             textsDone = false;
             break;
