@@ -1,4 +1,5 @@
 #include "app/ArcadeBot.h"
+#include "app/ArcadeBotTutorial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,7 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["spent"] = spent;
     j["unlockIndex"] = unlockIndex;
     j["arcadeMoney"] = arcadeMoney;
+    j["tutorial"] = tutorial;
     return j.dump();
 }
 
@@ -180,6 +182,7 @@ struct ArcadeBot::State {
         pad = {};
         machine = {};
         jobSince = Now();
+        if (FollowTutorial(factory, carried)) return;
         // What is carried goes where it is taken first (the bin for what nothing takes).
         if (carried.GetCount() > 0) {
             // A machine that takes it before the sale, the sale before the bin; near the end of the visit
@@ -252,6 +255,33 @@ struct ArcadeBot::State {
                 pad = best->activationArea->gameObject;
             }
         }
+    }
+
+    /// Takes the job the tutorial's current step asks for, if it asks one the player can do now.
+    bool FollowTutorial(const Engine::GameObject& factory, const PlayerStack& carried) {
+        const TutorialAsk ask = AskOfTutorial(factory, carried);
+        switch (ask.kind) {
+            case TutorialAsk::Kind::Take:
+                job = Job::Take;
+                break;
+            case TutorialAsk::Kind::Collect:
+                job = Job::Collect;
+                break;
+            case TutorialAsk::Kind::Drop:
+                job = Job::Drop;
+                break;
+            case TutorialAsk::Kind::RunMachine:
+                job = Job::RunMachine;
+                break;
+            case TutorialAsk::Kind::Pay:
+                job = Job::Pay;
+                break;
+            case TutorialAsk::Kind::None:
+                return false;
+        }
+        pad = ask.pad;
+        machine = ask.machine;
+        return true;
     }
 
     /// True while the job still needs the player on its pad.
@@ -409,6 +439,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
         s.report.unlockIndex = earning.value("unlockIndex", 0);
         s.report.arcadeMoney = earning.value("arcadeMoney", 0.0);
     }
+    s.report.tutorial = TutorialProgress();
     return s.report;
 }
 

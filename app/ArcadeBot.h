@@ -4,7 +4,8 @@
 // takes it, or take the most finished goods that something downstream uses, raw material last), walks
 // there along the navigation mesh's path by steering the stick, and stands on the pad until the job is
 // done. It sells what it makes, collects the money pile and pays into the open unlock once it holds
-// enough. After `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
+// enough. While a tutorial step runs it does first what the step asks (ArcadeBotTutorial.h). After
+// `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
 
 #include <memory>
 #include <string>
@@ -42,9 +43,11 @@ struct ArcadeVisitReport {
     int unlockIndex = 0;
     /// The arcade-money balance when the visit ended.
     double arcadeMoney = 0.0;
+    /// Tutorial steps completed when the visit ended.
+    int tutorial = 0;
 
     /// {"arcade","level","time","carried","produced","piles","sold","earned","spent","unlockIndex",
-    /// "arcadeMoney"} on one line.
+    /// "arcadeMoney","tutorial"} on one line.
     std::string ToJsonLine() const;
 };
 

@@ -1,6 +1,8 @@
 #include "arcade/ArcadeGameplayPanel.h"
 
+#include "arcade/TutorialEventManager.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/tutorial/TutorialManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
@@ -30,6 +32,7 @@ void ArcadeGameplayPanel::Awake() {
                 if (Game::GameManager* manager = Game::GameManager::Instance) manager->LoadSkinSelection();
             },
             this);
+    Managers::TutorialEventManager::TutorialFinished.Subscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) {
         Engine::Log::Error("ArcadeGameplayPanel '", gameObject->Path(), "': nextLevel is not set");
@@ -42,6 +45,16 @@ void ArcadeGameplayPanel::Awake() {
         this);
 }
 
+void ArcadeGameplayPanel::OnDestroy() {
+    Managers::TutorialEventManager::TutorialFinished.Unsubscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
+}
+
+void ArcadeGameplayPanel::CheckSkinButton(int) {
+    if (Managers::TutorialManager::unlockIndex < SkinButtonIndex) return;
+    if (Engine::UI::Button* skins = skinSelectionButton.Get()) skins->gameObject->SetActive(true);
+    Managers::TutorialEventManager::TutorialFinished.Unsubscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
+}
+
 void ArcadeGameplayPanel::OnZoomClicked() {
     ++_isZoomIndex;
     Game::EventManager::OnArcadeZoomStateChanged(_isZoomIndex);
@@ -50,6 +63,8 @@ void ArcadeGameplayPanel::OnZoomClicked() {
 
 void ArcadeGameplayPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
+    if (Engine::UI::Button* skins = skinSelectionButton.Get())
+        skins->gameObject->SetActive(Managers::TutorialManager::unlockIndex >= SkinButtonIndex);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) return;
     leave->gameObject->SetActive(false);

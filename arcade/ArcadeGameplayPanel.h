@@ -4,8 +4,9 @@
 // time the panel is shown the leave button stays hidden for LeaveButtonDelay seconds of real time, so a
 // tap meant for the runner's last screen cannot end the visit at once. Each zoom press steps the zoom
 // index (from 2) and raises ArcadeZoomStateChanged with it; the camera picks its distance from it. The
-// skins button opens the skin selection (GameManager::LoadSkinSelection); it is shown from the start,
-// as the arcade has no tutorial step to wait for.
+// skins button opens the skin selection (GameManager::LoadSkinSelection); it shows once the factory's
+// tutorial has reached SkinButtonIndex completed steps (tested when the panel is shown and after every
+// finished step until it holds).
 
 #include "engine/tween/Tween.h"
 #include "ui/UIPanel.h"
@@ -23,6 +24,8 @@ public:
     /// Real seconds the leave button stays hidden after the panel is shown.
     static constexpr float LeaveButtonDelay = 3.0f;
 
+    /// Completed tutorial steps from which the skins button shows.
+    static constexpr int SkinButtonIndex = 20;
     /// The analytics design event of a zoom press.
     static constexpr const char* ZoomEvent = "ZoomButton";
 
@@ -38,13 +41,17 @@ public:
     /// The zoom index of the last press (2 before the first).
     int ZoomIndex() const { return _isZoomIndex; }
 
-    /// Wires the leave and zoom buttons.
+    /// Wires the leave and zoom buttons and the skins button's tutorial test.
     void Awake() override;
-    /// Shows the panel, hides the leave button and shows it again after LeaveButtonDelay real seconds.
+    void OnDestroy() override;
+    /// Shows the panel, hides the leave button and shows it again after LeaveButtonDelay real seconds, and
+    /// shows the skins button exactly when the tutorial has reached SkinButtonIndex.
     void OnShowPanel() override;
 
 private:
     void OnZoomClicked();
+    /// TutorialFinished: shows the skins button once the tutorial has reached SkinButtonIndex.
+    void CheckSkinButton(int id);
 
     Engine::Tween _leaveButtonTween;
     int _isZoomIndex = 2;

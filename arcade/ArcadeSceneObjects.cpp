@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadePlayerCamera.h"
@@ -17,6 +19,8 @@
 #include "arcade/VirtualJoystick.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/tutorial/TutorialPanel.h"
+#include "arcade/tutorial/TutorialStatus.h"
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
@@ -243,11 +247,14 @@ void RegisterArcadeCommand(Engine::World& world) {
         "arcade",
         "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
         "earning "
-        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
+        "(sales, arcade money, the unlock order and the open unlock's remaining price) and the tutorial's "
+        "step (index, kind, text, progress and target, state)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
-            return Engine::CommandResult::Ok(FactoryStatus(*factory));
+            nlohmann::json status = FactoryStatus(*factory);
+            status["tutorial"] = TutorialStatus(*factory);
+            return Engine::CommandResult::Ok(status);
         });
 }
 
@@ -311,6 +318,8 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
+    // The tutorial's card, under the money, drawn above the stick.
+    Scripts::UI::BuildTutorialPanel(world, go->transform);
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

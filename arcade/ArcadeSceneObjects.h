@@ -16,7 +16,8 @@
 //                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
-//                             "LeaveButton" and "ZoomButton"
+//                             "LeaveButton", "ZoomButton", "SkinsButton", the arcade money and
+//                             "TutorialPanel" (the tutorial's card)
 // The console command `joystick X Y` holds the HUD's stick.
 
 #include <string_view>

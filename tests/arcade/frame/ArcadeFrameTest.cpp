@@ -13,6 +13,7 @@
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/tutorial/TutorialManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -107,8 +108,11 @@ TEST_F(ArcadeFrameTest, InterstitialTimerPacesAdsDuringAndAfterVisits) {
     EXPECT_FALSE(ads.adBreakPanel->IsShown());
     EXPECT_EQ(arcade.ArcadeInterTime(), started);
 
-    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex,
-                                         Values::arcadeTutorialAdStartIndex);
+    // The rule reads the tutorial's progress in memory, not the stored index.
+    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex, 99);
+    Advance(kFrame * 2);
+    EXPECT_FALSE(ads.adBreakPanel->IsShown());
+    ArcadeIdle::Scripts::Managers::TutorialManager::unlockIndex = Values::arcadeTutorialAdStartIndex;
     Advance(kFrame * 2);
     EXPECT_TRUE(ads.adBreakPanel->IsShown());
     const float restarted = arcade.ArcadeInterTime();
