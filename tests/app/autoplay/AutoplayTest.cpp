@@ -87,7 +87,7 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
 }
 
 // The arcade level opens the factory: the bot plays the visit through the joystick (material carried,
-// machines run) and reports it on its own line between the level lines.
+// machines run, the tutorial followed) and reports it on its own line between the level lines.
 TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     const BotRun run = RunBot("5", 11);
     ASSERT_EQ(run.exitCode, 0);
@@ -105,9 +105,11 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
     for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
-                            "spent", "unlockIndex", "arcadeMoney"})
+                            "spent", "unlockIndex", "arcadeMoney", "tutorial"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 11u);
+    EXPECT_EQ(v.size(), 12u);
+    // A new player's first visit follows the tutorial well past its first steps.
+    EXPECT_GE(v["tutorial"].get<int>(), 6);
     EXPECT_GT(v["sold"].get<int>(), 0);
     EXPECT_GT(v["earned"].get<int>(), 0);
     EXPECT_EQ(v["arcade"], 1);

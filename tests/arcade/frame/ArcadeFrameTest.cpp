@@ -10,10 +10,15 @@
 #include "ads/AdBreakPanelController.h"
 #include "ads/AdObjects.h"
 #include "ads/TavlinSDKManager.h"
+#include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/TutorialEventManager.h"
+#include "arcade/tutorial/PlayerPathDrawer.h"
 #include "arcade/tutorial/TutorialManager.h"
+#include "arcade/tutorial/TutorialPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -23,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
@@ -90,6 +96,39 @@ TEST_F(ArcadeFrameTest, ArcadeLevelOpensTheFactoryAndTheLeaveButtonReturnsToTheM
     EXPECT_EQ(State(), GameState::ArcadeIdle);
     EXPECT_EQ(Arcade(), arcade);
     EXPECT_TRUE(arcade->IsActive());
+}
+
+// A new player's first visit: the tutorial's card shows step 0 with its count, the guide line runs from
+// the player along the floor, and the skins button stays hidden until the tutorial reaches step 20.
+TEST_F(ArcadeFrameTest, TheFirstVisitShowsTheTutorialCardAndTheSkinsButtonWaitsForStep20) {
+    using ArcadeIdle::Scripts::Managers::TutorialEventManager;
+    using ArcadeIdle::Scripts::Managers::TutorialManager;
+    EnterArcade();
+    Advance(1.5);
+    auto* card =
+        frame.arcadeGameplayPanel->gameObject->GetComponentInChildren<ArcadeIdle::Scripts::UI::TutorialPanel>(
+            true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->IsShown());
+    EXPECT_EQ(card->ShownId(), 0);
+    EXPECT_EQ(card->infoText->text, "Pick up metal sheets");
+    EXPECT_EQ(card->percentText->text, "0/4");
+    EXPECT_EQ(card->rewardText->text, "$10");
+    auto* player = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+    ASSERT_NE(player, nullptr);
+    auto* line = player->GetComponent<ArcadeIdle::Scripts::PlayerPathDrawer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isEnabled);
+    EXPECT_GE(line->Corners().size(), 2u);
+
+    Engine::GameObject* skins = frame.arcadeGameplayPanel->skinSelectionButton->gameObject;
+    EXPECT_FALSE(skins->ActiveSelf());
+    TutorialManager::unlockIndex = 19;
+    TutorialEventManager::OnTutorialFinished(18);
+    EXPECT_FALSE(skins->ActiveSelf());
+    TutorialManager::unlockIndex = 20;
+    TutorialEventManager::OnTutorialFinished(19);
+    EXPECT_TRUE(skins->ActiveSelf());
 }
 
 // The interstitial timer: one forced interstitial per interval while the tutorial is far enough, one
