@@ -148,9 +148,9 @@ TutorialPanel* BuildTutorialPanel(Engine::World& world, Engine::Transform* paren
     go->SetActive(false);
     go->AddComponent<Engine::UI::CanvasGroup>();
     auto* panel = go->AddComponent<TutorialPanel>();
-    // Hanging from the top edge under the arcade money, narrow enough to leave the corner buttons free.
+    // Hanging from the top edge below the corner buttons and the offers, above the player.
     Engine::UI::Image* card =
-        Factory::MakeImage(world, "Card", go->transform, Placement::Top(520.0f, {540.0f, 230.0f}),
+        Factory::MakeImage(world, "Card", go->transform, Placement::Top(720.0f, {660.0f, 230.0f}),
                            {1.0f, 1.0f, 1.0f, 0.94f}, 36.0f);
     Factory::TextLook look;
     look.fontSize = 44.0f;

@@ -62,7 +62,7 @@ class World;
 }
 
 namespace ArcadeIdle::Scripts::UI {
-/// Builds the card under `parent` (the arcade HUD), hanging from the top between the corner buttons,
-/// below the arcade money, and returns it hidden.
+/// Builds the card under `parent` (the arcade HUD), hanging from the top below the corner buttons and
+/// the offers and above the player, and returns it hidden.
 TutorialPanel* BuildTutorialPanel(Engine::World& world, Engine::Transform* parent);
 }  // namespace ArcadeIdle::Scripts::UI

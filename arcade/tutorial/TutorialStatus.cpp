@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "arcade/ArcadeGameManager.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/tutorial/PlayerPathDrawer.h"
 #include "arcade/tutorial/Tutorial.h"
 #include "arcade/tutorial/TutorialManager.h"
 #include "engine/core/Transform.h"
@@ -16,6 +19,17 @@ TutorialManager* FindTutorialManager(const Engine::GameObject& factory) {
     const auto managers = factory.GetComponentsInChildren<TutorialManager>(true);
     return managers.empty() ? nullptr : managers.front();
 }
+
+namespace {
+
+/// `p` in the factory's space, in hundredths.
+nlohmann::json Local(const Engine::GameObject& factory, const glm::vec3& p) {
+    const glm::vec3 l = factory.transform->InverseTransformPoint(p);
+    return {std::round(l.x * 100.0f) / 100.0f, std::round(l.y * 100.0f) / 100.0f,
+            std::round(l.z * 100.0f) / 100.0f};
+}
+
+}  // namespace
 
 nlohmann::json TutorialStatus(const Engine::GameObject& factory) {
     nlohmann::ordered_json j;
@@ -35,14 +49,19 @@ nlohmann::json TutorialStatus(const Engine::GameObject& factory) {
         s["reward"] = step->tutorialInfo.reward;
         s["conditionMet"] = step->conditionMet;
         s["started"] = step->started;
-        if (const Engine::Transform* target = step->Target()) {
-            const glm::vec3 p = target->Position();
-            s["target"] = {std::round(p.x * 100.0f) / 100.0f, std::round(p.y * 100.0f) / 100.0f,
-                           std::round(p.z * 100.0f) / 100.0f};
-        } else {
+        if (const Engine::Transform* target = step->Target())
+            s["target"] = Local(factory, target->Position());
+        else
             s["target"] = nullptr;
-        }
         j["step"] = s;
+    }
+    auto* handler = Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+    if (const auto* line = handler ? handler->GetComponent<Scripts::PlayerPathDrawer>() : nullptr) {
+        nlohmann::json corners = nlohmann::json::array();
+        if (line->isEnabled)
+            for (const glm::vec3& c : line->Corners())
+                corners.push_back(Local(factory, c));
+        j["guide"] = {{"on", line->isEnabled}, {"corners", corners}};
     }
     return nlohmann::json(j);
 }
