@@ -47,20 +47,20 @@ MM_REFLECT(AS::CollectableTutorial, "CollectableTutorial") {
         .Field("collected", &T::collected, Engine::FieldNotSaved);
 }
 
-MM_REFLECT(AS::TransferCollectableTutorial, "TransferCollectableTutorial") {
-    using T = AS::TransferCollectableTutorial;
+MM_REFLECT(AS::PileTutorial, "PileTutorial") {
+    using T = AS::PileTutorial;
     type.Base<AS::Tutorial>()
         .Field("stackBase", &T::stackBase)
         .Field("target", &T::target)
         .Field("collected", &T::collected, Engine::FieldNotSaved);
 }
 
+MM_REFLECT(AS::TransferCollectableTutorial, "TransferCollectableTutorial") {
+    type.Base<AS::PileTutorial>();
+}
+
 MM_REFLECT(AS::GetFromStackTutorial, "GetFromStackTutorial") {
-    using T = AS::GetFromStackTutorial;
-    type.Base<AS::Tutorial>()
-        .Field("stackBase", &T::stackBase)
-        .Field("target", &T::target)
-        .Field("collected", &T::collected, Engine::FieldNotSaved);
+    type.Base<AS::PileTutorial>();
 }
 
 MM_REFLECT(AS::ProducerTutorial, "ProducerTutorial") {
@@ -113,7 +113,14 @@ void PlayPadPointer(const Engine::Transform* target) {
     if (auto* pad = target->gameObject->GetComponent<ActivationArea>()) pad->PlayTutorialAnimation();
 }
 
-/// "needs 'field'" for the first missing reference, then "" .
+/// The share of `item`'s price paid since it was created (all or nothing when it had no price).
+float PaidShare(const UnlockSystem::UnlockItem* item, bool finished) {
+    if (!item || item->StartPrice() <= 0) return finished ? 1.0f : 0.0f;
+    return static_cast<float>(item->StartPrice() - item->unlockPrice) /
+           static_cast<float>(item->StartPrice());
+}
+
+/// The first problem of `problems` that is not empty, or "".
 std::string First(std::initializer_list<std::string> problems) {
     for (const std::string& p : problems)
         if (!p.empty()) return p;
@@ -179,6 +186,19 @@ void Tutorial::PointAt(const Engine::Transform* target) {
     if (target) TutorialEventManager::OnTutorialTargetSet(target->Position());
 }
 
+Engine::Tween Tutorial::FinishIfUnlockedLater(UnlockSystem::UnlockItem* item, const bool& noted,
+                                              std::function<void()> finish) {
+    Engine::Ref<UnlockSystem::UnlockItem> ref(item);
+    // Bound to this step: the call dies with it, so `noted` and `finish` stay valid.
+    return Engine::DOVirtual::DelayedCall(
+        UnlockedCheckDelay,
+        [ref, &noted, finish = std::move(finish)] {
+            const UnlockSystem::UnlockItem* now = ref.Get();
+            if ((now && now->isUnlocked) || noted) finish();
+        },
+        this, true);
+}
+
 bool Tutorial::Count(int& collected) {
     ++collected;
     TutorialEventManager::OnTutorialUpdated(static_cast<float>(collected),
@@ -225,54 +245,34 @@ std::string CollectableTutorial::Problem() const {
     return First({Needs(movePoint, "movePoint"), Tutorial::Problem()});
 }
 
-void TransferCollectableTutorial::StartTutorial() {
+void PileTutorial::StartTutorial() {
     if (passed || started) return;
     Tutorial::StartTutorial();
     PointAt(target.Get());
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableAdded.Subscribe(this, &TransferCollectableTutorial::OnAdded);
+    if (Stack::StackBase* pile = stackBase.Get()) Counted(*pile).Subscribe(this, &PileTutorial::OnCounted);
 }
 
-void TransferCollectableTutorial::OnAdded() {
+void PileTutorial::OnCounted() {
     if (finished || !Count(collected)) return;
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableAdded.Unsubscribe(this, &TransferCollectableTutorial::OnAdded);
+    if (Stack::StackBase* pile = stackBase.Get()) Counted(*pile).Unsubscribe(this, &PileTutorial::OnCounted);
     FinishTutorial();
 }
 
-void TransferCollectableTutorial::OnDestroy() {
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableAdded.Unsubscribe(this, &TransferCollectableTutorial::OnAdded);
+void PileTutorial::OnDestroy() {
+    if (Stack::StackBase* pile = stackBase.Get()) Counted(*pile).Unsubscribe(this, &PileTutorial::OnCounted);
     Tutorial::OnDestroy();
 }
 
-std::string TransferCollectableTutorial::Problem() const {
+std::string PileTutorial::Problem() const {
     return First({Needs(stackBase, "stackBase"), Needs(target, "target"), Tutorial::Problem()});
 }
 
-void GetFromStackTutorial::StartTutorial() {
-    if (passed || started) return;
-    Tutorial::StartTutorial();
-    PointAt(target.Get());
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableRemoved.Subscribe(this, &GetFromStackTutorial::OnRemoved);
+Engine::Event<>& TransferCollectableTutorial::Counted(Stack::StackBase& pile) const {
+    return pile.collectableAdded;
 }
 
-void GetFromStackTutorial::OnRemoved() {
-    if (finished || !Count(collected)) return;
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableRemoved.Unsubscribe(this, &GetFromStackTutorial::OnRemoved);
-    FinishTutorial();
-}
-
-void GetFromStackTutorial::OnDestroy() {
-    if (Stack::StackBase* pile = stackBase.Get())
-        pile->collectableRemoved.Unsubscribe(this, &GetFromStackTutorial::OnRemoved);
-    Tutorial::OnDestroy();
-}
-
-std::string GetFromStackTutorial::Problem() const {
-    return First({Needs(stackBase, "stackBase"), Needs(target, "target"), Tutorial::Problem()});
+Engine::Event<>& GetFromStackTutorial::Counted(Stack::StackBase& pile) const {
+    return pile.collectableRemoved;
 }
 
 // ---------------------------------------------------------------- ProducerTutorial
@@ -399,24 +399,11 @@ void UnlockTutorial::StartTutorial() {
             PlayPadPointer(t->target.Get());
         },
         this);
-    _checkCall = Engine::DOVirtual::DelayedCall(
-        UnlockedCheckDelay,
-        [self] {
-            UnlockTutorial* t = self.Get();
-            if (!t) return;
-            if (const UnlockSystem::UnlockItem* item = t->unlockItem.Get(); item && item->isUnlocked) {
-                t->Unsubscribe();
-                t->FinishTutorial();
-            }
-        },
-        this, true);
+    _checkCall = FinishIfUnlockedLater(unlockItem.Get(), false, [this] { OnUnlocked(true); });
 }
 
 float UnlockTutorial::Completed() const {
-    const UnlockSystem::UnlockItem* item = unlockItem.Get();
-    if (!item || item->StartPrice() <= 0) return finished ? 1.0f : 0.0f;
-    return static_cast<float>(item->StartPrice() - item->unlockPrice) /
-           static_cast<float>(item->StartPrice());
+    return PaidShare(unlockItem.Get(), finished);
 }
 
 void UnlockTutorial::OnUnlocked(bool isNormalUnlock) {
@@ -502,15 +489,7 @@ void UnlockTutorialGold::StartTutorial() {
             TutorialEventManager::OnTutorialPercentChanged(0.0f);
         },
         this);
-    _checkCall = Engine::DOVirtual::DelayedCall(
-        UnlockedCheckDelay,
-        [self] {
-            UnlockTutorialGold* t = self.Get();
-            if (!t) return;
-            const UnlockSystem::UnlockItem* item = t->unlockItem.Get();
-            if ((item && item->isUnlocked) || t->_finished) t->OnUnlocked(true);
-        },
-        this, true);
+    _checkCall = FinishIfUnlockedLater(unlockItem.Get(), _finished, [this] { OnUnlocked(true); });
 }
 
 void UnlockTutorialGold::OnNoted(bool) {
@@ -532,10 +511,7 @@ void UnlockTutorialGold::OnPercent(float percent) {
 }
 
 float UnlockTutorialGold::Completed() const {
-    const UnlockSystem::UnlockItem* item = unlockItem.Get();
-    if (!item || item->StartPrice() <= 0) return finished ? 1.0f : 0.0f;
-    return static_cast<float>(item->StartPrice() - item->unlockPrice) /
-           static_cast<float>(item->StartPrice());
+    return PaidShare(unlockItem.Get(), finished);
 }
 
 void UnlockTutorialGold::OnDestroy() {
@@ -586,16 +562,7 @@ void UnlockWorkerTutorial::StartTutorial() {
     if (UnlockSystem::UnlockItem* item = workerArea.Get())
         item->unlocked.Subscribe(this, &UnlockWorkerTutorial::OnUnlocked);
     PointAt(target.Get());
-    Engine::Ref<UnlockWorkerTutorial> self(this);
-    _checkCall = Engine::DOVirtual::DelayedCall(
-        UnlockedCheckDelay,
-        [self] {
-            UnlockWorkerTutorial* t = self.Get();
-            if (!t) return;
-            const UnlockSystem::UnlockItem* item = t->workerArea.Get();
-            if ((item && item->isUnlocked) || t->_finished) t->OnUnlocked(true);
-        },
-        this, true);
+    _checkCall = FinishIfUnlockedLater(workerArea.Get(), _finished, [this] { OnUnlocked(true); });
 }
 
 void UnlockWorkerTutorial::OnNoted(bool) {

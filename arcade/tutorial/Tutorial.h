@@ -8,6 +8,7 @@
 // (1 = met), so step objects need names unique in the whole store (the factory check holds to it). A
 // step before the saved progress is `passed`: it never starts or finishes.
 
+#include <functional>
 #include <string>
 
 #include "arcade/TutorialEventManager.h"
@@ -85,6 +86,10 @@ protected:
     /// One counted event of a counting step: `collected` + 1, TutorialUpdated, and true once it reaches
     /// the amount.
     bool Count(int& collected);
+    /// UnlockedCheckDelay real seconds later runs `finish` when `item` is unlocked by then or `noted` is
+    /// set (an unlock the step saw before it started).
+    Engine::Tween FinishIfUnlockedLater(UnlockSystem::UnlockItem* item, const bool& noted,
+                                        std::function<void()> finish);
     /// "needs '<field>'" when `ref` is empty.
     template <class T>
     static std::string Needs(const Engine::Ref<T>& ref, const char* field) {
@@ -119,11 +124,12 @@ private:
     Engine::Tween _delayCall;
 };
 
-/// Put `amount` items onto `stackBase`.
-class TransferCollectableTutorial : public Tutorial {
+/// The two pile steps: `amount` items counted on one event of `stackBase`.
+class PileTutorial : public Tutorial {
 public:
     Engine::Ref<Stack::StackBase> stackBase;
     Engine::Ref<Engine::Transform> target;
+    /// Counted so far.
     int collected = 0;
 
     void StartTutorial() override;
@@ -132,25 +138,24 @@ public:
     std::string Problem() const override;
     void OnDestroy() override;
 
+protected:
+    /// The pile's event that counts.
+    virtual Engine::Event<>& Counted(Stack::StackBase& pile) const = 0;
+
 private:
-    void OnAdded();
+    void OnCounted();
 };
 
-/// Take `amount` items from `stackBase`.
-class GetFromStackTutorial : public Tutorial {
-public:
-    Engine::Ref<Stack::StackBase> stackBase;
-    Engine::Ref<Engine::Transform> target;
-    int collected = 0;
+/// Put `amount` items onto `stackBase` (its collectableAdded).
+class TransferCollectableTutorial : public PileTutorial {
+protected:
+    Engine::Event<>& Counted(Stack::StackBase& pile) const override;
+};
 
-    void StartTutorial() override;
-    Engine::Transform* Target() const override { return target.Get(); }
-    float Completed() const override { return static_cast<float>(collected); }
-    std::string Problem() const override;
-    void OnDestroy() override;
-
-private:
-    void OnRemoved();
+/// Take `amount` items from `stackBase` (its collectableRemoved).
+class GetFromStackTutorial : public PileTutorial {
+protected:
+    Engine::Event<>& Counted(Stack::StackBase& pile) const override;
 };
 
 /// Run the machine: a product finished while the player stands at it (a worker's alone does not count).

@@ -85,13 +85,7 @@ void TutorialManager::Awake() {
         unlockIndex = std::clamp(unlockIndex - current->backIndex, 0, count - 1);
     for (int i = 0; i < unlockIndex; ++i)
         if (Tutorial* step = tutorials[i].Get()) step->passed = true;
-    Engine::Ref<TutorialManager> self(this);
-    _showCall = Engine::DOVirtual::DelayedCall(
-        ShowDelay,
-        [self] {
-            if (TutorialManager* m = self.Get()) m->ShowCurrentTutorial();
-        },
-        this);
+    ShowAfter(ShowDelay);
     TutorialEventManager::TutorialFinished.Subscribe(this, &TutorialManager::CheckFinish);
 }
 
@@ -153,10 +147,14 @@ void TutorialManager::Advance() {
 
 void TutorialManager::ShowSoon() {
     tutorialState = TutorialState::Active;
+    ShowAfter(NextDelay);
+}
+
+void TutorialManager::ShowAfter(float seconds) {
     _showCall.Kill();
     Engine::Ref<TutorialManager> self(this);
     _showCall = Engine::DOVirtual::DelayedCall(
-        NextDelay,
+        seconds,
         [self] {
             if (TutorialManager* m = self.Get()) m->ShowCurrentTutorial();
         },

@@ -73,6 +73,8 @@ private:
     void Advance();
     /// State Active and ShowCurrentTutorial NextDelay later.
     void ShowSoon();
+    /// ShowCurrentTutorial `seconds` later (replacing a pending show).
+    void ShowAfter(float seconds);
     bool _tutorialActive = false;
     bool _over = false;
     Engine::Tween _showCall;

@@ -253,7 +253,7 @@ TEST_F(TutorialTest, WithEveryStepDoneNothingShows) {
     json steps = FourSteps();
     steps.push_back(Step("StepUpgrade", "UpgradeTutorial",
                          {{"tutorialInfo", Info("Buy an upgrade", 1, 10)}, {"conditionMet", true}}));
-    Build(steps, {.index = 5, .balance = 500.0f});
+    Build(steps, {.index = 5, .conditions = {}, .balance = 500.0f});
     Advance(3.0);
     Earn(10);
     TutorialEventManager::OnCollectableCollected(CollectableType::Mask1);
