@@ -50,9 +50,21 @@ void ArcadeGameplayPanel::OnDestroy() {
 }
 
 void ArcadeGameplayPanel::CheckSkinButton(int) {
-    if (Managers::TutorialManager::unlockIndex < SkinButtonIndex) return;
-    if (Engine::UI::Button* skins = skinSelectionButton.Get()) skins->gameObject->SetActive(true);
-    Managers::TutorialEventManager::TutorialFinished.Unsubscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
+    // The tutorial counts the finished step in its own handler of the same event, which may run after
+    // this one: the test waits for the end of the frame's raises.
+    Engine::Ref<ArcadeGameplayPanel> self(this);
+    _skinCheck.Kill();
+    _skinCheck = Engine::DOVirtual::DelayedCall(
+        0.0f,
+        [self] {
+            ArcadeGameplayPanel* panel = self.Get();
+            if (!panel || Managers::TutorialManager::unlockIndex < SkinButtonIndex) return;
+            if (Engine::UI::Button* skins = panel->skinSelectionButton.Get())
+                skins->gameObject->SetActive(true);
+            Managers::TutorialEventManager::TutorialFinished.Unsubscribe(
+                panel, &ArcadeGameplayPanel::CheckSkinButton);
+        },
+        this, true);
 }
 
 void ArcadeGameplayPanel::OnZoomClicked() {

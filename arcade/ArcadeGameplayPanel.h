@@ -54,6 +54,7 @@ private:
     void CheckSkinButton(int id);
 
     Engine::Tween _leaveButtonTween;
+    Engine::Tween _skinCheck;
     int _isZoomIndex = 2;
 };
 

@@ -121,14 +121,17 @@ TEST_F(ArcadeFrameTest, TheFirstVisitShowsTheTutorialCardAndTheSkinsButtonWaitsF
     EXPECT_TRUE(line->isEnabled);
     EXPECT_GE(line->Corners().size(), 2u);
 
+    // Finishing step 18 leaves it hidden; finishing step 19 (the tutorial counts it after the HUD heard
+    // of it) shows it.
     Engine::GameObject* skins = frame.arcadeGameplayPanel->skinSelectionButton->gameObject;
     EXPECT_FALSE(skins->ActiveSelf());
-    TutorialManager::unlockIndex = 19;
-    TutorialEventManager::OnTutorialFinished(18);
-    EXPECT_FALSE(skins->ActiveSelf());
-    TutorialManager::unlockIndex = 20;
-    TutorialEventManager::OnTutorialFinished(19);
-    EXPECT_TRUE(skins->ActiveSelf());
+    for (int id : {18, 19}) {
+        TutorialManager::unlockIndex = id;
+        TutorialEventManager::OnTutorialFinished(id);
+        TutorialManager::unlockIndex = id + 1;
+        Advance(kFrame);
+        EXPECT_EQ(skins->ActiveSelf(), id == 19) << id;
+    }
 }
 
 // The interstitial timer: one forced interstitial per interval while the tutorial is far enough, one
