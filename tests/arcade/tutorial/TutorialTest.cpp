@@ -16,6 +16,7 @@
 #include "arcade/tutorial/TutorialManager.h"
 #include "arcade/tutorial/TutorialStatus.h"
 #include "arcade/unlocks/UnlockItem.h"
+#include "arcade/upgrades/ArcadeInfoPanelItem.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -246,6 +247,41 @@ TEST_F(TutorialTest, AResumedStepGoesBackItsBackIndexAndReplays) {
     root->GetComponentInChildren<ProductionLine::ProductionLineBase>()->productionFinished.Raise(true);
     EXPECT_EQ(StoredIndex(), 2);
     EXPECT_FLOAT_EQ(Balance(), 20.0f);
+}
+
+// The upgrade steps: the first asks the HUD to highlight its upgrade button and finishes on its press;
+// the second makes its kind's row free half a second (real time) after its start and finishes when that
+// kind is bought, not another.
+TEST_F(TutorialTest, TheUpgradeStepsFinishOnTheButtonAndOnTheirKindsPurchase) {
+    using Kind = ::ArcadeIdle::Upgrade::Scripts::Upgradeable::ArcadeUpgradeType;
+    const json steps =
+        json::array({Step("StepOpen", "OpenUpgradePanelTutorial",
+                          {{"tutorialInfo", Info("Open the upgrades", 1, 10)}, {"conditionMet", true}}),
+                     Step("StepBuy", "UpgradeTutorial",
+                          {{"tutorialInfo", Info("Buy one free", 1, 20)},
+                           {"prevTutorial", "Tutorial/StepOpen"},
+                           {"upgradeType", static_cast<int>(Kind::StackSize)}})});
+    Build(steps);
+    int highlights = 0;
+    std::vector<int> stopped;
+    OpenUpgradePanelTutorial::OpenUpgradePanelTutorialStarted.Subscribe([&] { ++highlights; });
+    TutorialEventManager::UpgradeTutorialStopped.Subscribe([&](int kind) { stopped.push_back(kind); });
+    Advance(0.6);
+    EXPECT_EQ(highlights, 1);
+    TutorialEventManager::OnUpgradeButtonClicked();
+    EXPECT_EQ(StoredIndex(), 1);
+    Advance(TutorialManager::NextDelay + 0.3);
+    EXPECT_TRUE(StepAt(1)->started);
+    EXPECT_EQ(freeUpgrades, 0);
+    Advance(0.3);
+    EXPECT_EQ(freeUpgrades, 1);
+    ::ArcadeIdle::Upgrade::Scripts::ArcadeInfoPanelItem::upgradedType.Raise(Kind::MoveSpeed);
+    EXPECT_FALSE(StepAt(1)->finished);
+    ::ArcadeIdle::Upgrade::Scripts::ArcadeInfoPanelItem::upgradedType.Raise(Kind::StackSize);
+    EXPECT_TRUE(StepAt(1)->finished);
+    EXPECT_EQ(stopped, std::vector<int>{static_cast<int>(Kind::StackSize)});
+    EXPECT_EQ(StoredIndex(), 2);
+    EXPECT_FLOAT_EQ(Balance(), 30.0f);
 }
 
 // With every step done nothing shows: no card, no guide line, no free upgrade.
