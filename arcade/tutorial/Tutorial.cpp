@@ -171,6 +171,8 @@ void Tutorial::StartTutorial() {
 void Tutorial::FinishTutorial() {
     if (passed || finished) return;
     finished = true;
+    // A step done before its card came shows no card afterwards.
+    _startCall.Kill();
     tutorialFinished.Raise();
     TutorialEventManager::OnTutorialFinished(ID);
 }
@@ -408,6 +410,7 @@ float UnlockTutorial::Completed() const {
 
 void UnlockTutorial::OnUnlocked(bool isNormalUnlock) {
     Unsubscribe();
+    _cardCall.Kill();
     if (isNormalUnlock) FinishTutorial();
 }
 
@@ -499,6 +502,7 @@ void UnlockTutorialGold::OnNoted(bool) {
 void UnlockTutorialGold::OnUnlocked(bool isNormalUnlock) {
     if (!_isStarted || finished) return;
     Watch(false);
+    _cardCall.Kill();
     if (UnlockSystem::UnlockItem* item = unlockItem.Get()) {
         item->unlocked.Unsubscribe(this, &UnlockTutorialGold::OnUnlocked);
         item->unlockPercentChanged.Unsubscribe(this, &UnlockTutorialGold::OnPercent);

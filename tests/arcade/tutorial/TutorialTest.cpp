@@ -192,6 +192,17 @@ TEST_F(TutorialTest, AFinishedStepPaysItsRewardStoresTheNextIndexAndOpensTheNext
     EXPECT_EQ(CardIds(), (std::vector<int>{0, 1}));
 }
 
+// A step done before its card is due never shows its card: the next step's card is the next one seen.
+TEST_F(TutorialTest, AStepDoneBeforeItsCardShowsNoCard) {
+    Build(FourSteps());
+    Advance(TutorialManager::ShowDelay + 0.1);
+    TutorialEventManager::OnCollectableCollected(CollectableType::Mask1);
+    TutorialEventManager::OnCollectableCollected(CollectableType::Mask1);
+    ASSERT_TRUE(StepAt(0)->finished);
+    Advance(Tutorial::CardDelay + TutorialManager::NextDelay + 0.1);
+    EXPECT_EQ(CardIds(), std::vector<int>{1});
+}
+
 // The producer step finishes on a product made with the player at the machine, not on one the worker
 // made alone.
 TEST_F(TutorialTest, AProducerStepNeedsThePlayerAtTheMachine) {
