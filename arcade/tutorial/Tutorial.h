@@ -127,7 +127,9 @@ private:
 /// The two pile steps: `amount` items counted on one event of `stackBase`.
 class PileTutorial : public Tutorial {
 public:
+    /// The pile counted.
     Engine::Ref<Stack::StackBase> stackBase;
+    /// Where the guide line points (the pile's pad).
     Engine::Ref<Engine::Transform> target;
     /// Counted so far.
     int collected = 0;
@@ -161,7 +163,9 @@ protected:
 /// Run the machine: a product finished while the player stands at it (a worker's alone does not count).
 class ProducerTutorial : public Tutorial {
 public:
+    /// The machine to run.
     Engine::Ref<ProductionLine::ProductionLineBase> productionLineBase;
+    /// Where the guide line points (the machine's pad).
     Engine::Ref<Engine::Transform> target;
 
     void StartTutorial() override;
@@ -193,7 +197,9 @@ private:
 /// Open an unlockable (pay off its price).
 class UnlockTutorial : public Tutorial {
 public:
+    /// Where the guide line points (the unlock pad, whose pointer plays).
     Engine::Ref<Engine::Transform> target;
+    /// The unlockable to open.
     Engine::Ref<UnlockSystem::UnlockItem> unlockItem;
 
     void Awake() override;
@@ -216,7 +222,9 @@ private:
 /// Open an unlockable, shown only once the balance covers its remaining price.
 class UnlockTutorialGold : public Tutorial {
 public:
+    /// Where the guide line points (the unlock pad, whose pointer plays).
     Engine::Ref<Engine::Transform> target;
+    /// The unlockable to open.
     Engine::Ref<UnlockSystem::UnlockItem> unlockItem;
 
     void SetConditionMet() override;
@@ -250,6 +258,7 @@ class UnlockWorkerTutorial : public Tutorial {
 public:
     /// The worker's unlockable.
     Engine::Ref<UnlockSystem::UnlockItem> workerArea;
+    /// Where the guide line points (the worker's unlock pad).
     Engine::Ref<Engine::Transform> target;
 
     void SetConditionMet() override;
@@ -289,6 +298,7 @@ private:
 class UpgradeTutorial : public Tutorial {
 public:
     using ArcadeUpgradeType = ::ArcadeIdle::Upgrade::Scripts::Upgradeable::ArcadeUpgradeType;
+    /// The kind offered for free and counted.
     ArcadeUpgradeType upgradeType = ArcadeUpgradeType::MoveSpeed;
 
     void StartTutorial() override;
