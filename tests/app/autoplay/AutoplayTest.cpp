@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,39 +10,12 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/BotRun.h"
 
 namespace {
 
-struct BotRun {
-    std::vector<std::string> lines;
-    int exitCode = -1;
-};
-
-BotRun RunBot(const std::string& levels, uint32_t seed, const std::string& extra = {}) {
-    const TestSupport::TempDir temp("autoplay");
-    const std::filesystem::path& dir = temp.Root();
-    const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
-                            std::to_string(seed) + " --data-dir '" + dir.string() + "' " + extra +
-                            " 2>/dev/null";
-    BotRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    if (!pipe) return run;
-    char buffer[1 << 14];
-    std::string line;
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using TestSupport::BotRun;
+using TestSupport::RunBot;
 
 TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
     const BotRun run = RunBot("3", 11);
