@@ -1,4 +1,5 @@
 #include "app/ArcadeBot.h"
+#include "app/ArcadeBotTutorial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,7 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["unlockIndex"] = unlockIndex;
     j["arcadeMoney"] = arcadeMoney;
     j["upgrades"] = upgrades;
+    j["tutorial"] = tutorial;
     return j.dump();
 }
 
@@ -189,6 +191,7 @@ struct ArcadeBot::State {
         pad = {};
         machine = {};
         jobSince = Now();
+        if (FollowTutorial(factory, carried)) return;
         // What is carried goes where it is taken first (the bin for what nothing takes).
         if (carried.GetCount() > 0) {
             // A machine that takes it before the sale, the sale before the bin; near the end of the visit
@@ -268,6 +271,39 @@ struct ArcadeBot::State {
                 pad = best->activationArea->gameObject;
             }
         }
+    }
+
+    /// Takes the job the tutorial's current step asks for, if it asks one the player can do now.
+    bool FollowTutorial(const Engine::GameObject& factory, const PlayerStack& carried) {
+        const TutorialAsk ask = AskOfTutorial(world, factory, carried);
+        switch (ask.kind) {
+            case TutorialAsk::Kind::Take:
+                job = Job::Take;
+                break;
+            case TutorialAsk::Kind::Collect:
+                job = Job::Collect;
+                break;
+            case TutorialAsk::Kind::Drop:
+                job = Job::Drop;
+                break;
+            case TutorialAsk::Kind::RunMachine:
+                job = Job::RunMachine;
+                break;
+            case TutorialAsk::Kind::Pay:
+                job = Job::Pay;
+                break;
+            case TutorialAsk::Kind::PressButton:
+                // Pressed through the real UI (the step's answer changes with the press).
+                console.ExecuteJson("click " + ask.button);
+                return true;
+            case TutorialAsk::Kind::TakeFreeUpgrade:
+                return upgrades.StartShopping();
+            case TutorialAsk::Kind::None:
+                return false;
+        }
+        pad = ask.pad;
+        machine = ask.machine;
+        return true;
     }
 
     /// True while the job still needs the player on its pad.
@@ -395,6 +431,11 @@ bool ArcadeBot::Step() {
     }
     if (s.Now() - s.startedAt >= TavlinSDK::RemoteConfigValues::autoplayArcadeSeconds) {
         s.Hold({0.0f, 0.0f});
+        // A round at the upgrade panels ends first: an open panel would cover the leave button.
+        if (s.upgrades.Busy()) {
+            s.upgrades.Update();
+            return false;
+        }
         return true;
     }
     if (!carried || !factory) return false;
@@ -437,6 +478,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
         s.report.arcadeMoney = earning.value("arcadeMoney", 0.0);
         s.report.upgrades = ArcadeIdle::UpgradeLevels(*factory);
     }
+    s.report.tutorial = TutorialProgress();
     return s.report;
 }
 

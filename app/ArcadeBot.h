@@ -4,7 +4,8 @@
 // takes it, or take the most finished goods that something downstream uses, raw material last), walks
 // there along the navigation mesh's path by steering the stick, and stands on the pad until the job is
 // done. It sells what it makes, collects the money pile and pays into the open unlock once it holds
-// enough. Between jobs it buys the arcade upgrades worth buying (see ArcadeBotUpgrades). After
+// enough. While a tutorial step runs it does first what the step asks (ArcadeBotTutorial.h); between
+// jobs it buys the arcade upgrades worth buying (ArcadeBotUpgrades.h). After
 // `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
 
 #include <memory>
@@ -45,9 +46,11 @@ struct ArcadeVisitReport {
     double arcadeMoney = 0.0;
     /// The level of every arcade upgrade when the visit ended, by its save key.
     nlohmann::json upgrades = nlohmann::json::object();
+    /// Tutorial steps completed when the visit ended.
+    int tutorial = 0;
 
     /// {"arcade","level","time","carried","produced","piles","sold","earned","spent","unlockIndex",
-    /// "arcadeMoney","upgrades"} on one line.
+    /// "arcadeMoney","upgrades","tutorial"} on one line.
     std::string ToJsonLine() const;
 };
 

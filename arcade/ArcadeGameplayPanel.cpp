@@ -2,6 +2,8 @@
 
 #include "arcade/TutorialEventManager.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/tutorial/Tutorial.h"
+#include "arcade/tutorial/TutorialManager.h"
 #include "arcade/upgrades/ArcadeInfoPanelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,8 @@ void ArcadeGameplayPanel::Awake() {
         if (auto* rect = Engine::UI::RectTransform::Of(*pointer)) _pointerRest = rect->anchoredPosition;
     SetHighlight(false);
     Game::EventManager::ArcadeUpgradePanelUnlocked.Subscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
+    OpenUpgradePanelTutorial::OpenUpgradePanelTutorialStarted.Subscribe(
+        this, &ArcadeGameplayPanel::HighlightUpgradeButton);
     if (Engine::UI::Button* zoom = zoomButton.Get())
         zoom->onClick.Subscribe([this] { OnZoomClicked(); }, this);
     if (Engine::UI::Button* skins = skinSelectionButton.Get())
@@ -45,6 +49,7 @@ void ArcadeGameplayPanel::Awake() {
                 if (Game::GameManager* manager = Game::GameManager::Instance) manager->LoadSkinSelection();
             },
             this);
+    Managers::TutorialEventManager::TutorialFinished.Subscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) {
         Engine::Log::Error("ArcadeGameplayPanel '", gameObject->Path(), "': nextLevel is not set");
@@ -59,6 +64,9 @@ void ArcadeGameplayPanel::Awake() {
 
 void ArcadeGameplayPanel::OnDestroy() {
     Game::EventManager::ArcadeUpgradePanelUnlocked.Unsubscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
+    Managers::TutorialEventManager::TutorialFinished.Unsubscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
+    OpenUpgradePanelTutorial::OpenUpgradePanelTutorialStarted.Unsubscribe(
+        this, &ArcadeGameplayPanel::HighlightUpgradeButton);
 }
 
 void ArcadeGameplayPanel::ShowUpgradeButton() {
@@ -114,6 +122,24 @@ void ArcadeGameplayPanel::SetHighlight(bool on) {
     }
 }
 
+void ArcadeGameplayPanel::CheckSkinButton(int) {
+    // The tutorial counts the finished step in its own handler of the same event, which may run after
+    // this one: the test waits for the end of the frame's raises.
+    Engine::Ref<ArcadeGameplayPanel> self(this);
+    _skinCheck.Kill();
+    _skinCheck = Engine::DOVirtual::DelayedCall(
+        0.0f,
+        [self] {
+            ArcadeGameplayPanel* panel = self.Get();
+            if (!panel || Managers::TutorialManager::unlockIndex < SkinButtonIndex) return;
+            if (Engine::UI::Button* skins = panel->skinSelectionButton.Get())
+                skins->gameObject->SetActive(true);
+            Managers::TutorialEventManager::TutorialFinished.Unsubscribe(
+                panel, &ArcadeGameplayPanel::CheckSkinButton);
+        },
+        this, true);
+}
+
 void ArcadeGameplayPanel::OnZoomClicked() {
     ++_isZoomIndex;
     Game::EventManager::OnArcadeZoomStateChanged(_isZoomIndex);
@@ -122,6 +148,8 @@ void ArcadeGameplayPanel::OnZoomClicked() {
 
 void ArcadeGameplayPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
+    if (Engine::UI::Button* skins = skinSelectionButton.Get())
+        skins->gameObject->SetActive(Managers::TutorialManager::unlockIndex >= SkinButtonIndex);
     Engine::UI::Button* leave = nextLevel.Get();
     if (!leave) return;
     leave->gameObject->SetActive(false);

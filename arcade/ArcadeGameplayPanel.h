@@ -4,13 +4,14 @@
 // time the panel is shown the leave button stays hidden for LeaveButtonDelay seconds of real time, so a
 // tap meant for the runner's last screen cannot end the visit at once. Each zoom press steps the zoom
 // index (from 2) and raises ArcadeZoomStateChanged with it; the camera picks its distance from it. The
-// skins button opens the skin selection (GameManager::LoadSkinSelection); it is shown from the start,
-// as the arcade has no tutorial step to wait for.
+// skins button opens the skin selection (GameManager::LoadSkinSelection); it shows once the factory's
+// tutorial has reached SkinButtonIndex completed steps (tested when the panel is shown and after every
+// finished step until it holds).
 //
 // The upgrade button stays hidden until the upgrade menu is unlocked (bus ArcadeUpgradePanelUnlocked) and
-// opens the upgrade info panel. The tutorial can highlight it (HighlightUpgradeButton: a pulsing ring and
-// a pointer); a press while highlighted reports TutorialEventManager::OnUpgradeButtonClicked and ends the
-// highlight.
+// opens the upgrade info panel. The tutorial's "open the upgrade menu" step highlights it
+// (OpenUpgradePanelTutorialStarted → HighlightUpgradeButton: a pulsing ring and a pointer); a press while
+// highlighted reports TutorialEventManager::OnUpgradeButtonClicked and ends the highlight.
 
 #include <glm/vec2.hpp>
 
@@ -34,6 +35,8 @@ public:
     /// Real seconds the leave button stays hidden after the panel is shown.
     static constexpr float LeaveButtonDelay = 3.0f;
 
+    /// Completed tutorial steps from which the skins button shows.
+    static constexpr int SkinButtonIndex = 20;
     /// The analytics design event of a zoom press.
     static constexpr const char* ZoomEvent = "ZoomButton";
 
@@ -62,10 +65,11 @@ public:
     /// True while the upgrade button is highlighted.
     bool IsUpgradeButtonHighlighted() const;
 
-    /// Wires the leave, zoom and upgrade buttons.
+    /// Wires the leave, zoom and upgrade buttons, the upgrade highlight and the skins button's test.
     void Awake() override;
     void OnDestroy() override;
-    /// Shows the panel, hides the leave button and shows it again after LeaveButtonDelay real seconds.
+    /// Shows the panel, hides the leave button and shows it again after LeaveButtonDelay real seconds, and
+    /// shows the skins button exactly when the tutorial has reached SkinButtonIndex.
     void OnShowPanel() override;
 
 private:
@@ -73,10 +77,13 @@ private:
     void OnUpgradeClicked();
     void ShowUpgradeButton();
     void SetHighlight(bool on);
+    /// TutorialFinished: shows the skins button once the tutorial has reached SkinButtonIndex.
+    void CheckSkinButton(int id);
 
     Engine::Tween _leaveButtonTween;
     Engine::Tween _highlightTween;
     Engine::Tween _pointerTween;
+    Engine::Tween _skinCheck;
     glm::vec2 _pointerRest{0.0f};  // the pointer's authored anchored position, where each bob starts
     int _isZoomIndex = 2;
 };

@@ -1,15 +1,14 @@
 #include "arcade/ArcadeSceneController.h"
 
 #include "ads/TavlinSDKManager.h"
+#include "arcade/tutorial/TutorialManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/GameManager.h"
-#include "game/PlayerPrefKeys.h"
 #include "game/RemoteConfigValues.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::ArcadeSceneController, "ArcadeSceneController") {
@@ -62,9 +61,7 @@ void ArcadeSceneController::Update() {
     if (!_isActive) return;
     const float now = Engine::Time::TimeSinceStart();
     if (now - _arcadeInterTime <= static_cast<float>(RemoteConfigValues::arcadeInterInterval)) return;
-    const int unlockIndex =
-        Game::PlayerPrefKeys::Store().GetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex, 0);
-    if (unlockIndex < RemoteConfigValues::arcadeTutorialAdStartIndex) return;
+    if (Managers::TutorialManager::unlockIndex < RemoteConfigValues::arcadeTutorialAdStartIndex) return;
     TavlinSDK::TavlinSDKManager* ads = Ads();
     if (!ads || !ads->HasInterAd()) return;
     _arcadeInterTime = now;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadePlayerCamera.h"
@@ -17,6 +19,8 @@
 #include "arcade/VirtualJoystick.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/tutorial/TutorialPanel.h"
+#include "arcade/tutorial/TutorialStatus.h"
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "arcade/upgrades/ArcadeInfoPanelController.h"
 #include "arcade/upgrades/ArcadeUpgradePanel.h"
@@ -245,14 +249,16 @@ void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
         "arcade",
         "arcade: the factory's visit state, piles, machines, porters, the player's carried pile, speed and "
-        "earning (sales, arcade money, the unlock order and the open unlock's remaining price) and the "
-        "upgrade levels (grouped: by group and kind; typed: by type). The HUD's UpgradeButton opens the "
-        "upgrade panel (click its rows' PriceButton to buy); the factory's UpgradeDesk pad opens the machine "
-        "panel",
+        "earning (sales, arcade money, the unlock order and the open unlock's remaining price), the upgrade "
+        "levels (grouped: by group and kind; typed: by type) and the tutorial's step (index, kind, text, "
+        "progress and target, state). The HUD's UpgradeButton opens the upgrade panel (click its rows' "
+        "PriceButton to buy); the factory's UpgradeDesk pad opens the machine panel",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
-            return Engine::CommandResult::Ok(FactoryStatus(*factory));
+            nlohmann::json status = FactoryStatus(*factory);
+            status["tutorial"] = TutorialStatus(*factory);
+            return Engine::CommandResult::Ok(status);
         });
 }
 
@@ -316,6 +322,8 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
+    // The tutorial's card, under the money, drawn above the stick.
+    Scripts::UI::BuildTutorialPanel(world, go->transform);
     // The upgrade button on the right above the leave button (hidden until the upgrade menu is unlocked),
     // with the tutorial's ring behind it and its pointer above it, then the two upgrade panels over
     // everything.

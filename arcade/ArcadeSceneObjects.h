@@ -16,7 +16,8 @@
 //                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
-//                             "LeaveButton", "ZoomButton", "UpgradeButton" and the upgrade panels
+//                             "LeaveButton", "ZoomButton", "SkinsButton", "UpgradeButton", the arcade
+//                             money, "TutorialPanel" (the tutorial's card) and the upgrade panels
 //                             "ArcadeInfoPanel" and "ArcadeUpgradePanel" (see UpgradePanelsObjects.h)
 // The console command `joystick X Y` holds the HUD's stick.
 

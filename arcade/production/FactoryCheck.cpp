@@ -10,6 +10,10 @@
 #include "arcade/stacks/StackBase.h"
 #include "arcade/stacks/StackCollectArea.h"
 #include "arcade/stacks/StackGetArea.h"
+#include "arcade/tutorial/Tutorial.h"
+#include "arcade/tutorial/TutorialManager.h"
+#include "arcade/unlocks/UnlockItem.h"
+#include "arcade/unlocks/UnlockManager.h"
 #include "arcade/upgrades/UpgradeDataCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
@@ -84,6 +88,32 @@ std::vector<std::string> CheckFactory(const Engine::GameObject& factory, const E
         for (auto* pad : factory.GetComponentsInChildren<Scripts::ActivationArea>(true))
             if (!mesh.IsReachable(from, pad->transform->Position(), kReachTolerance))
                 report(*pad->gameObject, "the pad cannot be reached from the player's start");
+    }
+
+    // The tutorial chain: every step sound, and its unlock steps in the unlock order (a step waiting for
+    // an unlockable that opens only after a later step's would stall the chain).
+    const auto* order = factory.GetComponent<Scripts::UnlockSystem::UnlockManager>();
+    for (auto* chain : factory.GetComponentsInChildren<Scripts::Managers::TutorialManager>(true)) {
+        for (const std::string& problem : chain->Problems())
+            report(*chain->gameObject, problem);
+        int last = -1;
+        for (size_t i = 0; i < chain->tutorials.size(); ++i) {
+            const Scripts::Tutorial* step = chain->tutorials[i].Get();
+            const Scripts::UnlockSystem::UnlockItem* item = step ? step->Unlockable() : nullptr;
+            if (!item) continue;
+            int at = -1;
+            for (size_t k = 0; order && k < order->unlockItems.size(); ++k)
+                if (order->unlockItems[k].Get() == item) at = static_cast<int>(k);
+            const std::string where = "step " + std::to_string(i) + " '" + step->Name() + "': ";
+            if (at < 0)
+                report(*chain->gameObject,
+                       where + "opens '" + item->Name() + "', which is not in the unlock order");
+            else if (at < last)
+                report(*chain->gameObject,
+                       where + "opens '" + item->Name() + "' before an unlockable an earlier step opens");
+            else
+                last = at;
+        }
     }
 
     // Overlapping pads: the floor squares of their trigger boxes.

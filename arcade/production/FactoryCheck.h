@@ -4,7 +4,8 @@
 //   Arcade/Factory.json: object 'Painter': consumes Sample2, which no source or machine makes
 // Checked: every kind a machine consumes is made by a source or a machine; every stack pad has a pile;
 // every pile's walker spot and every pad can be reached on the navigation mesh from "PlayerStart"; no
-// two pads overlap.
+// two pads overlap; the tutorial chain is sound: every step has its references and an amount of 1 or
+// more, the first step can start, step names are unique, and unlock steps follow the unlock order.
 
 #include <string>
 #include <string_view>

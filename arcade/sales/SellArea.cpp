@@ -79,6 +79,7 @@ bool SellArea::AddCollectable(Collectable* item) {
             if (SellArea* area = self.Get()) area->GetMoney(type);
         },
         this, true);
+    collectableAdded.Raise();
     return true;
 }
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,39 +10,12 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/BotRun.h"
 
 namespace {
 
-struct BotRun {
-    std::vector<std::string> lines;
-    int exitCode = -1;
-};
-
-BotRun RunBot(const std::string& levels, uint32_t seed, const std::string& extra = {}) {
-    const TestSupport::TempDir temp("autoplay");
-    const std::filesystem::path& dir = temp.Root();
-    const std::string cmd = std::string(MM_BINARY_DIR) + "/mask-market --autoplay " + levels + " --seed " +
-                            std::to_string(seed) + " --data-dir '" + dir.string() + "' " + extra +
-                            " 2>/dev/null";
-    BotRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    if (!pipe) return run;
-    char buffer[1 << 14];
-    std::string line;
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using TestSupport::BotRun;
+using TestSupport::RunBot;
 
 TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
     const BotRun run = RunBot("3", 11);
@@ -87,7 +58,7 @@ TEST(Autoplay, PlaysThreeLevelsWithOneParsableLineEach) {
 }
 
 // The arcade level opens the factory: the bot plays the visit through the joystick (material carried,
-// machines run) and reports it on its own line between the level lines.
+// machines run, the tutorial followed) and reports it on its own line between the level lines.
 TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     const BotRun run = RunBot("5", 11);
     ASSERT_EQ(run.exitCode, 0);
@@ -105,9 +76,11 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
     for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
-                            "spent", "unlockIndex", "arcadeMoney", "upgrades"})
+                            "spent", "unlockIndex", "arcadeMoney", "upgrades", "tutorial"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 12u);
+    EXPECT_EQ(v.size(), 13u);
+    // A new player's first visit follows the tutorial well past its first steps.
+    EXPECT_GE(v["tutorial"].get<int>(), 6);
     EXPECT_GT(v["sold"].get<int>(), 0);
     EXPECT_GT(v["earned"].get<int>(), 0);
     EXPECT_EQ(v["arcade"], 1);

@@ -10,9 +10,16 @@
 #include "ads/AdBreakPanelController.h"
 #include "ads/AdObjects.h"
 #include "ads/TavlinSDKManager.h"
+#include "arcade/ArcadeGameManager.h"
 #include "arcade/ArcadeGameplayPanel.h"
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/PlayerReferenceHandler.h"
+#include "arcade/TutorialEventManager.h"
+#include "arcade/tutorial/PlayerPathDrawer.h"
+#include "arcade/tutorial/Tutorial.h"
+#include "arcade/tutorial/TutorialManager.h"
+#include "arcade/tutorial/TutorialPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -22,6 +29,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/LevelSaveData.h"
@@ -91,6 +100,61 @@ TEST_F(ArcadeFrameTest, ArcadeLevelOpensTheFactoryAndTheLeaveButtonReturnsToTheM
     EXPECT_TRUE(arcade->IsActive());
 }
 
+// A new player's first visit: the tutorial's card shows step 0 with its count, the guide line runs from
+// the player along the floor, and the skins button stays hidden until the tutorial reaches step 20.
+TEST_F(ArcadeFrameTest, TheFirstVisitShowsTheTutorialCardAndTheSkinsButtonWaitsForStep20) {
+    using ArcadeIdle::Scripts::Managers::TutorialEventManager;
+    using ArcadeIdle::Scripts::Managers::TutorialManager;
+    EnterArcade();
+    Advance(1.5);
+    auto* card =
+        frame.arcadeGameplayPanel->gameObject->GetComponentInChildren<ArcadeIdle::Scripts::UI::TutorialPanel>(
+            true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->IsShown());
+    EXPECT_EQ(card->ShownId(), 0);
+    EXPECT_EQ(card->infoText->text, "Pick up metal sheets");
+    EXPECT_EQ(card->percentText->text, "0/4");
+    EXPECT_EQ(card->rewardText->text, "$10");
+    auto* player = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
+    ASSERT_NE(player, nullptr);
+    auto* line = player->GetComponent<ArcadeIdle::Scripts::PlayerPathDrawer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isEnabled);
+    EXPECT_GE(line->Corners().size(), 2u);
+
+    // Finishing step 18 leaves it hidden; finishing step 19 (the tutorial counts it after the HUD heard
+    // of it) shows it.
+    Engine::GameObject* skins = frame.arcadeGameplayPanel->skinSelectionButton->gameObject;
+    EXPECT_FALSE(skins->ActiveSelf());
+    for (int id : {18, 19}) {
+        TutorialManager::unlockIndex = id;
+        TutorialEventManager::OnTutorialFinished(id);
+        TutorialManager::unlockIndex = id + 1;
+        Advance(kFrame);
+        EXPECT_EQ(skins->ActiveSelf(), id == 19) << id;
+    }
+}
+
+// The open-the-upgrades step highlights the HUD's upgrade button; pressing it finishes the step and
+// ends the highlight.
+TEST_F(ArcadeFrameTest, TheUpgradeStepHighlightsTheUpgradeButtonUntilItIsPressed) {
+    using ArcadeIdle::Scripts::Managers::TutorialManager;
+    EnterArcade();
+    ArcadeIdle::Scripts::ArcadeGameplayPanel& hud = *frame.arcadeGameplayPanel;
+    EXPECT_FALSE(hud.IsUpgradeButtonHighlighted());
+    ArcadeIdle::Scripts::OpenUpgradePanelTutorial::OpenUpgradePanelTutorialStarted.Raise();
+    EXPECT_TRUE(hud.IsUpgradeButtonHighlighted());
+    int clicks = 0;
+    ArcadeIdle::Scripts::Managers::TutorialEventManager::UpgradeButtonClicked.Subscribe([&] { ++clicks; });
+    Game::EventManager::OnArcadeUpgradePanelUnlocked();
+    Advance(kFrame);
+    Tap(*hud.arcadeUpgradeButton.Get());
+    Advance(kFrame);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(hud.IsUpgradeButtonHighlighted());
+}
+
 // The interstitial timer: one forced interstitial per interval while the tutorial is far enough, one
 // on leaving once arcadeAdDuration has passed (which clears the timer), none on leaving earlier.
 TEST_F(ArcadeFrameTest, InterstitialTimerPacesAdsDuringAndAfterVisits) {
@@ -107,8 +171,11 @@ TEST_F(ArcadeFrameTest, InterstitialTimerPacesAdsDuringAndAfterVisits) {
     EXPECT_FALSE(ads.adBreakPanel->IsShown());
     EXPECT_EQ(arcade.ArcadeInterTime(), started);
 
-    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex,
-                                         Values::arcadeTutorialAdStartIndex);
+    // The rule reads the tutorial's progress in memory, not the stored index.
+    Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex, 99);
+    Advance(kFrame * 2);
+    EXPECT_FALSE(ads.adBreakPanel->IsShown());
+    ArcadeIdle::Scripts::Managers::TutorialManager::unlockIndex = Values::arcadeTutorialAdStartIndex;
     Advance(kFrame * 2);
     EXPECT_TRUE(ads.adBreakPanel->IsShown());
     const float restarted = arcade.ArcadeInterTime();

@@ -72,6 +72,13 @@ json PadAt(const std::string& name, std::vector<float> position, const std::stri
               {{"type", type}, {"fields", {{"stackBase", pile}, {"activationArea", name}}}}}}};
 }
 
+// A tutorial chain of one step, named "Step", of `type` with `fields`.
+json OneStepChain(const std::string& type, const json& fields) {
+    return {{"name", "Tutorial"},
+            {"components", {{{"type", "TutorialManager"}, {"fields", {{"tutorials", {"Tutorial/Step"}}}}}}},
+            {"children", {{{"name", "Step"}, {"components", {{{"type", type}, {"fields", fields}}}}}}}};
+}
+
 // Each fault is one line naming the file and the object.
 TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
     const json walledIn = {
@@ -112,6 +119,25 @@ TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
          json::array({PadAt("Take", {3, 0, -4}, "StackGetArea", "SourcePile"),
                       PadAt("Drop", {3.5, 0, -3.5}, "StackCollectArea", "SourcePile")}),
          "Test.json: object 'Factory/Drop': overlaps the pad 'Factory/Take'"},
+        {"a tutorial step without its pile",
+         json::array({OneStepChain("TransferCollectableTutorial",
+                                   {{"tutorialInfo", {{"info", "Drop"}, {"amount", 1}}},
+                                    {"conditionMet", true},
+                                    {"target", "SourcePile"}})}),
+         "Test.json: object 'Factory/Tutorial': step 0 'Step': needs 'stackBase'"},
+        {"a tutorial step counting to 0",
+         json::array(
+             {OneStepChain("CollectableTutorial", {{"tutorialInfo", {{"info", "Pick"}, {"amount", 0}}},
+                                                   {"conditionMet", true},
+                                                   {"movePoint", "SourcePile"}})}),
+         "Test.json: object 'Factory/Tutorial': step 0 'Step': amount must be at least 1"},
+        {"a first tutorial step that cannot start",
+         json::array(
+             {OneStepChain("CollectableTutorial", {{"tutorialInfo", {{"info", "Pick"}, {"amount", 2}}},
+                                                   {"movePoint", "SourcePile"}})}),
+         "Test.json: object 'Factory/Tutorial': step 0 'Step': the first step must be authored with its "
+         "condition "
+         "met"},
     };
     for (const Case& c : cases) {
         Engine::World world;
@@ -147,6 +173,8 @@ protected:
 TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
     BuildToMenu(10.0);
     Meta::BuildCurrencyObjects(*world, ui.uiManager);  // the arcade-money display keeps the balance
+    // A player past the tutorial, whose rewards would add to the balance counted here.
+    world->Get<Engine::StoreService>().Prefs().SetInt(Game::PlayerPrefKeys::Keys::ArcadeTutorialIndex, 1000);
     EnterArcade();
     ASSERT_NE(Factory(), nullptr);
     using ArcadeIdle::Scripts::Stack::StackBase;
