@@ -15,8 +15,10 @@
 #include "arcade/CollectablePool.h"
 #include "arcade/PlayerController.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/bonus/BonusObjects.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/sales/SellArea.h"
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
@@ -199,6 +201,11 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     }
     GameObject* player = MakePlayer(world, root->transform, factory ? factory->transform : nullptr);
     controller->playerController = Engine::Ref<GameObject>(player);
+    if (factory) {
+        // The sale counter whose highest price the bonus money offer scales with.
+        const auto counters = factory->GetComponentsInChildren<Scripts::Stack::SellArea>(true);
+        if (!counters.empty()) controller->sellArea = Engine::Ref<GameObject>(counters.front()->gameObject);
+    }
     MakeCamera(world, root->transform, player ? player->transform : nullptr);
     if (player) {
         if (auto* movement = player->GetComponent<Scripts::Player::PlayerController>())
@@ -243,11 +250,14 @@ void RegisterArcadeCommand(Engine::World& world) {
         "arcade",
         "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
         "earning "
-        "(sales, arcade money, the unlock order and the open unlock's remaining price)",
+        "(sales, arcade money, the unlock order and the open unlock's remaining price), and its bonus items "
+        "(live items with their seconds left, running bonuses)",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
-            return Engine::CommandResult::Ok(FactoryStatus(*factory));
+            nlohmann::json status = FactoryStatus(*factory);
+            status["bonus"] = Scripts::BonusItems::BonusStatus(*factory);
+            return Engine::CommandResult::Ok(status);
         });
 }
 
@@ -257,6 +267,7 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     world.RegisterScene(Game::GameManager::ArcadeSceneName, BuildArcadeScene);
     RegisterJoystickCommand(world);
     RegisterArcadeCommand(world);
+    Scripts::BonusItems::RegisterBonusCommand(world);
 
     ArcadeFrameObjects objects;
     if (!manager || !placeholder) return objects;
@@ -311,6 +322,8 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
+    // The bonus offers last, so that they draw (and take touches) above everything else of the HUD.
+    Scripts::BonusItems::BuildBonusHud(world, go->transform);
     go->SetActive(true);
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);

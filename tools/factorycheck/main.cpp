@@ -1,6 +1,7 @@
 // factorycheck: builds a factory file and checks that it can be played: every kind a machine consumes
 // is made somewhere, every stack pad has a pile, every pile and pad is reachable on the navigation mesh
-// from the player's start, and no pads overlap. Prints one line per problem (file and object) on
+// from the player's start, and no pads overlap; the bonus spawner has an interval, a template and a
+// spot per kind, and the bonus offers (Arcade/BonusOffers) are sound. Prints one line per problem (file and object) on
 // standard output; exit code 0 when the factory is sound, 1 on any problem, 2 on a bad command line.
 //
 //   factorycheck [--assets DIR] [RESOURCE]      (RESOURCE defaults to Arcade/Factory)
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/bonus/BonusOffers.h"
 #include "arcade/production/FactoryCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
     }
     Engine::World world;
     if (!assetDir.empty()) world.Get<Engine::Assets>().SetRoot(std::filesystem::absolute(assetDir));
-    const std::vector<std::string> problems = ArcadeIdle::CheckFactoryFile(world, resource);
+    std::vector<std::string> problems = ArcadeIdle::CheckFactoryFile(world, resource);
+    for (std::string& line :
+         ArcadeIdle::Scripts::BonusItems::LoadBonusOffers(world.Get<Engine::Assets>()).problems)
+        problems.push_back(std::move(line));
     for (const std::string& line : problems)
         std::printf("%s\n", line.c_str());
     if (problems.empty()) std::fprintf(stderr, "factorycheck: %s is sound\n", resource.c_str());
