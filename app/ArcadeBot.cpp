@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/ArcadeBotBonus.h"
 #include "arcade/ActivationArea.h"
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/Collectable.h"
@@ -98,6 +99,7 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["spent"] = spent;
     j["unlockIndex"] = unlockIndex;
     j["arcadeMoney"] = arcadeMoney;
+    j["bonuses"] = bonuses;
     return j.dump();
 }
 
@@ -126,7 +128,9 @@ struct ArcadeBot::State {
     double dodgeUntil = 0.0;
     float dodgeSide = 1.0f;
 
-    State(Engine::World& w, Engine::Console& c) : world(w), console(c) {}
+    ArcadeBotBonus bonus;
+
+    State(Engine::World& w, Engine::Console& c) : world(w), console(c), bonus(w, c) {}
 
     double Now() const { return world.time.time; }
 
@@ -360,6 +364,7 @@ void ArcadeBot::Begin(int level) {
     const PlayerStack* carried = s.Carried();
     s.lastCount = carried ? carried->GetCount() : 0;
     s.job = State::Job::None;
+    s.bonus.Begin();
     s.stick = glm::vec2(2.0f);  // forces the first Hold through
     s.Hold({0.0f, 0.0f});
     Engine::Log::Info("autoplay: arcade visit ", s.report.arcade, " begins");
@@ -379,6 +384,16 @@ bool ArcadeBot::Step() {
         return true;
     }
     if (!carried || !factory) return false;
+    // A bonus item comes before the job, which goes on once the offer is answered.
+    const ArcadeBotBonus::Decision bonus = s.bonus.Decide();
+    if (bonus.wait) {
+        s.Hold({0.0f, 0.0f});
+        return false;
+    }
+    if (bonus.goal) {
+        s.WalkTo(*bonus.goal);
+        return false;
+    }
     if (s.job == State::Job::None || !s.JobGoing(*carried)) s.Plan(*factory, *carried);
     const Engine::GameObject* target = s.pad.Get();
     if (!target) {
@@ -409,6 +424,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
         s.report.unlockIndex = earning.value("unlockIndex", 0);
         s.report.arcadeMoney = earning.value("arcadeMoney", 0.0);
     }
+    s.report.bonuses = s.bonus.Taken();
     return s.report;
 }
 

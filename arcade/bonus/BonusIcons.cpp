@@ -31,7 +31,8 @@ void Glove(UI::Icons::Painter& pt) {
     const vec4 seam{0.78f, 0.46f, 0.08f, 1.0f};
     auto hand = [](vec2 p) {
         float d = S::Box(p, {0.0f, -0.05f}, {0.42f, 0.40f}, 0.22f);
-        for (int i = 0; i < 4; ++i) d = S::Union(d, S::Box(p, {-0.30f + 0.2f * i, 0.40f}, {0.085f, 0.30f}, 0.085f));
+        for (int i = 0; i < 4; ++i)
+            d = S::Union(d, S::Box(p, {-0.30f + 0.2f * i, 0.40f}, {0.085f, 0.30f}, 0.085f));
         return S::Union(d, S::Box(p, {-0.55f, -0.02f}, {0.09f, 0.24f}, 0.09f));
     };
     Layer(pt, hand, leather);
@@ -64,9 +65,19 @@ void MoneyCase(UI::Icons::Painter& pt) {
     const vec4 dark{0.38f, 0.22f, 0.10f, 1.0f};
     const vec4 note{0.33f, 0.72f, 0.38f, 1.0f};
     const vec4 gold{0.99f, 0.80f, 0.22f, 1.0f};
-    Layer(pt, [](vec2 p) { return S::Cut(S::Box(p, {0.0f, 0.50f}, {0.28f, 0.2f}, 0.1f),
-                                           S::Box(p, {0.0f, 0.46f}, {0.16f, 0.1f}, 0.04f)); }, dark);
-    Layer(pt, [](vec2 p) { return S::Box(p, {0.0f, -0.12f}, {0.78f, 0.50f}, 0.12f); }, hide);
+    Layer(
+        pt,
+        [](vec2 p) {
+            return S::Cut(S::Box(p, {0.0f, 0.50f}, {0.28f, 0.2f}, 0.1f),
+                          S::Box(p, {0.0f, 0.46f}, {0.16f, 0.1f}, 0.04f));
+        },
+        dark);
+    Layer(
+        pt,
+        [](vec2 p) {
+            return S::Box(p, {0.0f, -0.12f}, {0.78f, 0.50f}, 0.12f);
+        },
+        hide);
     pt.Fill([](vec2 p) { return S::Box(p, {0.0f, -0.12f}, {0.78f, 0.10f}); }, note);
     pt.Fill([](vec2 p) { return S::Box(p, {0.0f, -0.12f}, {0.12f, 0.14f}, 0.03f); }, gold);
 }
@@ -77,9 +88,24 @@ void Carrier(UI::Icons::Painter& pt) {
     const vec4 skin{0.98f, 0.80f, 0.64f, 1.0f};
     const vec4 crate{0.80f, 0.56f, 0.30f, 1.0f};
     const vec4 plank{0.62f, 0.40f, 0.18f, 1.0f};
-    Layer(pt, [](vec2 p) { return S::Circle(p, {0.0f, 0.58f}, 0.24f); }, skin);
-    Layer(pt, [](vec2 p) { return S::Box(p, {0.0f, -0.30f}, {0.46f, 0.52f}, 0.24f); }, shirt);
-    Layer(pt, [](vec2 p) { return S::Box(p, {0.0f, -0.22f}, {0.40f, 0.30f}, 0.04f); }, crate);
+    Layer(
+        pt,
+        [](vec2 p) {
+            return S::Circle(p, {0.0f, 0.58f}, 0.24f);
+        },
+        skin);
+    Layer(
+        pt,
+        [](vec2 p) {
+            return S::Box(p, {0.0f, -0.30f}, {0.46f, 0.52f}, 0.24f);
+        },
+        shirt);
+    Layer(
+        pt,
+        [](vec2 p) {
+            return S::Box(p, {0.0f, -0.22f}, {0.40f, 0.30f}, 0.04f);
+        },
+        crate);
     pt.Fill([](vec2 p) { return S::Box(p, {0.0f, -0.22f}, {0.40f, 0.05f}); }, plank);
     pt.Fill([](vec2 p) { return S::Box(p, {0.0f, -0.22f}, {0.05f, 0.30f}); }, plank);
 }

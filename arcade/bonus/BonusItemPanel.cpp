@@ -46,7 +46,8 @@ MM_STATIC_RESET(BonusItemPanel::offerEnded);
 
 void BonusItemPanel::Awake() {
     BonusItemBase::PanelRequested.Subscribe(this, &BonusItemPanel::ActivatePanel);
-    if (Engine::UI::Button* b = acceptButton.Get()) b->onClick.Subscribe(this, &BonusItemPanel::RequestReward);
+    if (Engine::UI::Button* b = acceptButton.Get())
+        b->onClick.Subscribe(this, &BonusItemPanel::RequestReward);
     if (Engine::UI::Button* b = refuseButton.Get()) b->onClick.Subscribe(this, &BonusItemPanel::Refuse);
     if (Engine::UI::Button* b = closeButton.Get()) b->onClick.Subscribe(this, &BonusItemPanel::Refuse);
     if (Engine::UI::Text* t = durationText.Get())
@@ -64,7 +65,8 @@ std::string BonusItemPanel::AmountText(BonusItemType type, float amount) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", shown);
     std::string text = buffer;
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
@@ -99,7 +101,8 @@ void BonusItemPanel::ActivatePanel(BonusItemType type) {
 void BonusItemPanel::RequestReward() {
     TavlinSDK::TavlinSDKManager* ads = TavlinSDK::TavlinSDKManager::Current();
     if (!ads) {
-        Engine::Log::Error("BonusItemPanel '", gameObject->Path(), "': no ad facade; the offer closes unpaid");
+        Engine::Log::Error("BonusItemPanel '", gameObject->Path(),
+                           "': no ad facade; the offer closes unpaid");
         EndUnpaid();
         return;
     }
@@ -119,8 +122,8 @@ void BonusItemPanel::RequestReward() {
 
 void BonusItemPanel::GetReward() {
     if (bonusItemType == BonusItemType::Money)
-        Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, {1.0f, 1.0f}, MoneyFlyingIcons,
-                                                 static_cast<int>(data.amount));
+        Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, {1.0f, 1.0f},
+                                                 MoneyFlyingIcons, static_cast<int>(data.amount));
     Game::EventManager::OnActivateBonus(bonusItemType, data);
     if (data.duration != 0.0f) {
         const BonusItemType type = bonusItemType;

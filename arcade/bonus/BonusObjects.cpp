@@ -68,16 +68,16 @@ BonusItemPanel* MakeOfferPanel(Engine::World& world, Engine::Transform* hud, Bon
     Engine::Transform* card = popUp.card->transform;
     Engine::UI::Image* halo = UI::Factory::MakeCircle(
         world, "Halo", card, Placement::Top(390.0f, {380.0f, 380.0f}), {0.99f, 0.93f, 0.70f, 1.0f});
-    Engine::UI::Image* icon = UI::Factory::MakeImage(world, "Icon", halo->transform,
-                                                     Placement::Centered({0.0f, 0.0f}, {300.0f, 300.0f}),
-                                                     Style::White);
+    Engine::UI::Image* icon = UI::Factory::MakeImage(
+        world, "Icon", halo->transform, Placement::Centered({0.0f, 0.0f}, {300.0f, 300.0f}), Style::White);
     icon->preserveAspect = true;
     // The minutes the bonus lasts, on a badge at the halo's lower right (an instant bonus has none).
-    Engine::UI::Image* badge = UI::Factory::MakeImage(
-        world, "Duration", halo->transform, Placement::Centered({150.0f, -140.0f}, {170.0f, 96.0f}),
-        Style::Teal, 48.0f);
-    Engine::UI::Text* duration = UI::Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "",
-                                                       {.fontSize = 60.0f, .color = Style::White, .bold = true});
+    Engine::UI::Image* badge =
+        UI::Factory::MakeImage(world, "Duration", halo->transform,
+                               Placement::Centered({150.0f, -140.0f}, {170.0f, 96.0f}), Style::Teal, 48.0f);
+    Engine::UI::Text* duration =
+        UI::Factory::MakeText(world, "Text", badge->transform, Placement::Stretch(), "",
+                              {.fontSize = 60.0f, .color = Style::White, .bold = true});
     if (offer.duration == 0.0f) badge->gameObject->SetActive(false);
     Engine::UI::Text* detail = UI::Factory::MakeText(
         world, "Detail", card, Placement::Top(690.0f, {kCard.x - 120.0f, 120.0f}), offer.detail,
@@ -86,9 +86,9 @@ BonusItemPanel* MakeOfferPanel(Engine::World& world, Engine::Transform* hud, Bon
         world, "AcceptButton", card, Placement::Bottom(230.0f, {560.0f, 160.0f}), "GET IT");
     UI::Factory::LocalizeLabel(*accept, "bonus_accept", "GET IT");
     MakeAdBadge(world, accept->transform);
-    Engine::UI::Button* refuse = UI::Factory::MakeButton(
-        world, "RefuseButton", card, Placement::Bottom(80.0f, {420.0f, 100.0f}), "NO, THANKS", Style::Clear,
-        Style::Teal);
+    Engine::UI::Button* refuse =
+        UI::Factory::MakeButton(world, "RefuseButton", card, Placement::Bottom(80.0f, {420.0f, 100.0f}),
+                                "NO, THANKS", Style::Clear, Style::Teal);
     UI::Factory::LocalizeLabel(*refuse, "bonus_refuse", "NO, THANKS");
 
     auto* panel = popUp.root->AddComponent<BonusItemPanel>();
@@ -118,12 +118,12 @@ BonusItemRemainingTimePanelController* MakeRemainingTime(Engine::World& world, E
                                                       Placement::Inset({6.0f, 6.0f}), Style::Gold);
     ring->type = Engine::UI::Image::Type::Filled;
     ring->fillMethod = Engine::UI::Image::FillMethod::Radial360;
-    ring->fillOrigin = 2;  // from the top
+    ring->fillOrigin = 2;         // from the top
     ring->fillClockwise = false;  // the filled part shrinks towards the top clockwise
     UI::Factory::MakeCircle(world, "Inner", go->transform, Placement::Inset({26.0f, 26.0f}),
                             {0.99f, 0.96f, 0.85f, 1.0f});
-    Engine::UI::Image* icon = UI::Factory::MakeImage(world, "Icon", go->transform, Placement::Inset({38.0f, 38.0f}),
-                                                     Style::White);
+    Engine::UI::Image* icon =
+        UI::Factory::MakeImage(world, "Icon", go->transform, Placement::Inset({38.0f, 38.0f}), Style::White);
     icon->preserveAspect = true;
     auto* controller = go->AddComponent<BonusItemRemainingTimePanelController>();
     controller->icon = icon;
@@ -150,14 +150,16 @@ void RegisterBonusCommand(Engine::World& world) {
         [](const Engine::Console::Args& a) {
             const Engine::GameObject* factory = FindFactory();
             BonusSpawner* spawner = FindSpawner();
-            if (!factory || !spawner) return Engine::CommandResult::Fail("the factory's bonus spawner is not loaded");
+            if (!factory || !spawner)
+                return Engine::CommandResult::Fail("the factory's bonus spawner is not loaded");
             if (a.empty()) return Engine::CommandResult::Ok(BonusStatus(*factory));
             BonusItemType type;
             if (a.size() != 2 || a[0] != "spawn" || !ParseKind(a[1], type))
                 return Engine::CommandResult::Fail("usage: bonus [spawn Glove|Skate|Money|Carrier]");
             if (spawner->GetTotalCount() >= BonusSpawner::MaxLiveItems)
                 return Engine::CommandResult::Fail("three bonus items are live already");
-            if (spawner->bonusCounts[type] > 0) return Engine::CommandResult::Fail("a " + a[1] + " item is live already");
+            if (spawner->bonusCounts[type] > 0)
+                return Engine::CommandResult::Fail("a " + a[1] + " item is live already");
             BonusItemBase* item = spawner->Spawn(type);
             if (!item) return Engine::CommandResult::Fail("the spawner has no template or spot for " + a[1]);
             return Engine::CommandResult::Ok(BonusStatus(*factory));
@@ -192,8 +194,8 @@ nlohmann::json BonusStatus(const Engine::GameObject& factory) {
     if (Engine::World* world = Engine::World::Current())
         for (const BonusItemPanel* panel : world->FindObjectsOfType<BonusItemPanel>(true))
             for (float left : panel->ActiveSecondsLeft())
-                active.push_back({{"kind", Game::ToString(panel->bonusItemType)},
-                                  {"secondsLeft", Rounded(left, 10.0)}});
+                active.push_back(
+                    {{"kind", Game::ToString(panel->bonusItemType)}, {"secondsLeft", Rounded(left, 10.0)}});
     status["items"] = items;
     status["active"] = active;
     status["nextAttempt"] = spawner ? Rounded(spawner->TimeToNextAttempt(), 10.0) : 0.0;

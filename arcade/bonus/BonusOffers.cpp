@@ -135,7 +135,8 @@ BonusOffers LoadBonusOffers(Engine::Assets& assets, std::string_view source) {
     }
     for (BonusItemType type : kKinds)
         if (!seen[static_cast<size_t>(type)])
-            problem("offers", "no offer for " + std::string(Game::ToString(type)) + "; the built-in one is used");
+            problem("offers",
+                    "no offer for " + std::string(Game::ToString(type)) + "; the built-in one is used");
     return result;
 }
 

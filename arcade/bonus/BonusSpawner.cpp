@@ -26,7 +26,7 @@ namespace ArcadeIdle::Scripts::BonusItems {
 namespace {
 // Money comes three times as often as each other kind.
 constexpr std::array<Game::BonusItemType, 6> kCandidates = {
-    Game::BonusItemType::Glove, Game::BonusItemType::Skate, Game::BonusItemType::Money,
+    Game::BonusItemType::Glove,   Game::BonusItemType::Skate, Game::BonusItemType::Money,
     Game::BonusItemType::Carrier, Game::BonusItemType::Money, Game::BonusItemType::Money};
 }  // namespace
 

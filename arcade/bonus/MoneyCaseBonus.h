@@ -5,8 +5,8 @@
 // without the reward (refused, no ad, ad closed early) removes the hidden case at once, so no stale case
 // waits to pop at a later reward.
 
-#include "arcade/bonus/BonusItemBase.h"
 #include "arcade/BonusItemDataContainer.h"
+#include "arcade/bonus/BonusItemBase.h"
 
 namespace Engine {
 class ParticleSystem;

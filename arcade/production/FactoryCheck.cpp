@@ -110,8 +110,8 @@ std::vector<std::string> CheckFactory(const Engine::GameObject& factory, const E
         for (const Engine::Ref<Engine::Transform>& ref : spots->positions)
             if (const Engine::Transform* spot = ref.Get()) {
                 const glm::vec3 p = spot->Position();
-                pads.push_back({spot->gameObject, p.x - kBonusPadHalf, p.x + kBonusPadHalf, p.z - kBonusPadHalf,
-                                p.z + kBonusPadHalf});
+                pads.push_back({spot->gameObject, p.x - kBonusPadHalf, p.x + kBonusPadHalf,
+                                p.z - kBonusPadHalf, p.z + kBonusPadHalf});
                 if (start && mesh.IsBuilt() && !mesh.IsReachable(start->Position(), p, kReachTolerance))
                     report(*spot->gameObject, "the bonus spot cannot be reached from the player's start");
             }

@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "arcade/Collectable.h"
 #include "arcade/BonusItemDataContainer.h"
+#include "arcade/Collectable.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/bonus/CarrierBonus.h"
 #include "arcade/production/Carrier.h"
