@@ -94,6 +94,8 @@ void BonusItemPanel::ActivatePanel(BonusItemType type) {
         if (Engine::UI::Text* t = detailText.Get())
             t->text = "+" + AmountText(bonusItemType, data.amount) + "  Money";
     }
+    // Above whatever the HUD gained since it was built (offers of other features), for as long as it is open.
+    transform->SetAsLastSibling();
     ShowPanel();
     if (Engine::UI::CanvasGroup* group = GetCanvasGroup()) group->alpha = 1.0f;
 }

@@ -172,8 +172,9 @@ void BonusItemAnimator::Play(std::string_view stateName, int layer, float normal
     _opened = true;
     constexpr float kOpenSeconds = 0.35f;
     const float skip = std::clamp(normalizedTime, 0.0f, 1.0f) * kOpenSeconds;
-    // Face the camera, jump up a little and throw the lid open.
-    transform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Turn the front (+z) to the factory camera, which looks along +z, jump up a little and throw the
+    // lid open towards the back, so the notes inside show.
+    transform->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
     transform->SetLocalPosition(_rest);
     Engine::DOLocalMoveY(transform, _rest.y + 0.35f, kOpenSeconds).SetUpdate(true).Goto(skip, true);
     if (Engine::Transform* part = lid.Get())

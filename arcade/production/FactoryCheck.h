@@ -4,7 +4,8 @@
 //   Arcade/Factory.json: object 'Painter': consumes Sample2, which no source or machine makes
 // Checked: every kind a machine consumes is made by a source or a machine; every stack pad has a pile;
 // every pile's walker spot and every pad can be reached on the navigation mesh from "PlayerStart"; no
-// two pads overlap.
+// two pads overlap; the bonus spawner has a sound interval and a loadable template and a spot for every
+// kind, and each spot takes an item's pad that is reachable and overlaps no other pad.
 
 #include <string>
 #include <string_view>

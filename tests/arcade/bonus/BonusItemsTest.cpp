@@ -298,7 +298,10 @@ TEST_F(BonusItemsTest, MoneyCaseOpensAtItsRewardAndIsGoneTwoSecondsLater) {
     EXPECT_TRUE(item->gameObject->ActiveSelf());
     EXPECT_TRUE(item->animator->Opened());
     EXPECT_TRUE(item->particleSystem->IsPlaying());
-    Advance(1.5);
+    Advance(0.3);
+    EXPECT_GT(item->particleSystem->ParticleCount(), 20u) << "the notes burst out";
+    EXPECT_GT(item->animator->lid->LocalEulerAngles().x, 0.0f) << "glm::vec3 check";
+    Advance(1.2);
     EXPECT_TRUE(ref.Get());
     Advance(0.6);
     EXPECT_FALSE(ref.Get());
