@@ -52,11 +52,24 @@ void ArcadeBotBonus::Count(Game::BonusItemType type) {
     _taken[kind] = _taken.value(kind, 0) + 1;
 }
 
+void ArcadeBotBonus::FindParts() {
+    if (_panels.empty() || !_panels.front())
+        for (BonusItemPanel* panel : _world.FindObjectsOfType<BonusItemPanel>(true))
+            _panels.emplace_back(panel);
+    if (!_spawner)
+        if (const Engine::GameObject* factory = ArcadeIdle::FindFactory()) {
+            const auto spawners = factory->GetComponentsInChildren<BonusSpawner>();
+            if (!spawners.empty()) _spawner = spawners.front();
+        }
+}
+
 ArcadeBotBonus::Decision ArcadeBotBonus::Decide() {
     Decision decision;
+    FindParts();
     // An open offer: its own buttons answer it.
-    for (BonusItemPanel* panel : _world.FindObjectsOfType<BonusItemPanel>()) {
-        if (!panel->IsShown()) continue;
+    for (const Engine::Ref<BonusItemPanel>& ref : _panels) {
+        BonusItemPanel* panel = ref.Get();
+        if (!panel || !panel->IsShown()) continue;
         decision.wait = true;
         const Engine::UI::CanvasGroup* group = panel->GetCanvasGroup();
         if (!group || !group->interactable) return decision;  // its ad is playing
@@ -65,13 +78,11 @@ ArcadeBotBonus::Decision ArcadeBotBonus::Decide() {
         return decision;
     }
     if (!RewardedReady()) return decision;
-    const Engine::GameObject* factory = ArcadeIdle::FindFactory();
-    const auto spawners =
-        factory ? factory->GetComponentsInChildren<BonusSpawner>() : std::vector<BonusSpawner*>{};
+    BonusSpawner* spawner = _spawner.Get();
     auto* handler = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler;
-    if (spawners.empty() || !handler) return decision;
+    if (!spawner || !handler) return decision;
     // Keep to the chosen item while it stands; otherwise take the nearest.
-    const std::vector<BonusItemBase*> items = spawners.front()->LiveItems();
+    const std::vector<BonusItemBase*> items = spawner->LiveItems();
     BonusItemBase* target = _target.Get();
     if (!target || target->IsTaken()) {
         target = nullptr;

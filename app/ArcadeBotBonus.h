@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,9 @@ class World;
 
 namespace ArcadeIdle::Scripts::BonusItems {
 class BonusItemBase;
-}
+class BonusItemPanel;
+class BonusSpawner;
+}  // namespace ArcadeIdle::Scripts::BonusItems
 
 namespace App {
 
@@ -50,11 +53,15 @@ public:
 
 private:
     void Count(Game::BonusItemType type);
+    /// Finds the offer panels and the spawner once (scene scans), then keeps them while they exist.
+    void FindParts();
 
     Engine::World& _world;
     Engine::Console& _console;
     uint64_t _token = 0;  // the ActivateBonus subscription
     Engine::Ref<ArcadeIdle::Scripts::BonusItems::BonusItemBase> _target;
+    std::vector<Engine::Ref<ArcadeIdle::Scripts::BonusItems::BonusItemPanel>> _panels;
+    Engine::Ref<ArcadeIdle::Scripts::BonusItems::BonusSpawner> _spawner;
     nlohmann::json _taken = nlohmann::json::object();
 };
 

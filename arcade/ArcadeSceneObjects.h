@@ -16,8 +16,11 @@
 //                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
-//                             "LeaveButton" and "ZoomButton"
-// The console command `joystick X Y` holds the HUD's stick.
+//                             "LeaveButton" and "ZoomButton", the bonus items' "BonusRemainingTime"
+//                             indicator and one offer pop-up "BonusItemPanel<Kind>" per bonus kind
+//                             (arcade/bonus/BonusObjects.h)
+// The console command `joystick X Y` holds the HUD's stick; `arcade` shows the factory's state and
+// `bonus` its bonus items.
 
 #include <string_view>
 
