@@ -64,7 +64,7 @@ BonusItemPanel* MakeOfferPanel(Engine::World& world, Engine::Transform* hud, Bon
                                const BonusOffer& offer) {
     const std::string kind(Game::ToString(type));
     UI::Factory::PopUp popUp = UI::Factory::MakePopUp(world, "BonusItemPanel" + kind, hud, kCard, 60.0f,
-                                                      "bonus_title_" + kind, offer.title);
+                                                      "BonusTitle" + kind, offer.title);
     Engine::Transform* card = popUp.card->transform;
     Engine::UI::Image* halo = UI::Factory::MakeCircle(
         world, "Halo", card, Placement::Top(390.0f, {380.0f, 380.0f}), {0.99f, 0.93f, 0.70f, 1.0f});
@@ -84,12 +84,12 @@ BonusItemPanel* MakeOfferPanel(Engine::World& world, Engine::Transform* hud, Bon
         {.fontSize = Style::HeadingSize, .color = Style::Ink, .bold = true});
     Engine::UI::Button* accept = UI::Factory::MakeButton(
         world, "AcceptButton", card, Placement::Bottom(230.0f, {560.0f, 160.0f}), "GET IT");
-    UI::Factory::LocalizeLabel(*accept, "bonus_accept", "GET IT");
+    UI::Factory::LocalizeLabel(*accept, "BonusAccept", "GET IT");
     MakeAdBadge(world, accept->transform);
     Engine::UI::Button* refuse =
         UI::Factory::MakeButton(world, "RefuseButton", card, Placement::Bottom(80.0f, {420.0f, 100.0f}),
                                 "NO, THANKS", Style::Clear, Style::Teal);
-    UI::Factory::LocalizeLabel(*refuse, "bonus_refuse", "NO, THANKS");
+    UI::Factory::LocalizeLabel(*refuse, "BonusRefuse", "NO, THANKS");
 
     auto* panel = popUp.root->AddComponent<BonusItemPanel>();
     panel->bonusItemType = type;
