@@ -158,7 +158,8 @@ void RegisterBonusCommand(Engine::World& world) {
                 return Engine::CommandResult::Fail("usage: bonus [spawn Glove|Skate|Money|Carrier]");
             if (spawner->GetTotalCount() >= BonusSpawner::MaxLiveItems)
                 return Engine::CommandResult::Fail("three bonus items are live already");
-            if (spawner->bonusCounts[type] > 0)
+            if (const auto live = spawner->bonusCounts.find(type);
+                live != spawner->bonusCounts.end() && live->second > 0)
                 return Engine::CommandResult::Fail("a " + a[1] + " item is live already");
             BonusItemBase* item = spawner->Spawn(type);
             if (!item) return Engine::CommandResult::Fail("the spawner has no template or spot for " + a[1]);
