@@ -118,8 +118,8 @@ BonusItemRemainingTimePanelController* MakeRemainingTime(Engine::World& world, E
                                                       Placement::Inset({6.0f, 6.0f}), Style::Gold);
     ring->type = Engine::UI::Image::Type::Filled;
     ring->fillMethod = Engine::UI::Image::FillMethod::Radial360;
-    ring->fillOrigin = 2;         // from the top
-    ring->fillClockwise = false;  // the filled part shrinks towards the top clockwise
+    ring->fillOrigin = 2;  // the gold runs from 12 o'clock; what is left of it is the time left
+    ring->fillClockwise = true;
     UI::Factory::MakeCircle(world, "Inner", go->transform, Placement::Inset({26.0f, 26.0f}),
                             {0.99f, 0.96f, 0.85f, 1.0f});
     Engine::UI::Image* icon =
