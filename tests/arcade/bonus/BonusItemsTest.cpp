@@ -33,6 +33,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/services/ServiceRecords.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,12 @@ protected:
         for (int i = 0; i < 60 && !panels[kind]->IsShown(); ++i)
             Advance(1.0 / 60.0);
         return panels[kind]->IsShown() ? panels[kind] : nullptr;
+    }
+    int DesignEvents(const std::string& name) {
+        int count = 0;
+        for (const auto& r : world->Get<Engine::ServiceRecords>().Find("analytics", "design"))
+            if (r.name == name) ++count;
+        return count;
     }
     void Click(Engine::Ref<Engine::UI::Button> button) {
         ASSERT_TRUE(button);
@@ -209,6 +216,7 @@ TEST_F(BonusItemsTest, SkateRewardSpeedsThePlayerUpForItsDurationAndBackExactly)
     Advance(40.0);  // the ad plays to its end and pays
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(player->CurrentSpeed(), base * 1.5f);
+    EXPECT_EQ(DesignEvents("Rewarded:Booster:Skate"), 1);
     EXPECT_TRUE(remaining->IsShown());
     const float fill = remaining->remainingTime->fillAmount;
     EXPECT_GT(fill, 0.0f);
@@ -241,6 +249,7 @@ TEST_F(BonusItemsTest, AnAdThatDoesNotPayGivesNothing) {
         EXPECT_FALSE(remaining->IsShown());
         EXPECT_EQ(spawner->GetTotalCount(), 0);
     }
+    EXPECT_EQ(DesignEvents("Rewarded:Booster:Glove"), 0);
 }
 
 // The glove's reward adds its places to the carried pile; the carrier's shows the bonus porter, which
