@@ -212,10 +212,11 @@ std::vector<std::string> CheckBonusSpawner(const Engine::GameObject& factory, st
         auto report = [&](const std::string& what) {
             problems.push_back(std::string(file) + ": object '" + path + "': " + what);
         };
-        const glm::vec2 range = spawner->spawnDurationRange;
-        if (!(range.x > 0.0f) || !(range.y >= range.x))
+        if (const glm::vec2 range = spawner->AuthoredSpawnDurationRange(); !BonusSpawner::IsSoundRange(range))
             report("BonusSpawner's spawnDurationRange must be (min, max) with 0 < min <= max (got " +
-                   std::to_string(range.x) + ", " + std::to_string(range.y) + ")");
+                   ShortNumber(range.x) + ", " + ShortNumber(range.y) + "); the default " +
+                   ShortNumber(BonusSpawner::DefaultSpawnDurationRange.x) + " to " +
+                   ShortNumber(BonusSpawner::DefaultSpawnDurationRange.y) + " s is used");
         for (BonusItemType type : kKinds) {
             const size_t i = static_cast<size_t>(type);
             const std::string kind(Game::ToString(type));

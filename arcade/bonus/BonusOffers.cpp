@@ -1,6 +1,7 @@
 #include "arcade/bonus/BonusOffers.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,12 @@ AmountRange RangeOf(BonusItemType type) {
 constexpr float kMaxDuration = 900.0f;
 
 }  // namespace
+
+std::string ShortNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
 
 BonusOffer DefaultOffer(BonusItemType type) {
     switch (type) {
@@ -109,8 +116,8 @@ BonusOffers LoadBonusOffers(Engine::Assets& assets, std::string_view source) {
             const nlohmann::json& v = entry[key];
             const float value = v.is_number() ? v.get<float>() : NAN;
             if (!std::isfinite(value) || value < min || value > max) {
-                problem(where, std::string("'") + key + "' must be a number from " + std::to_string(min) +
-                                   " to " + std::to_string(max) + " (got " + v.dump() + ")");
+                problem(where, std::string("'") + key + "' must be a number from " + ShortNumber(min) +
+                                   " to " + ShortNumber(max) + " (got " + v.dump() + ")");
                 ok = false;
             } else {
                 field = value;

@@ -47,6 +47,9 @@ struct BonusOffers {
     const BonusOffer& Of(Game::BonusItemType type) const { return offers[static_cast<size_t>(type)]; }
 };
 
+/// A number as the problem lines write it: "1.5", "20", "0.01".
+std::string ShortNumber(double value);
+
 /// The built-in offer of `type`.
 BonusOffer DefaultOffer(Game::BonusItemType type);
 /// Reads `source`; entries with a problem keep their defaults.

@@ -31,6 +31,10 @@ constexpr std::array<Game::BonusItemType, 6> kCandidates = {
 }  // namespace
 
 void BonusSpawner::Awake() {
+    // The factory check reports an unsound interval; the spawner goes on with the default.
+    _awake = true;
+    _authoredRange = spawnDurationRange;
+    if (!IsSoundRange(spawnDurationRange)) spawnDurationRange = DefaultSpawnDurationRange;
     bonusSpawnDict.clear();
     for (size_t i = 0; i < bonusTemplates.size() && i < 4; ++i)
         if (!bonusTemplates[i].Empty()) bonusSpawnDict[static_cast<BonusItemType>(i)] = bonusTemplates[i];
@@ -41,9 +45,7 @@ void BonusSpawner::Awake() {
 }
 
 float BonusSpawner::DrawInterval() {
-    const float low = std::min(spawnDurationRange.x, spawnDurationRange.y);
-    const float high = std::max(spawnDurationRange.x, spawnDurationRange.y);
-    return GetWorld().random.Range(low, high);
+    return GetWorld().random.Range(spawnDurationRange.x, spawnDurationRange.y);
 }
 
 int BonusSpawner::GetTotalCount() const {

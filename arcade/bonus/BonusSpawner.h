@@ -33,8 +33,11 @@ public:
     /// At most this many items live at once.
     static constexpr int MaxLiveItems = 3;
 
+    /// The interval used when the authored one is not 0 < min <= max.
+    static constexpr glm::vec2 DefaultSpawnDurationRange{20.0f, 40.0f};
+
     /// Seconds between spawn attempts (min, max), drawn anew each time.
-    glm::vec2 spawnDurationRange{20.0f, 40.0f};
+    glm::vec2 spawnDurationRange = DefaultSpawnDurationRange;
     /// The item template of each kind, by the kind's number (an empty entry: the kind never spawns).
     std::vector<Engine::PrefabRef> bonusTemplates;
     /// The spots of each kind, by the kind's number.
@@ -56,8 +59,13 @@ public:
     std::vector<BonusItemBase*> LiveItems() const;
     /// Seconds until the next attempt.
     float TimeToNextAttempt() const { return _time; }
+    /// The interval as authored (before an unsound one was replaced by the default).
+    glm::vec2 AuthoredSpawnDurationRange() const { return _awake ? _authoredRange : spawnDurationRange; }
 
-    /// Draws the first interval and zeroes the counts.
+    /// True for an interval with 0 < min <= max.
+    static bool IsSoundRange(glm::vec2 range) { return range.x > 0.0f && range.y >= range.x; }
+
+    /// Replaces an unsound interval by the default, draws the first interval and zeroes the counts.
     void Awake() override;
     /// Counts down and makes the attempts.
     void Update() override;
@@ -67,6 +75,8 @@ private:
     Engine::Transform* SpotOf(BonusItemType type) const;
 
     float _time = 0.0f;
+    bool _awake = false;
+    glm::vec2 _authoredRange{0.0f};
     std::vector<Engine::Ref<BonusItemBase>> _live;
 };
 

@@ -335,7 +335,7 @@ TEST(BonusOffers, BadEntriesKeepTheirDefaultsWithOneLineEach) {
     world.Get<Engine::Assets>().SetRoot(temp.Root());
     const BonusOffers offers = LoadBonusOffers(world.Get<Engine::Assets>());
     const std::vector<std::string> expected = {
-        "Arcade/BonusOffers.json: offers[0] (Skate): 'amount' must be a number from 1.010000 to 3.000000 "
+        "Arcade/BonusOffers.json: offers[0] (Skate): 'amount' must be a number from 1.01 to 3 "
         "(got 0.5)",
         "Arcade/BonusOffers.json: offers[0] (Skate): the built-in Skate offer is used",
         "Arcade/BonusOffers.json: offers[1] (Glove): unknown icon 'Hat'",

@@ -134,7 +134,7 @@ TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
         {"a bonus interval backwards", json::array({BonusSpawnerAt({30, 10}, {0, 0, -2})}),
          "Test.json: object 'Factory/Bonus': BonusSpawner's spawnDurationRange must be (min, max) with 0 < "
          "min "
-         "<= max (got 30.000000, 10.000000)"},
+         "<= max (got 30, 10); the default 20 to 40 s is used"},
         {"a bonus spot on a pad",
          json::array({PadAt("Take", {3, 0, -4}, "StackGetArea", "SourcePile"),
                       BonusSpawnerAt({20, 40}, {3.5, 0, -4})}),
