@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -100,15 +101,13 @@ BonusOffers LoadBonusOffers(Engine::Assets& assets, std::string_view source) {
         }
         seen[index] = true;
         BonusOffer offer = DefaultOffer(*type);
-        const BonusOffer fallback = offer;
-        bool ok = true;
+        std::vector<std::string> faults;  // each costs the entry its authored values
         auto text = [&](const char* key, std::string& field) {
             if (!entry.contains(key)) return;
             if (entry[key].is_string()) {
                 field = entry[key].get<std::string>();
             } else {
-                problem(where, std::string("'") + key + "' must be a text");
-                ok = false;
+                faults.push_back(std::string("'") + key + "' must be a text");
             }
         };
         auto number = [&](const char* key, float& field, float min, float max) {
@@ -116,9 +115,8 @@ BonusOffers LoadBonusOffers(Engine::Assets& assets, std::string_view source) {
             const nlohmann::json& v = entry[key];
             const float value = v.is_number() ? v.get<float>() : NAN;
             if (!std::isfinite(value) || value < min || value > max) {
-                problem(where, std::string("'") + key + "' must be a number from " + ShortNumber(min) +
-                                   " to " + ShortNumber(max) + " (got " + v.dump() + ")");
-                ok = false;
+                faults.push_back(std::string("'") + key + "' must be a number from " + ShortNumber(min) +
+                                 " to " + ShortNumber(max) + " (got " + v.dump() + ")");
             } else {
                 field = value;
             }
@@ -130,15 +128,10 @@ BonusOffers LoadBonusOffers(Engine::Assets& assets, std::string_view source) {
         const AmountRange range = RangeOf(*type);
         number("amount", offer.amount, range.min, range.max);
         number("duration", offer.duration, 0.0f, kMaxDuration);
-        if (!IsBonusIcon(offer.icon)) {
-            problem(where, "unknown icon '" + offer.icon + "'");
-            ok = false;
-        }
-        if (!ok) {
-            problem(where, "the built-in " + kind + " offer is used");
-            offer = fallback;
-        }
-        result.offers[index] = offer;
+        if (!IsBonusIcon(offer.icon)) faults.push_back("unknown icon '" + offer.icon + "'");
+        for (const std::string& fault : faults)
+            problem(where, fault + "; the built-in " + kind + " offer is used");
+        if (faults.empty()) result.offers[index] = offer;
     }
     for (BonusItemType type : kKinds)
         if (!seen[static_cast<size_t>(type)])

@@ -335,11 +335,9 @@ TEST(BonusOffers, BadEntriesKeepTheirDefaultsWithOneLineEach) {
     world.Get<Engine::Assets>().SetRoot(temp.Root());
     const BonusOffers offers = LoadBonusOffers(world.Get<Engine::Assets>());
     const std::vector<std::string> expected = {
-        "Arcade/BonusOffers.json: offers[0] (Skate): 'amount' must be a number from 1.01 to 3 "
-        "(got 0.5)",
-        "Arcade/BonusOffers.json: offers[0] (Skate): the built-in Skate offer is used",
-        "Arcade/BonusOffers.json: offers[1] (Glove): unknown icon 'Hat'",
-        "Arcade/BonusOffers.json: offers[1] (Glove): the built-in Glove offer is used",
+        "Arcade/BonusOffers.json: offers[0] (Skate): 'amount' must be a number from 1.01 to 3 (got 0.5); the "
+        "built-in Skate offer is used",
+        "Arcade/BonusOffers.json: offers[1] (Glove): unknown icon 'Hat'; the built-in Glove offer is used",
         "Arcade/BonusOffers.json: offers[2] (Glove): a second offer of this kind; left out",
         "Arcade/BonusOffers.json: offers[3] (Rocket): unknown kind; left out",
         "Arcade/BonusOffers.json: offers: no offer for Money; the built-in one is used"};
