@@ -14,6 +14,7 @@
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
+#include "arcade/PlayerSkinController.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/VirtualJoystick.h"
 #include "arcade/bonus/BonusItemAnimator.h"
@@ -282,6 +283,11 @@ TEST_F(BonusItemsTest, GloveCarrierAndMoneyRewardsWorkAndEnd) {
         ASSERT_FALSE(panel->IsShown());
     };
     ASSERT_NO_FATAL_FAILURE(reward(Kind::Glove));
+    EXPECT_EQ(stack->Capacity(), capacity + 4);
+    // A skin change brings a new pile: the running glove bonus carries over to it.
+    world->FindObjectOfType<ArcadeIdle::Scripts::Player::PlayerSkinController>()->ChangePlayerSkin(true);
+    Advance(0.1);
+    stack = ArcadeIdle::Scripts::Managers::ArcadeGameManager::playerReferenceHandler->playerStack.Get();
     EXPECT_EQ(stack->Capacity(), capacity + 4);
     ASSERT_NO_FATAL_FAILURE(reward(Kind::Carrier));
     EXPECT_TRUE(porter->gameObject->ActiveSelf());
