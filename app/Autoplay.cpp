@@ -275,15 +275,22 @@ struct Autoplay::State {
     /// Closes a full-screen ad as the player does once its close button shows (through the console's
     /// `ad close`, so that a recorded bot session keeps it); a rewarded ad is watched until it has paid
     /// its reward.
-    void CloseAd() {
+    /// Closes a full-screen ad once its close button is offered (a rewarded one after its reward). True
+    /// while an ad still covers the screen: the game under it takes no taps, so the bot waits as a player
+    /// does rather than spending its menu visit (roulette, purchases) on buttons it cannot reach.
+    bool CloseAd() {
         Engine::AdNetwork* ads = world->Find<Engine::AdNetwork>();
-        if (!ads || !ads->IsFullscreenAdShowing()) return;
+        if (!ads || !ads->IsFullscreenAdShowing()) return false;
+        LiftFinger();
         if (const auto view = ads->Fullscreen();
             view && view->format == Engine::AdFormat::Rewarded && !view->rewarded)
-            return;
-        LiftFinger();
-        if (console->ExecuteJson("ad close").value("ok", false))
+            return true;
+        if (console->ExecuteJson("ad close").value("ok", false)) {
             Engine::Log::Info("autoplay: closed a full-screen ad");
+            // The screen under it is looked at before the next tap.
+            nextTapAt = std::max(nextTapAt, world->time.unscaledTime + kTapInterval);
+        }
+        return ads->IsFullscreenAdShowing();
     }
 
     /// The skin the bot goes for and how: the first locked skin its arcade money pays for, else (with a
@@ -389,18 +396,11 @@ struct Autoplay::State {
         if (SpinRoulette()) return;
         if (!upgradeTried && profile.buyCheapest) {
             // The cheapest gold pays for, again after each purchase until none is left (a button takes
-            // three gold purchases a visit). A button the menu has not yet refreshed for the gold held
-            // (just back from the factory) is waited for a few taps.
-            if (const Game::RunnerUpgradeButton* b = CheapestAffordable()) {
-                if (b->State() == Game::RunnerUpgradeButton::ButtonState::Gold) {
-                    if (ClickButton(b->button)) {
-                        ++upgradesBought;
-                        return;
-                    }
-                } else if (++upgradeWaits <= 10) {
-                    Tapped();
-                    return;
-                }
+            // three gold purchases a visit).
+            if (const Game::RunnerUpgradeButton* b = CheapestAffordable();
+                b && b->State() == Game::RunnerUpgradeButton::ButtonState::Gold && ClickButton(b->button)) {
+                ++upgradesBought;
+                return;
             }
             upgradeTried = true;
         }
@@ -418,8 +418,6 @@ struct Autoplay::State {
         }
         if (Click(kStartButton)) BeginLevel();
     }
-
-    int upgradeWaits = 0;
 
     /// The upgrade button with the lowest price among those the gold held pays for and that take another
     /// gold purchase this visit; null when none.
@@ -446,11 +444,11 @@ struct Autoplay::State {
         if (s.contains("levelId") && s["levelId"].is_number_integer())
             current.levelId = s["levelId"].get<int>();
         inLevel = true;
-        upgradeWaits = 0;
         seen.clear();
         judgedCustomer = -1;
         misread.clear();
         judged.clear();
+        remembered.clear();
         roadFinished = false;
         pointsLevel = false;
         upgradeTried = false;
@@ -464,6 +462,19 @@ struct Autoplay::State {
     std::vector<Engine::Ref<Game::GateController>> gateRefs;
     std::vector<Engine::Ref<Engine::GameObject>> obstacleRefs;
     bool knockedBack = false;  // the runner's input is off (an obstacle hit) since the last frame
+
+    /// Obstacles in view when the runner was knocked back: the player has seen them and keeps them in
+    /// mind on the way back, however far the knock-back threw the runner.
+    std::vector<const Engine::GameObject*> remembered;
+
+    void RememberObstacles(const Game::PlayerController& pc) {
+        const Engine::Transform* t = pc.gameObject->transform;
+        for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs)
+            if (const Engine::GameObject* go = ref.Get(); go && go->ActiveInHierarchy()) {
+                const float ahead = glm::dot(go->transform->Position() - t->Position(), t->Forward());
+                if (ahead > -1.0f && ahead <= profile.obstacleLookAhead) remembered.push_back(go);
+            }
+    }
 
     /// Debug trace of an obstacle hit: where the runner stood and the obstacles around it.
     void LogKnockBack(const Game::PlayerController& pc) const {
@@ -560,6 +571,7 @@ struct Autoplay::State {
         struct Span {
             float lo, hi;
             bool near;
+            float ahead;
         };
         std::vector<Span> blocked;  // sideways spans to keep out of
         for (const Engine::Ref<Engine::GameObject>& ref : obstacleRefs) {
@@ -569,38 +581,50 @@ struct Autoplay::State {
             const float ahead = glm::dot(rel, forward);
             const glm::vec3 size = glm::abs(go->transform->LossyScale());
             // Kept in view until its back has passed the runner: a knock-back brings it round again.
-            if (ahead < -0.5f * size.z - 1.0f || ahead > kLookAhead || std::abs(rel.y) > kMaxHeightDifference)
+            const bool inMind = std::find(remembered.begin(), remembered.end(), go) != remembered.end();
+            if (ahead < -0.5f * size.z - 1.0f || (ahead > kLookAhead && !inMind) ||
+                std::abs(rel.y) > kMaxHeightDifference)
                 continue;
             const float side = glm::dot(rel, right);
             const float half = 0.5f * size.x + kClearance;
-            blocked.push_back({side - half, side + half, ahead < kNear});
+            blocked.push_back({side - half, side + half, ahead < kNear, ahead});
         }
         if (blocked.empty()) return target;
         const float from = pc.CurrentOffset();
-        auto isFree = [&](float x, bool sweep) {
-            const float lo = std::min(from, x), hi = std::max(from, x);
-            for (const Span& s : blocked) {
-                if (x > s.lo && x < s.hi) return false;
-                if (sweep && s.near && hi > s.lo && lo < s.hi) return false;
-            }
-            return true;
-        };
+        const float rangeLo = std::max(lo, pc.clampLimitMin), rangeHi = std::min(hi, pc.clampLimitMax);
         // Widest preference first: inside the wanted span with the whole way clear, then anywhere with
         // the way clear, then only the end point clear.
-        const float rangeLo = std::max(lo, pc.clampLimitMin), rangeHi = std::min(hi, pc.clampLimitMax);
-        for (const auto& [sweep, inRange] :
-             {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
-            if (isFree(target, sweep)) return target;
-            const float a = inRange ? rangeLo : pc.clampLimitMin, b = inRange ? rangeHi : pc.clampLimitMax;
-            float best = target;
-            float bestDistance = std::numeric_limits<float>::max();
-            for (float x = a; x <= b + 1e-3f; x += 0.25f)
-                if (isFree(x, sweep) && std::abs(x - target) < bestDistance) {
-                    bestDistance = std::abs(x - target);
-                    best = x;
+        auto freeOffset = [&](const std::vector<Span>& spans) -> std::optional<float> {
+            auto isFree = [&](float x, bool sweep) {
+                const float a = std::min(from, x), b = std::max(from, x);
+                for (const Span& sp : spans) {
+                    if (x > sp.lo && x < sp.hi) return false;
+                    if (sweep && sp.near && b > sp.lo && a < sp.hi) return false;
                 }
-            if (bestDistance < std::numeric_limits<float>::max()) return best;
-        }
+                return true;
+            };
+            for (const auto& [sweep, inRange] :
+                 {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+                if (isFree(target, sweep)) return target;
+                const float a = inRange ? rangeLo : pc.clampLimitMin,
+                            b = inRange ? rangeHi : pc.clampLimitMax;
+                std::optional<float> best;
+                for (float x = a; x <= b + 1e-3f; x += 0.25f)
+                    if (isFree(x, sweep) && (!best || std::abs(x - target) < std::abs(*best - target)))
+                        best = x;
+                if (best) return best;
+            }
+            return std::nullopt;
+        };
+        if (const std::optional<float> x = freeOffset(blocked)) return *x;
+        // No offset passes everything in view (a slalom): pass the nearest row first, the next one after.
+        constexpr float kRowDepth = 1.5f;
+        float nearest = std::numeric_limits<float>::max();
+        for (const Span& sp : blocked)
+            if (sp.ahead > -1.0f) nearest = std::min(nearest, sp.ahead);
+        std::erase_if(blocked,
+                      [&](const Span& sp) { return sp.ahead < nearest || sp.ahead > nearest + kRowDepth; });
+        if (const std::optional<float> x = freeOffset(blocked)) return *x;
         return target;
     }
 
@@ -624,22 +648,31 @@ struct Autoplay::State {
             target = std::clamp(target + noise, pc.clampLimitMin, pc.clampLimitMax);
         }
         if (profile.reactionSeconds <= 0.0f) return target;
-        // Right after a hit the player has the obstacle in sight already: the fresh aim acts at once.
         float acted = seen.empty() ? target : pc.Offset();
         seen.emplace_back(now, target);
         while (!seen.empty() && seen.front().first <= now - profile.reactionSeconds) {
             acted = seen.front().second;
             seen.pop_front();
         }
-        return acted;
+        // Right after a hit the player has the obstacle in sight already: for one reaction time the fresh
+        // aim acts at once, while what is seen meanwhile comes due behind it, so the finger never stalls.
+        return now < freshAimUntil ? target : acted;
     }
+
+    /// Game time until which the aim acts without the reaction delay (set when a knock-back ends).
+    double freshAimUntil = 0.0;
 
     /// On the road: hold the finger and move it so the runner lines up with the better gate ahead.
     void Steer() {
         Game::PlayerController* pc = Runner();
         if (pc && pc->GetInput() == knockedBack) {
             knockedBack = !knockedBack;
-            if (knockedBack) LogKnockBack(*pc);
+            if (knockedBack) {
+                LogKnockBack(*pc);
+                RememberObstacles(*pc);
+            } else {
+                freshAimUntil = world->time.time + profile.reactionSeconds;
+            }
             seen.clear();
         }
         if (pc && pc->IsRoadFinished()) roadFinished = true;
@@ -769,7 +802,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
     while (reported < _options.levels) {
         if ((stop && stop()) || s.console->QuitRequested()) return 1;
         world.Step(Runtime::kFrame);
-        s.CloseAd();
+        const bool adShowing = s.CloseAd();
 
         const GameState flow = s.Flow();
         if (flow != s.lastFlow) {
@@ -800,6 +833,7 @@ int Autoplay::Run(std::ostream& out, const std::function<bool()>& stop) {
             return 1;
         }
 
+        if (adShowing) continue;
         if (wonPending && flow != GameState::FinishSuccess) {
             // The rewards are paid once the success panel is left.
             s.Report("win", out, onLevel);

@@ -140,6 +140,36 @@ TEST(Autoplay, CasualProfileIsRepeatableForASeedAndNamesFailCauses) {
     EXPECT_EQ(RunBot("1", 3, "--bot clumsy").exitCode, 2) << "an unknown profile is refused";
 }
 
+// Leaving the factory shows an interstitial over the menu. The casual player waits for it to end and
+// then spends the gold it holds, as on every other menu visit; spending the visit under the ad left the
+// gold unspent for a whole level.
+TEST(Autoplay, CasualBuysUpgradesInTheMenuAfterAFactoryVisit) {
+    App::AutoplayOptions options;
+    options.levels = 5;
+    options.profile = "casual";
+    std::vector<App::LevelReport> levels;
+    const App::ScratchRunResult result = App::PlayScratchGame(
+        4, options, "autoplay-test", [&](const App::LevelReport& r) { levels.push_back(r); });
+    ASSERT_EQ(result, App::ScratchRunResult::Played);
+    auto bought = [](const App::LevelReport& r) {
+        int sum = 0;
+        for (int u : r.upgrades)
+            sum += u;
+        return sum;
+    };
+    int checked = 0;
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const App::LevelReport &before = levels[i - 1], &after = levels[i];
+        // No factory visit between the two: the factory's money and unlocks stand as they were.
+        if (after.unlockIndex == before.unlockIndex && after.arcadeMoney == before.arcadeMoney) continue;
+        ASSERT_GT(before.cheapestUpgrade, 0.0);
+        ASSERT_GE(before.gold, before.cheapestUpgrade) << "the gold held pays for an upgrade";
+        EXPECT_GT(bought(after), bought(before)) << "level " << after.level << ": nothing was bought";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the five levels take in a factory visit that opens an unlock";
+}
+
 TEST(Autoplay, ZeroLevelsEndsAtOnceAndBadCountsAreRefused) {
     const BotRun none = RunBot("0", 12);
     EXPECT_EQ(none.exitCode, 0);
