@@ -15,6 +15,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/UiCommands.h"
 
@@ -76,6 +77,9 @@ bool Runtime::Boot() {
     Engine::PlatformServicesOptions services;
     services.remoteConfigLocation = _options.remoteConfig;
     Engine::InstallPlatformServices(world, services);  // a bad location falls back to the data directory
+    // Headless frames run far faster than real time: a source read that takes a millisecond would land
+    // a second of game time later on one run and sooner on the next, and a seeded run must replay alike.
+    if (_options.headless) world.Get<Engine::RemoteConfigService>().SetLockstep(true);
     Engine::InstallSceneLoader(world);
     // Sound plays on the device only in the window; headless runs keep the silent backend's timing.
     Engine::AudioSystem& audio = Engine::InstallAudioSystem(

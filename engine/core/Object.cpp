@@ -1,6 +1,8 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace Engine {
 namespace {
@@ -16,6 +18,7 @@ struct HandleTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used: handle 0 means "none"
     uint32_t firstFree = 0;
     size_t live = 0;
+    uint32_t baseGeneration = 1;  // the generation of a slot when it is first made
 
     Handle Allocate(Object* object) {
         uint32_t index;
@@ -24,7 +27,7 @@ struct HandleTable {
             firstFree = slots[index].nextFree;
         } else {
             index = static_cast<uint32_t>(slots.size());
-            slots.push_back(Slot{});
+            slots.push_back(Slot{nullptr, baseGeneration, 0});
         }
         slots[index].object = object;
         ++live;
@@ -40,6 +43,20 @@ struct HandleTable {
         slot.nextFree = firstFree;
         firstFree = index + 1;
         --live;
+    }
+
+    // Starts the table afresh while nothing is live: slots are handed out again from index 1 in order,
+    // with a generation above every one used so far, so no handle kept from before resolves.
+    bool Restart() {
+        if (live != 0) return false;
+        uint32_t highest = baseGeneration;
+        for (const Slot& slot : slots)
+            highest = std::max(highest, slot.generation);
+        if (highest == UINT32_MAX) return false;
+        baseGeneration = highest + 1;
+        slots.assign(1, Slot{});
+        firstFree = 0;
+        return true;
     }
 
     Object* Resolve(Handle handle) const {
@@ -74,6 +91,10 @@ Object* Object::Resolve(Handle handle) {
 
 size_t Object::LiveCount() {
     return Table().live;
+}
+
+bool Object::RestartHandles() {
+    return Table().Restart();
 }
 
 }  // namespace Engine

@@ -33,6 +33,11 @@ public:
     static Object* Resolve(Handle handle);
     /// Number of live objects (for leak checks and benchmarks).
     static size_t LiveCount();
+    /// While no object is live, hands out handles again from the first slot, in creation order, with
+    /// generations no earlier handle has; false (nothing changes) while any object lives. Handles order
+    /// the physics contacts among other things, so a new World then plays as the first one in the
+    /// process did.
+    static bool RestartHandles();
 
 private:
     Handle _handle;

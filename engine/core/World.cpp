@@ -26,6 +26,7 @@ World::~World() {
     while (!_services.empty())
         _services.pop_back();
     StaticState::ResetAll();
+    Object::RestartHandles();
     if (g_current == this) g_current = _previousCurrent;
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -214,6 +215,7 @@ RemoteConfigService::RemoteConfigService(World& world)
         [&world]() -> Database& { return world.Get<StoreService>().GetStore().GetDatabase(); }));
 
     _timeoutSystem = world.AddSystem(Phase::Input, [this] { CheckTimeout(); });
+    _lockstepSystem = world.AddSystem(Phase::FrameStart, [this] { AwaitWorkers(); });
 
     world.Get<Console>().Register(
         "remote",
@@ -240,6 +242,7 @@ RemoteConfigService::RemoteConfigService(World& world)
 RemoteConfigService::~RemoteConfigService() {
     _alive.reset();
     _world.RemoveSystem(_timeoutSystem);
+    _world.RemoveSystem(_lockstepSystem);
     for (auto& worker : _workers)
         worker->source->Cancel();
     ReapWorkers(true);
@@ -465,6 +468,17 @@ void RemoteConfigService::ReportOnce(const std::string& message, bool error) con
         Log::Error(message);
     else
         Log::Warning(message);
+}
+
+void RemoteConfigService::AwaitWorkers() {
+    if (!_lockstep || !_fetch) return;
+    // A worker posts its answer before it marks itself finished, so once every worker is finished the
+    // answers are queued for this frame's posted work.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(_fetchTimeout > 0.0 ? _fetchTimeout : 10.0);
+    for (const auto& worker : _workers)
+        while (!worker->finished->load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void RemoteConfigService::ReapWorkers(bool all) {

@@ -132,6 +132,10 @@ public:
     std::function<void(bool ok, const std::string& body, const std::string& error)> answerObserver;
     /// While on, a fetch reads no source and waits for AnswerFetch (a replay hands in recorded answers).
     void SetAnswersGiven(bool given) { _answersGiven = given; }
+    /// While on, the start of each frame waits (up to the fetch time-out, in real time) for a running
+    /// fetch's source to answer, so the answer lands on the frame after the request however long the
+    /// read took: a run on a simulated clock (headless) then plays the same way every time.
+    void SetLockstep(bool lockstep) { _lockstep = lockstep; }
     /// Answers the running fetch as its source would have; false when no fetch runs.
     bool AnswerFetch(bool ok, std::string body, std::string error);
 
@@ -146,6 +150,7 @@ private:
     void CheckTimeout();
     void ReportOnce(const std::string& message, bool error = true) const;
     void ReapWorkers(bool all);
+    void AwaitWorkers();
 
     World& _world;
     Validator _validator;
@@ -161,6 +166,8 @@ private:
     DependencyStatus _dependencyStatus = DependencyStatus::Available;
     bool _answersGiven = false;
     int _timeoutSystem = 0;
+    int _lockstepSystem = 0;
+    bool _lockstep = false;
     mutable std::set<std::string> _reported;
 };
 

@@ -44,7 +44,8 @@ float CurrentParticleAmount() {
 Engine::Event<GraphicQuality> GraphicQualityController::OnGraphicQualitySet;
 GraphicQuality GraphicQualityController::graphicQuality = GraphicQuality::Mid;
 MM_STATIC_RESET(GraphicQualityController::OnGraphicQualitySet);
-MM_STATIC_RESET(GraphicQualityController::graphicQuality);
+static const bool kQualityReset =
+    Engine::ResetOnWorldEnd(&GraphicQualityController::graphicQuality, GraphicQuality::Mid);
 
 // ---------------------------------------------------------------- GraphicQualityController
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,3 +140,30 @@ TEST_F(LifecycleTest, TimedDestroyUsesGameTime) {
 }
 
 }  // namespace
+
+// Handles order things such as the physics contacts, so a second World in the process must hand them
+// out in creation order as the first did, whatever order the first freed its slots in, and a handle
+// kept from the first World must never resolve to an object of the second.
+TEST(HandleRestartTest, ANewWorldHandsOutHandlesInCreationOrderAndOldOnesStayDead) {
+    std::vector<Handle> first, second;
+    Ref<GameObject> kept;
+    {
+        World w1;
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 6; ++i)
+            made.push_back(w1.CreateGameObject("O" + std::to_string(i)));
+        for (GameObject* go : made)
+            first.push_back(go->GetHandle());
+        kept = Ref<GameObject>(made[0]);
+        // Freed out of order: a table that kept its free list would hand these slots out scrambled.
+        for (int i : {3, 0, 5})
+            w1.Destroy(made[static_cast<size_t>(i)]);
+        w1.Step(0.016f);
+    }
+    World w2;
+    for (int i = 0; i < 6; ++i)
+        second.push_back(w2.CreateGameObject("N" + std::to_string(i))->GetHandle());
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+    EXPECT_FALSE(kept);
+}
