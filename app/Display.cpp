@@ -4,12 +4,27 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/TextMeasure.h"
+#include "engine/ui/UiSystem.h"
 
 namespace App {
 
 Engine::RenderFrame& Display::Build() {
     const Engine::Input& input = _world.Get<Engine::Input>();
-    _world.Get<Engine::FrameBuilder>().Build(_frame, {input.ScreenWidth(), input.ScreenHeight()});
+    Engine::FrameBuilder& builder = _world.Get<Engine::FrameBuilder>();
+    builder.Build(_frame, {input.ScreenWidth(), input.ScreenHeight()});
+    if (_device && builder.WarmUpRequested()) {
+        // What to prepare is gathered once per request: the loading screen's world and UI hold it.
+        if (!_warmUpBuilt) {
+            builder.BuildWarmUp(_warmUp);
+            Engine::UI::AppendWarmUpTexts(_world, _warmUp.ui);
+            _warmUpBuilt = true;
+        }
+        if (_device->WarmUp(_warmUp, kWarmUpSlice)) {
+            builder.WarmUpDone();
+            _warmUp = Engine::WarmUpSet{};
+            _warmUpBuilt = false;
+        }
+    }
     return _frame;
 }
 

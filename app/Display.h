@@ -21,6 +21,8 @@ public:
     explicit Display(Engine::World& world) : _world(world) {}
 
     /// Fills the frame for the current screen size (the Input's, which the window keeps up to date).
+    /// While a warm-up is requested (FrameBuilder::RequestWarmUp) the device first spends a slice of
+    /// the frame preparing ahead what the world and its UI may draw.
     Engine::RenderFrame& Build();
     /// The device frames are drawn with (null when there is none).
     void SetDevice(Engine::RenderDevice* device);
@@ -33,7 +35,12 @@ public:
 
 private:
     Engine::World& _world;
+    // Seconds of each frame a warm-up may take (the loading screen's frames are light).
+    static constexpr double kWarmUpSlice = 0.008;
+
     Engine::RenderFrame _frame;
+    Engine::WarmUpSet _warmUp;
+    bool _warmUpBuilt = false;
     Engine::RenderDevice* _device = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/Display.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
 
@@ -19,9 +21,9 @@ namespace BenchGame {
 
 inline constexpr const char* kStartButton = "UICanvas/MenuPanel/MainMenu/StartButton";
 
-/// Launches the game headless (seed 1) on an empty data directory named `name` and runs intro and
-/// loading, so the menu is up. Null, with the benchmark skipped, when the game does not boot.
-inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchmark::State* state = nullptr) {
+/// Launches the game headless (seed 1) on an empty data directory named `name`, before its first frame.
+/// Null, with the benchmark skipped, when the game does not boot.
+inline std::unique_ptr<App::Runtime> Boot(const std::string& name, benchmark::State* state = nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
@@ -36,40 +38,67 @@ inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchma
         if (state) state->SkipWithError("the game did not boot");
         return nullptr;
     }
-    runtime->GetWorld().Advance(22.0);
     return runtime;
 }
+
+/// Boot, then intro and loading run without drawing, so the menu is up.
+inline std::unique_ptr<App::Runtime> BootToMenu(const std::string& name, benchmark::State* state = nullptr) {
+    auto runtime = Boot(name, state);
+    if (runtime) runtime->GetWorld().Advance(22.0);
+    return runtime;
+}
+
+/// A hidden offscreen window and its render device; both null (the benchmark skipped) when no offscreen
+/// OpenGL context can be made.
+struct OffscreenDevice {
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::RenderDevice> device;
+
+    explicit OffscreenDevice(benchmark::State& state) {
+        Engine::WindowSettings settings;
+        settings.offscreen = true;
+        settings.hidden = true;
+        settings.vsync = false;
+        window = Engine::Window::Create(settings);
+        if (window) device = Engine::RenderDevice::Create(*window);
+        if (!device) state.SkipWithError("no offscreen OpenGL context");
+    }
+};
 
 /// Taps PLAY as the player does; false when the tap was not taken.
 inline bool TapPlay(App::Runtime& runtime) {
     return runtime.Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
 }
 
-/// Steps the game and draws each frame offscreen for the whole benchmark loop, reporting the draw
-/// counts; skips the benchmark when no offscreen OpenGL context can be made.
-inline void RenderFrames(benchmark::State& state, App::Runtime& runtime) {
-    Engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = Engine::Window::Create(settings);
-    if (!window) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
+/// Steps the game and draws each frame offscreen (with `device`, or a device of its own) for the whole
+/// benchmark loop, reporting the draw counts; returns the mean wall seconds a frame took. Skips the
+/// benchmark when no offscreen OpenGL context can be made.
+inline double RenderFrames(benchmark::State& state, App::Runtime& runtime,
+                           Engine::RenderDevice* device = nullptr) {
+    std::unique_ptr<OffscreenDevice> own;
+    if (!device) {
+        own = std::make_unique<OffscreenDevice>(state);
+        if (!own->device) return 0.0;
+        device = own->device.get();
     }
-    auto device = Engine::RenderDevice::Create(*window);
     Engine::World& world = runtime.GetWorld();
     App::Display& display = world.Get<App::Display>();
-    display.SetDevice(device.get());
+    display.SetDevice(device);
+    // The warm-up the loading screen asked for (loading ran without a device) is done before timing.
+    for (int i = 0; i < 600 && world.Get<Engine::FrameBuilder>().WarmUpRequested(); ++i)
+        device->Render(display.Build());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         world.Step(App::Runtime::kFrame);
         device->Render(display.Build());
         device->Finish();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     display.SetDevice(nullptr);
     state.counters["draw_calls"] = device->Stats().drawCalls;
     state.counters["ui_batches"] = device->Stats().uiBatches;
     state.counters["texts"] = device->Stats().textItems;
+    return state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0.0;
 }
 
 }  // namespace BenchGame

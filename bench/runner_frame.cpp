@@ -1,17 +1,21 @@
 // Logic cost of one runner frame (World::Step at 1/60 s, headless) on the first shipped level built as the
 // main scene builds it, running, with its gate pairs standing and 40 thrown notes in flight (goal: under
-// 50 us). The level is rebuilt outside the timing before the runner reaches its end.
+// 50 us). The level is rebuilt outside the timing before the runner reaches its end. BM_RunnerFrameLength
+// compares a short and a long road in the whole game.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "engine/core/World.h"
 #include "game/GameManager.h"
 #include "game/GameplayController.h"
 #include "game/MainSceneFlow.h"
 #include "runner/levels/LevelController.h"
+#include "runner/levels/LevelData.h"
 #include "runner/levels/LevelObjects.h"
 #include "runner/play/GateController.h"
 #include "runner/play/InputHandler.h"
@@ -99,6 +103,43 @@ void BM_RunnerFrame(benchmark::State& state) {
     state.counters["notes"] = kNotesInFlight;
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same runner frame in the whole game (menu, UI and all), on level 1's layout (7 pieces) and on
+// that layout repeated to 121 pieces, the runner 3 s down the same opening stretch of road: what lies
+// further down a longer road must not make the frame dearer (goal: 120 pieces at most 1.2 times 7).
+void BM_RunnerFrameLength(benchmark::State& state) {
+    auto runtime = BenchGame::BootToMenu("mm-bench-runner-length", &state);
+    if (!runtime) return;
+    const int repeats = static_cast<int>(state.range(0));
+    std::string layout = "5U_runway";
+    for (int i = 0; i < repeats; ++i)
+        layout += ", GA1, 5U, ML1, GM1, 5U, GA2";
+    Engine::World& world = runtime->GetWorld();
+    auto levels = world.FindObjectsOfType<Game::LevelController>();
+    if (levels.empty()) {
+        state.SkipWithError("no level controller");
+        return;
+    }
+    for (const auto& data : levels.front()->levelData)
+        data->stageIDs = layout;
+    levels.front()->PrepareNewLevel();
+    world.Advance(0.5);
+    if (!BenchGame::TapPlay(*runtime)) {
+        state.SkipWithError("PLAY could not be tapped");
+        return;
+    }
+    world.Advance(3.0);
+    for (auto _ : state)
+        world.Step(App::Runtime::kFrame);
+    state.counters["pieces"] = 1 + 6 * repeats;
+}
+BENCHMARK(BM_RunnerFrameLength)
+    ->ArgName("repeats")
+    ->Arg(1)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(240)
+    ->Repetitions(3);
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine {
 namespace {
@@ -91,11 +93,25 @@ void FrameBuilder::Build(RenderFrame& frame, glm::ivec2 pixelSize) {
         frame.light.enabled = false;
     }
     frame.light.shadowResolution = settings.ShadowResolution();
+    frame.light.shadowDistance *= settings.ShadowDistanceScale();
 
     // A copy, so a layer may add or remove layers while running.
     const std::vector<Entry> layers = _layers;
     for (const Entry& entry : layers)
         entry.layer(frame, pixelSize);
+}
+
+void FrameBuilder::BuildWarmUp(WarmUpSet& set) const {
+    set = WarmUpSet{};
+    set.materials = _world.Get<MaterialLibrary>().Materials();
+    for (const Renderer* renderer : _world.FindObjectsOfType<Renderer>(true))
+        for (const auto& material : renderer->SharedMaterials())
+            if (material) set.materials.push_back(material);
+    std::sort(set.materials.begin(), set.materials.end());
+    set.materials.erase(std::unique(set.materials.begin(), set.materials.end()), set.materials.end());
+    const RenderSettings& settings = _world.Get<RenderSettings>();
+    set.fog = settings.Fog();
+    set.sky = settings.skybox;
 }
 
 int FrameBuilder::AddLayer(Layer layer, int order) {

@@ -27,6 +27,15 @@ public:
     int AddLayer(Layer layer, int order = 0);
     void RemoveLayer(int id);
 
+    /// Asks whoever draws the frames to prepare ahead what the world may draw (RenderDevice::WarmUp).
+    /// A loading screen asks, so the screens after it show without first-use stalls.
+    void RequestWarmUp() { _warmUpRequested = true; }
+    bool WarmUpRequested() const { return _warmUpRequested; }
+    void WarmUpDone() { _warmUpRequested = false; }
+    /// Fills `set` with the materials of the material library and of every renderer in the world, shown
+    /// or not, and with the world's fog and sky (UI items are the UI's to add).
+    void BuildWarmUp(WarmUpSet& set) const;
+
 private:
     struct Entry {
         int id;
@@ -37,6 +46,7 @@ private:
     std::vector<Entry> _layers;
     int _nextId = 1;
     bool _reportedLightType = false;
+    bool _warmUpRequested = false;
 };
 
 }  // namespace Engine

@@ -41,6 +41,7 @@ bool GlRenderDevice::Init() {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     _copyImage = major > 4 || (major == 4 && minor >= 3);
+    _baseInstance = major > 4 || (major == 4 && minor >= 2);
 
     _text = TextRasterizer::Create();
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -66,6 +67,7 @@ void GlRenderDevice::Render(const RenderFrame& frame) {
     if (frame.hasCamera) {
         const WorldView view = PrepareWorld(frame, size);
         ShadowPass(view);
+        WarmUpPass(frame, view, size);
         BeginTarget(frame, size);
         OpaquePass(frame, view, size);
         TransparentPass(frame, view);
@@ -161,6 +163,10 @@ void GlRenderDevice::EnsureTarget(glm::ivec2 size) {
 
 void GlRenderDevice::EnsureShadowMap(int resolution) {
     resolution = std::clamp(resolution, 256, 8192);
+    // Never a power of two: a software rasteriser generates its shadow lookups separately for maps of
+    // power-of-two and other sizes, so a map that crossed between them as the view changed stalled
+    // every shadowed draw of that frame. One step of 64 more texels over the same box instead.
+    if ((resolution & (resolution - 1)) == 0) resolution += 64;
     if (resolution == _shadowResolution) return;
     _shadowResolution = resolution;
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
@@ -250,6 +256,7 @@ void GlRenderDevice::Upload(GpuMesh& gpu, const std::shared_ptr<const MeshData>&
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
+    if (_baseInstance) BindInstances(gpu, 0);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(source->indices.size());
     gpu.centre = (lo + hi) * 0.5f;
@@ -274,6 +281,7 @@ LitProgram* GlRenderDevice::Program(const LitKey& key) {
     auto [it, added] = _litPrograms.try_emplace(key.Bits());
     LitProgram& program = it->second;
     if (added) {
+        ++_stats.programsBuilt;
         const std::string defines =
             Defines(key.shadowMode, key.fogMode, key.unlit, key.textured, key.colored);
         const std::string vertex = defines + Shaders::kMeshVert;

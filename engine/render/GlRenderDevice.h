@@ -40,6 +40,9 @@ constexpr float kLowDetailPixels = 48.0f;
 constexpr int kWorldTextPixels = 64;
 // GPU copies unused for this many frames are freed by the periodic trim.
 constexpr int kTrimFrames = 600;
+// Text pictures a warm-up made are kept this many frames ahead even if nothing draws them: a minute at
+// 60 frames a second outlasts the loading screen that asked for them.
+constexpr int kWarmUpKeepFrames = 3600;
 
 // ------------------------------------------------------------------------------------------- shaders
 
@@ -400,6 +403,10 @@ public:
         GLuint fbos[] = {_shadowFbo, _targetFbo, _skyFbo};
         glDeleteFramebuffers(3, fbos);
         if (_depthTarget) glDeleteRenderbuffers(1, &_depthTarget);
+        glDeleteTextures(4, _warmWorldPictures.data());
+        glDeleteTextures(4, _warmUiPictures.data());
+        FreeMesh(_warmMesh);
+        FreeMesh(_warmColoredMesh);
         for (auto& [key, program] : _litPrograms)
             glDeleteProgram(program.id);
         for (const SpriteProgram& program : _spritePrograms)
@@ -423,6 +430,8 @@ public:
     std::shared_ptr<TextRasterizer> Text() override { return _text; }
 
     void TrimCaches(int frames) override;
+
+    bool WarmUp(const WarmUpSet& set, double budgetSeconds) override;
 
 private:
     // ---------------------------------------------------------------- setup
@@ -484,8 +493,8 @@ private:
     // The cached picture of a text; null when there is no font or nothing to draw. `screen` pictures
     // are drawn at their own pixel size (UI) and get no mipmaps; world text is scaled and does.
     // With a `fit` size (pixels), the font shrinks until the text fits, but not below `minimumSize`.
-    const GpuText* TextTexture(const std::string& text, TextStyle style, bool screen, glm::ivec2 fit = {0, 0},
-                               int minimumSize = 1) {
+    GpuText* TextTexture(const std::string& text, TextStyle style, bool screen, glm::ivec2 fit = {0, 0},
+                         int minimumSize = 1) {
         if (!_text) {
             ReportOnce("font", "RenderDevice: no font is available; text is not drawn");
             return nullptr;
@@ -564,8 +573,24 @@ private:
         return item.material ? *item.material : fallback;
     }
 
-    // Points the mesh's instance attributes at `first` in the frame's instance buffer.
+    // Points a mesh's instance attributes at `first` in the frame's instance buffer (with base
+    // instances: at its start, once, when the mesh is uploaded).
     void BindInstances(const GpuMesh& mesh, GLint first);
+
+    // Draws `count` instances of `mesh` from instance `first` of the frame's instance buffer. With base
+    // instances the attribute pointers never move: a software rasteriser generates its vertex fetch
+    // code per attribute layout, and a pointer moved to each draw's first instance made a new layout
+    // (and a stall of tens of milliseconds) whenever a draw's first instance was new.
+    void DrawInstances(const GpuMesh& mesh, GLint first, GLsizei count) {
+        if (_baseInstance) {
+            glBindVertexArray(mesh.vao);
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                                count, static_cast<GLuint>(first));
+        } else {
+            BindInstances(mesh, first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        }
+    }
 
     GLint AddInstance(const glm::mat4& model) {
         _instances.push_back({model, glm::inverseTranspose(glm::mat3(model))});
@@ -614,6 +639,10 @@ private:
 
     // Shadow pass: the casters into the shadow map.
     void ShadowPass(const WorldView& view);
+
+    // The lit programs' shared state for this frame: the frame uniforms, the shadow filter and fog
+    // variants, the shadow map bound with its filter.
+    void SetWorldUniforms(const RenderFrame& frame, const WorldView& view);
 
     // Opaque pass: the opaque groups near to far, then the sky behind them when it was not copied in.
     void OpaquePass(const RenderFrame& frame, const WorldView& view, glm::ivec2 size);
@@ -705,6 +734,40 @@ private:
 
     void AddUiItem(const UiItem& item);
 
+    // The picture of a UI text item at its on-screen pixel size (`scale`: screen pixels per local unit);
+    // null when there is nothing to draw.
+    GpuText* UiTextPicture(const UiItem& item, float& scale);
+
+    // ---------------------------------------------------------------- warm-up
+
+    // A draw the warm-up has yet to make once, in a frame's own state.
+    struct WarmStep {
+        enum Kind { Lit, Sprite, Ui, Sky } kind = Lit;
+        std::shared_ptr<const Material> material;  // Lit: drawn as this material is
+        int shadowMode = 0, fogMode = 0;           // Lit: the variant; Sprite: fogMode picks the program
+        bool colored = false;                      // Lit: on a vertex-coloured mesh
+        BlendMode blend = BlendMode::Transparent;  // Sprite
+        bool depthTest = true;                     // Sprite
+        bool behind = false;                       // Sky
+        GLuint texture = 0;                        // Sprite, Ui
+    };
+
+    // Queues `step` unless a step of the same `id` was queued before.
+    void QueueWarmStep(uint64_t id, WarmStep step) {
+        if (_warmQueued.insert(id).second) _warmSteps.push_back(std::move(step));
+    }
+
+    // The warm-up triangle (vertex-coloured or not), its pictures and its materials, made once.
+    void EnsureWarmUpMeshes();
+
+    // Draws queued warm-up steps into the target before it is begun, in this frame's own state and for
+    // at most the warm-up budget: the background then covers what they drew. Each step puts one
+    // triangle (or quad) over the middle of the view, so the driver sets up every path it rasterises by.
+    void WarmUpPass(const RenderFrame& frame, const WorldView& view, glm::ivec2 size);
+
+    // Writes one quad with `corners` into the sprite buffer and draws it with the bound program.
+    void DrawWarmQuad(const glm::vec3 corners[4], GLuint texture);
+
     Window& _window;
     int _frame = 0;
     bool _rendered = false;
@@ -732,6 +795,7 @@ private:
     std::array<float, 17> _skyKey{}, _lastSkyKey{};  // of the kept picture; of the previous frame's sky
     bool _skyValid = false, _skyCopied = false;      // a picture is kept; this frame's sky was copied in
     bool _copyImage = false;                         // glCopyImageSubData is there
+    bool _baseInstance = false;                      // glDrawElementsInstancedBaseInstance is there
     glm::ivec2 _targetSize{0, 0};
 
     std::unordered_map<const MeshData*, GpuMesh> _meshes;
@@ -750,6 +814,19 @@ private:
     std::vector<SpriteVertex> _sprites, _uiVertices;
     std::vector<UiBatch> _uiBatches;
     std::vector<std::pair<float, size_t>> _order;
+
+    // Warm-up: the steps left, every step ever queued, the time a frame may give them, the triangle
+    // they draw and its instance in this frame's buffer (-1: none), a picture like world text's.
+    std::vector<WarmStep> _warmSteps;
+    std::set<uint64_t> _warmQueued;
+    double _warmBudget = 0.0;
+    GpuMesh _warmMesh, _warmColoredMesh;
+    GLint _warmInstance = -1;
+    // Pictures of each kind of size (a side of a power of two or not), mipmapped as world text and
+    // particles are and plain as UI text is: the rasteriser samples each kind with its own code.
+    std::array<GLuint, 4> _warmWorldPictures{}, _warmUiPictures{};
+    // Materials standing for what the world's may be: lit and unlit, opaque and blended.
+    std::vector<std::shared_ptr<const Material>> _warmMaterials;
 };
 
 }  // namespace Engine::GlDetail

@@ -68,6 +68,25 @@ void GlRenderDevice::AddUiVertices(GLuint texture, const UiItem& item, size_t fi
     _uiBatches.push_back({texture, item.clipped, item.clipRect, static_cast<GLint>(first), count});
 }
 
+GpuText* GlRenderDevice::UiTextPicture(const UiItem& item, float& scale) {
+    if (item.text.empty() || item.color.a <= 0.0f || !(item.fontSize > 0.0f)) return nullptr;
+    // Drawn at the on-screen pixel size so text stays sharp under the canvas scale.
+    const ScreenRect& r = item.rect;
+    scale = std::max(glm::length(glm::vec2(item.transform[0])), 1e-4f);
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
+    style.bold = item.bold;
+    style.alignment = item.alignment;
+    style.wrapWidth = item.wrap ? std::max(1, static_cast<int>(r.width * scale)) : 0;
+    glm::ivec2 fit(0, 0);
+    int minimum = 1;
+    if (item.bestFit) {
+        fit = glm::ivec2(static_cast<int>(r.width * scale), static_cast<int>(r.height * scale));
+        minimum = std::max(1, static_cast<int>(std::lround(item.minFontSize * scale)));
+    }
+    return TextTexture(item.text, style, true, fit, minimum);
+}
+
 void GlRenderDevice::AddUiItem(const UiItem& item) {
     if (item.clipped && (item.clipRect.width <= 0.0f || item.clipRect.height <= 0.0f)) return;
     const size_t first = _uiVertices.size();
@@ -90,21 +109,8 @@ void GlRenderDevice::AddUiItem(const UiItem& item) {
             break;
         }
         case UiItemKind::Text: {
-            if (item.text.empty() || item.color.a <= 0.0f || !(item.fontSize > 0.0f)) return;
-            // Draw at the on-screen pixel size so text stays sharp under the canvas scale.
-            const float scale = std::max(glm::length(glm::vec2(item.transform[0])), 1e-4f);
-            TextStyle style;
-            style.pixelSize = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
-            style.bold = item.bold;
-            style.alignment = item.alignment;
-            style.wrapWidth = item.wrap ? std::max(1, static_cast<int>(r.width * scale)) : 0;
-            glm::ivec2 fit(0, 0);
-            int minimum = 1;
-            if (item.bestFit) {
-                fit = glm::ivec2(static_cast<int>(r.width * scale), static_cast<int>(r.height * scale));
-                minimum = std::max(1, static_cast<int>(std::lround(item.minFontSize * scale)));
-            }
-            const GpuText* gpu = TextTexture(item.text, style, true, fit, minimum);
+            float scale = 1.0f;
+            const GpuText* gpu = UiTextPicture(item, scale);
             if (!gpu) return;
             const float w = static_cast<float>(gpu->width) / scale,
                         h = static_cast<float>(gpu->height) / scale;

@@ -122,6 +122,8 @@ GlRenderDevice::WorldView GlRenderDevice::PrepareWorld(const RenderFrame& frame,
         _casterGroups);
     _stats.opaqueItems = static_cast<int>(_visibleOpaque.size());
     _stats.shadowCasters = static_cast<int>(_casters.size());
+    // The warm-up's triangle is given in clip space: its instance undoes the view.
+    _warmInstance = _warmSteps.empty() ? -1 : AddInstance(glm::inverse(viewProj));
     Stream(_instanceVbo, _instanceCapacity, _instances.data(), _instances.size() * sizeof(InstanceData));
 
     WorldView out;
@@ -142,14 +144,10 @@ void GlRenderDevice::ShadowPass(const WorldView& view) {
     if (view.shadows) DrawShadowMap(view.lightViewProj);
 }
 
-void GlRenderDevice::OpaquePass(const RenderFrame& frame, const WorldView& view, glm::ivec2 size) {
+void GlRenderDevice::SetWorldUniforms(const RenderFrame& frame, const WorldView& view) {
     const DirectionalLightView& light = frame.light;
     const bool shadows = view.shadows;
     const float shadowFar = view.shadowFar;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     FrameUniforms& u = _frameUniforms;
     u.viewProj = view.viewProj;
     u.lightViewProj = view.lightViewProj;
@@ -178,6 +176,14 @@ void GlRenderDevice::OpaquePass(const RenderFrame& frame, const WorldView& view,
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderDevice::OpaquePass(const RenderFrame& frame, const WorldView& view, glm::ivec2 size) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    SetWorldUniforms(frame, view);
     _boundMaterial = nullptr;
     for (const DrawGroup& group : _opaqueGroups)
         DrawGroupLit(group);
@@ -277,8 +283,7 @@ void GlRenderDevice::DrawGroupLit(const DrawGroup& group) {
         glUniform1f(p.shininess, std::max(material.shininess, 1.0f));
         if (key.textured) glBindTexture(GL_TEXTURE_2D, TextureId(material.mainTexture.get()));
     }
-    BindInstances(*group.mesh, group.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, group.mesh->indexCount, GL_UNSIGNED_INT, nullptr, group.instances);
+    DrawInstances(*group.mesh, group.firstInstance, group.instances);
     ++_stats.drawCalls;
     _stats.triangles += group.mesh->indexCount / 3 * group.instances;
 }
@@ -471,9 +476,7 @@ void GlRenderDevice::DrawShadowMap(const glm::mat4& lightViewProj) {
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        BindInstances(*group.mesh, group.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, group.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                group.instances);
+        DrawInstances(*group.mesh, group.firstInstance, group.instances);
         ++_stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

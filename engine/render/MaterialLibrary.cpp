@@ -64,6 +64,14 @@ std::shared_ptr<Material> MaterialLibrary::Get(const std::string& name) {
     return Define(name, std::make_shared<Material>(name));
 }
 
+std::vector<std::shared_ptr<const Material>> MaterialLibrary::Materials() const {
+    std::vector<std::shared_ptr<const Material>> out;
+    out.reserve(_materials.size());
+    for (const auto& [name, material] : _materials)
+        out.push_back(material);
+    return out;
+}
+
 std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) const {
     auto it = _materials.find(std::string(name));
     return it == _materials.end() ? nullptr : it->second;

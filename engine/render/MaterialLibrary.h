@@ -25,6 +25,8 @@ public:
     std::shared_ptr<Material> Find(std::string_view name) const;
     /// Registers (or replaces) a material; it takes `name` as its name.
     std::shared_ptr<Material> Define(const std::string& name, std::shared_ptr<Material> material);
+    /// Every material defined here (in no particular order).
+    std::vector<std::shared_ptr<const Material>> Materials() const;
     /// Defines a material from a JSON object of Material fields ({"color": [1, 0, 0, 1], "unlit": true}).
     /// Bad fields are logged (naming the material) and skipped.
     std::shared_ptr<Material> Define(const std::string& name, const nlohmann::json& fields);

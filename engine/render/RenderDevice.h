@@ -30,8 +30,10 @@ struct RenderStats {
     size_t cachedMeshes = 0;
     size_t cachedTextures = 0;
     size_t cachedTexts = 0;
-    /// Mesh and texture uploads during the last frame.
+    /// Mesh, texture and text picture uploads during the last frame.
     int uploads = 0;
+    /// Shader programs built during the last frame (each variant is built once, on first use).
+    int programsBuilt = 0;
     /// OpenGL errors raised during the last frame (each distinct code is also logged once).
     int glErrors = 0;
 };
@@ -58,6 +60,13 @@ public:
     /// The text engine used for world and UI text (null when the fonts are missing); share it with
     /// whatever lays text out (the UI's measuring) so sizes agree with what is drawn.
     virtual std::shared_ptr<TextRasterizer> Text() = 0;
+    /// Prepares what drawing `set` will need, so no later frame stalls on a first use: rasterises the
+    /// UI's texts now, and queues the shader variants and pipeline states (a software rasteriser
+    /// compiles per state on first use), which the next Render calls draw once each into the target
+    /// before its background covers them: pictures are unchanged. Each call and each frame spends about
+    /// `budgetSeconds` (at least one step); returns true once nothing is left, so call it on every
+    /// frame until then. What is prepared stays prepared.
+    virtual bool WarmUp(const WarmUpSet& set, double budgetSeconds) = 0;
     /// Frees GPU copies not used for `frames` frames (done automatically every few seconds).
     virtual void TrimCaches(int frames = 300) = 0;
 };

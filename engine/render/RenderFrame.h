@@ -180,6 +180,20 @@ struct UiItem {
     std::vector<UiVertex> vertices;
 };
 
+/// What the screens after a loading screen may draw, for RenderDevice::WarmUp to prepare ahead.
+struct WarmUpSet {
+    /// Every material the world may draw (repeats are fine): each is prepared as it is drawn (opaque or
+    /// blended), on plain and vertex-coloured meshes, with and without fog, and lit ones with every
+    /// shadow filter, since the quality level may change the filter while the game runs.
+    std::vector<std::shared_ptr<const Material>> materials;
+    /// The world's fog: its mode is prepared whether the fog is on now or not.
+    FogSettings fog;
+    /// The sky, prepared both as the kept background picture and drawn behind the world.
+    SkyGradient sky;
+    /// UI items as they will be drawn: their texts are rasterised and their textures uploaded.
+    std::vector<UiItem> ui;
+};
+
 /// Everything one frame shows.
 struct RenderFrame {
     /// False draws no world (only the background colour and the UI).

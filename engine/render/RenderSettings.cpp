@@ -50,13 +50,28 @@ int RenderSettings::ShadowResolution() const {
     }
 }
 
+float RenderSettings::ShadowDistanceScale() const {
+    return _qualityLevel >= 3 ? 1.5f : 1.0f;
+}
+
+float RenderSettings::FogDistanceScale() const {
+    switch (_qualityLevel) {
+        case 1:
+            return 0.625f;
+        case 2:
+            return 1.0f;
+        default:
+            return 1.3f;
+    }
+}
+
 FogSettings RenderSettings::Fog() const {
     FogSettings out;
     out.enabled = fog;
     out.mode = fogMode;
     out.color = glm::vec3(fogColor);
-    out.start = fogStartDistance;
-    out.end = fogEndDistance;
+    out.start = fogStartDistance * FogDistanceScale();
+    out.end = fogEndDistance * FogDistanceScale();
     out.density = fogDensity;
     return out;
 }

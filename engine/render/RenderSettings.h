@@ -23,14 +23,22 @@ public:
     /// The background drawn behind the world by cameras that clear to the sky.
     SkyGradient skybox;
 
-    /// The quality level, 1 (low) to 3 (high): the shadow map's resolution follows it.
+    /// The quality level, 1 (low) to 3 (high): the shadow map's resolution, the shadows' reach and the
+    /// fog's distances follow it.
     int QualityLevel() const { return _qualityLevel; }
     /// Sets the quality level; values outside 1..3 are logged and clamped.
     void SetQualityLevel(int level);
     /// Shadow map size for the current quality level.
     int ShadowResolution() const;
+    /// How far shadows reach at the current quality level, as a multiple of the light's shadow distance:
+    /// 1 at low and mid, 1.5 at high.
+    float ShadowDistanceScale() const;
+    /// The fog's start and end distances at the current quality level, as a multiple of the authored
+    /// ones: 0.625 at low (the authored end of 160 falls on its draw distance of 100), 1 at mid, 1.3
+    /// at high (the fog thins out over its longer draw distance).
+    float FogDistanceScale() const;
 
-    /// The fog as the frame needs it.
+    /// The fog as the frame needs it (its distances scaled for the quality level).
     FogSettings Fog() const;
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiKinds.h"
 
 namespace Engine::UI {
@@ -313,6 +314,19 @@ void UiSystem::BuildItems(RenderFrame& frame) {
 
 void BuildUiItems(World& world, RenderFrame& frame) {
     world.Get<UiSystem>().BuildItems(frame);
+}
+
+void AppendWarmUpTexts(World& world, std::vector<UiItem>& out) {
+    GraphicDrawContext context;
+    const float textScale = world.Get<UiSystem>().textScale;
+    context.textScale = textScale > 0.0f ? textScale : 1.0f;
+    for (const Text* text : world.FindObjectsOfType<Text>(true)) {
+        const RectTransform* rt = text->GetRectTransform();
+        if (!rt || !text->GetCanvas()) continue;
+        context.toScreen = rt->LocalToScreenMatrix();
+        context.rect = rt->GetRect();
+        text->Populate(context, out);
+    }
 }
 
 }  // namespace Engine::UI

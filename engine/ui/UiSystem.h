@@ -133,4 +133,8 @@ private:
 /// Appends the UI of `world` (every shown canvas, in order) to `frame.ui`.
 void BuildUiItems(World& world, RenderFrame& frame);
 
+/// Appends the items every text under a canvas of `world` draws, shown or not, at its current size and
+/// scale: what a loading screen has the renderer rasterise ahead (RenderDevice::WarmUp).
+void AppendWarmUpTexts(World& world, std::vector<UiItem>& out);
+
 }  // namespace Engine::UI

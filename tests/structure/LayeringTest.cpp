@@ -1,6 +1,7 @@
 // The module table in CMake (written to mm_modules.json at configure time) is the only allowed set of
 // include edges: a file may include its own module and what its module builds on, directly or through
-// another module. Only the window-system backends (engine files named Gl* or Sdl*) include SDL or GL.
+// another module. Only the window-system backends (engine files named Gl* or Sdl*) and the benchmarks'
+// own GL programs (bench/Gl*) include SDL or GL.
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,10 @@ std::string Owner(const ModuleTable& table, const std::string& path) {
 }
 
 bool IsPlatformFile(const std::string& path) {
-    // The renderer's and the mixer's backends, and the window loop of the executable.
+    // The renderer's and the mixer's backends, the window loop of the executable, and the benchmarks'
+    // own GL programs (the floor a rendered frame is measured against).
     static const std::regex platform(
-        R"(^(engine/(render|audio)/(Gl|Sdl)[A-Za-z0-9_]*|app/platform/[A-Za-z0-9_]+)\.(cpp|h)$)");
+        R"(^(engine/(render|audio)/(Gl|Sdl)[A-Za-z0-9_]*|app/platform/[A-Za-z0-9_]+|bench/Gl[A-Za-z0-9_]*)\.(cpp|h)$)");
     return std::regex_match(path, platform);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/EventManager.h"
@@ -73,6 +74,8 @@ void LoadingPanel::OnHidePanel(bool faded) {
 }
 
 Engine::Routine LoadingPanel::LaunchProgress() {
+    // The screens after loading draw with shaders and text pictures prepared while the bar fills.
+    GetWorld().Get<Engine::FrameBuilder>().RequestWarmUp();
     const float total = startWaitTime > 0.0f ? startWaitTime : 0.0f;
     ShowRandomTip();
     float elapsed = 0.0f;
@@ -94,6 +97,7 @@ Engine::Routine LoadingPanel::LaunchProgress() {
 
 void LoadingPanel::OnGameStateChanged(Game::GameState, Game::GameState newGameState) {
     if (newGameState != Game::GameState::ArcadeLoad) return;
+    GetWorld().Get<Engine::FrameBuilder>().RequestWarmUp();
     UIPanel::OnShowPanel();
     gameObject->SetActive(true);
     SetProgress(0.0f);

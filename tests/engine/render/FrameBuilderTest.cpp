@@ -98,6 +98,7 @@ TEST(FrameBuilder, CollectsWhatIsActiveAndEnabled) {
     EXPECT_EQ(frame.light.shadows, LightShadows::Soft) << "the brightest directional light wins";
     EXPECT_LT(glm::length(frame.light.direction - glm::vec3(0, -1, 0)), 1e-4f);
     EXPECT_EQ(frame.light.shadowResolution, 1024);
+    EXPECT_FLOAT_EQ(frame.fog.end, settings.fogEndDistance * 0.625f) << "low quality pulls the fog in";
     EXPECT_TRUE(frame.fog.enabled);
     EXPECT_EQ(frame.fog.color, glm::vec3(0.5f, 0.6f, 0.7f));
     EXPECT_EQ(frame.sky.top, glm::vec3(0, 0, 1));

@@ -161,6 +161,44 @@ TEST_F(GlTest, ShadowModesChangeThePicture) {
     EXPECT_LT(differing, 270 * 480 / 10);
 }
 
+TEST_F(GlTest, WarmUpFinishesAndLeavesEveryFrameAsItWas) {
+    auto plane = std::make_shared<MeshData>(Primitives::Plane({20, 20}));
+    auto box = std::make_shared<MeshData>(Primitives::Box());
+    Material ground("Ground", {0.8f, 0.8f, 0.8f, 1});
+    Material glass("Glass", {0.2f, 0.4f, 0.9f, 0.5f});
+    glass.blend = BlendMode::Transparent;
+    RenderFrame frame = BaseFrame();
+    frame.camera.LookAt({0, 6, -6}, {0, 0, 0});
+    frame.light.shadows = LightShadows::Hard;
+    frame.fog.enabled = true;
+    frame.draws.push_back({plane, &ground, glm::mat4(1.0f)});
+    frame.draws.push_back({box, &glass, At({0, 1.0f, 0})});
+    // Twice, so the sky settles into its kept picture.
+    R().Render(frame);
+    R().Render(frame);
+    const Image before = R().ReadPixels();
+
+    WarmUpSet set;
+    auto unlit = std::make_shared<Material>("Unlit");
+    unlit->unlit = true;
+    set.materials = {unlit, std::make_shared<Material>(ground)};
+    set.fog = frame.fog;
+    set.sky = frame.sky;
+    UiItem label;
+    label.kind = UiItemKind::Text;
+    label.text = "WARM";
+    label.rect = {10, 10, 200, 60};
+    set.ui.push_back(label);
+    // No time to spare: one step a frame.
+    bool done = false;
+    for (int i = 0; i < 400 && !done; ++i) {
+        done = R().WarmUp(set, 0.0);
+        R().Render(frame);
+        ASSERT_EQ(R().ReadPixels().pixels, before.pixels) << "the warm-up showed in frame " << i;
+    }
+    EXPECT_TRUE(done);
+}
+
 TEST_F(GlTest, ScreenshotWritesThePngOfTheLastFrame) {
     auto sphere = std::make_shared<MeshData>(Primitives::Sphere());
     Material m("M", {0.2f, 0.8f, 0.3f, 1});

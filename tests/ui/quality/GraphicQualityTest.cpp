@@ -46,6 +46,7 @@ struct Row {
     int engineLevel;
     int iterations;
     float contactOffset;
+    float fogScale;  // of the authored fog distances
 };
 
 void ExpectRow(Quality& q, const Row& row) {
@@ -55,6 +56,8 @@ void ExpectRow(Quality& q, const Row& row) {
     EXPECT_EQ(q.world.Get<Engine::RenderSettings>().QualityLevel(), row.engineLevel);
     EXPECT_EQ(q.world.Get<Engine::PhysicsWorld>().defaultSolverIterations, row.iterations);
     EXPECT_FLOAT_EQ(q.world.Get<Engine::PhysicsWorld>().defaultContactOffset, row.contactOffset);
+    const Engine::RenderSettings& settings = q.world.Get<Engine::RenderSettings>();
+    EXPECT_FLOAT_EQ(settings.Fog().end, settings.fogEndDistance * row.fogScale);
 }
 
 TEST(GraphicQualityTest, FirstLaunchIsMidAndEveryChoiceIsStoredAndApplied) {
@@ -62,11 +65,11 @@ TEST(GraphicQualityTest, FirstLaunchIsMidAndEveryChoiceIsStoredAndApplied) {
     q.Build();
     EXPECT_EQ(q.dropdown->value, 1);
     EXPECT_EQ(UI::GraphicQualityController::graphicQuality, UI::GraphicQuality::Mid);
-    ExpectRow(q, {1, Engine::LightShadows::Hard, 150.0f, 2, 6, 0.01f});
+    ExpectRow(q, {1, Engine::LightShadows::Hard, 150.0f, 2, 6, 0.01f, 1.0f});
 
-    for (const Row& row : {Row{0, Engine::LightShadows::None, 100.0f, 1, 3, 0.05f},
-                           Row{2, Engine::LightShadows::Soft, 200.0f, 3, 6, 0.01f},
-                           Row{1, Engine::LightShadows::Hard, 150.0f, 2, 6, 0.01f}}) {
+    for (const Row& row : {Row{0, Engine::LightShadows::None, 100.0f, 1, 3, 0.05f, 0.625f},
+                           Row{2, Engine::LightShadows::Soft, 200.0f, 3, 6, 0.01f, 1.3f},
+                           Row{1, Engine::LightShadows::Hard, 150.0f, 2, 6, 0.01f, 1.0f}}) {
         q.dropdown->SetValue(row.level);  // the player's choice
         EXPECT_EQ(q.Stored(), row.level);
         EXPECT_EQ(static_cast<int>(UI::GraphicQualityController::graphicQuality), row.level);
@@ -79,7 +82,7 @@ TEST(GraphicQualityTest, TheStoredLevelIsShownAndAppliedAtStart) {
     Game::PlayerPrefKeys::Store().SetInt(Game::PlayerPrefKeys::Keys::Quality, 0);
     q.Build();
     EXPECT_EQ(q.dropdown->value, 0);
-    ExpectRow(q, {0, Engine::LightShadows::None, 100.0f, 1, 3, 0.05f});
+    ExpectRow(q, {0, Engine::LightShadows::None, 100.0f, 1, 3, 0.05f, 0.625f});
 
     // A failed performance check falls back to Low; a passed one changes nothing.
     auto* performance = q.world.Find("GraphicQuality")->GetComponent<UI::PerformanceController>();
