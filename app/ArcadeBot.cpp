@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/ArcadeBotBonus.h"
+#include "app/ArcadeBotUpgrades.h"
+
 #include "arcade/ActivationArea.h"
 #include "arcade/ArcadeGameManager.h"
 #include "arcade/Collectable.h"
@@ -22,6 +24,7 @@
 #include "arcade/stacks/TrashCan.h"
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
+#include "arcade/upgrades/UpgradeStatus.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,6 +55,8 @@ constexpr float kStuckSeconds = 1.2f;
 constexpr int kFullLoad = 6;
 /// Game seconds before the end of a visit from which what is carried goes to the sale first.
 constexpr double kSellAtEndSeconds = 20.0;
+/// Game seconds the bot tries to reach the upgrade desk and have its panel open.
+constexpr double kDeskSeconds = 15.0;
 /// An unlock is paid into once this much arcade money is held (or its whole rest).
 constexpr float kPayFrom = 30.0f;
 
@@ -99,6 +104,7 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["spent"] = spent;
     j["unlockIndex"] = unlockIndex;
     j["arcadeMoney"] = arcadeMoney;
+    j["upgrades"] = upgrades;
     j["bonuses"] = bonuses;
     return j.dump();
 }
@@ -115,7 +121,7 @@ struct ArcadeBot::State {
     int lastCount = 0;
 
     // The job: the pad to stand on and why.
-    enum class Job { None, RunMachine, Drop, Take, Collect, Pay };
+    enum class Job { None, RunMachine, Drop, Take, Collect, Pay, Upgrade };
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> pad;
     Engine::Ref<ProductionLineBase> machine;
@@ -128,9 +134,12 @@ struct ArcadeBot::State {
     double dodgeUntil = 0.0;
     float dodgeSide = 1.0f;
 
+    // The arcade upgrades, bought through the HUD and the upgrade desk.
+    ArcadeBotUpgrades upgrades;
+    // The bonus items, taken when a rewarded ad is ready.
     ArcadeBotBonus bonus;
 
-    State(Engine::World& w, Engine::Console& c) : world(w), console(c), bonus(w, c) {}
+    State(Engine::World& w, Engine::Console& c) : world(w), console(c), upgrades(w, c), bonus(w, c) {}
 
     double Now() const { return world.time.time; }
 
@@ -219,6 +228,13 @@ struct ArcadeBot::State {
                 pad = get->activationArea->gameObject;
                 return;
             }
+        // Then the upgrades worth buying: the info panel's at once, the desk's by walking there.
+        if (upgrades.StartShopping()) return;
+        if (Engine::GameObject* desk = upgrades.DeskToVisit()) {
+            job = Job::Upgrade;
+            pad = desk;
+            return;
+        }
         if (UnlockItem* open = OpenUnlock(factory);
             open && Balance() >= std::min(kPayFrom, static_cast<float>(open->unlockPrice))) {
             job = Job::Pay;
@@ -285,6 +301,9 @@ struct ArcadeBot::State {
                 return item && target->ActiveInHierarchy() && !item->isUnlocked && item->unlockPrice > 0 &&
                        Balance() >= 1.0f;
             }
+            case Job::Upgrade:
+                return upgrades.DeskPending() && target->ActiveInHierarchy() &&
+                       Now() - jobSince < kDeskSeconds;
             case Job::Take: {
                 const auto* get = target->GetComponent<StackGetArea>();
                 const StackBase* pile = get ? get->stackBase.Get() : nullptr;
@@ -384,6 +403,13 @@ bool ArcadeBot::Step() {
         return true;
     }
     if (!carried || !factory) return false;
+    // A round at the upgrade panels stands still; the desk's panel is used as soon as it opens.
+    if (s.upgrades.Busy()) {
+        s.Hold({0.0f, 0.0f});
+        s.upgrades.Update();
+        return false;
+    }
+    s.upgrades.UseTypedPanel();
     // A bonus item comes before the job, which goes on once the offer is answered.
     const ArcadeBotBonus::Decision bonus = s.bonus.Decide();
     if (bonus.wait) {
@@ -395,6 +421,7 @@ bool ArcadeBot::Step() {
         return false;
     }
     if (s.job == State::Job::None || !s.JobGoing(*carried)) s.Plan(*factory, *carried);
+    if (s.upgrades.Busy()) return false;
     const Engine::GameObject* target = s.pad.Get();
     if (!target) {
         s.Hold({0.0f, 0.0f});
@@ -423,6 +450,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
         s.report.spent = delta("spent");
         s.report.unlockIndex = earning.value("unlockIndex", 0);
         s.report.arcadeMoney = earning.value("arcadeMoney", 0.0);
+        s.report.upgrades = ArcadeIdle::UpgradeLevels(*factory);
     }
     s.report.bonuses = s.bonus.Taken();
     return s.report;

@@ -4,7 +4,8 @@
 // takes it, or take the most finished goods that something downstream uses, raw material last), walks
 // there along the navigation mesh's path by steering the stick, and stands on the pad until the job is
 // done. It sells what it makes, collects the money pile and pays into the open unlock once it holds
-// enough. When a rewarded ad is ready it takes the bonus items that turn up (ArcadeBotBonus). After
+// enough. Between jobs it buys the arcade upgrades worth buying (see ArcadeBotUpgrades); when a rewarded
+// ad is ready it takes the bonus items that turn up (ArcadeBotBonus). After
 // `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
 
 #include <memory>
@@ -43,11 +44,13 @@ struct ArcadeVisitReport {
     int unlockIndex = 0;
     /// The arcade-money balance when the visit ended.
     double arcadeMoney = 0.0;
+    /// The level of every arcade upgrade when the visit ended, by its save key.
+    nlohmann::json upgrades = nlohmann::json::object();
     /// Bonuses granted during the visit, by kind ({"Skate": 1, ...}).
     nlohmann::json bonuses = nlohmann::json::object();
 
     /// {"arcade","level","time","carried","produced","piles","sold","earned","spent","unlockIndex",
-    /// "arcadeMoney","bonuses"} on one line.
+    /// "arcadeMoney","upgrades","bonuses"} on one line.
     std::string ToJsonLine() const;
 };
 

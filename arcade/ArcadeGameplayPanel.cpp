@@ -1,12 +1,15 @@
 #include "arcade/ArcadeGameplayPanel.h"
 
+#include "arcade/TutorialEventManager.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/upgrades/ArcadeInfoPanelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 
@@ -16,12 +19,24 @@ MM_REFLECT(ArcadeIdle::Scripts::ArcadeGameplayPanel, "ArcadeGameplayPanel") {
         .Field("nextLevel", &T::nextLevel)
         .Field("zoomButton", &T::zoomButton)
         .Field("skinSelectionButton", &T::skinSelectionButton)
+        .Field("arcadeUpgradeButton", &T::arcadeUpgradeButton)
+        .Field("arcadeUpgradeButtonAnimator", &T::arcadeUpgradeButtonAnimator)
+        .Field("arcadeUpgradeButtonTutorial", &T::arcadeUpgradeButtonTutorial)
+        .Field("arcadeInfoPanelController", &T::arcadeInfoPanelController)
         .Field("joystick", &T::joystick);
 }
 
 namespace ArcadeIdle::Scripts {
 
 void ArcadeGameplayPanel::Awake() {
+    if (Engine::UI::Button* upgrade = arcadeUpgradeButton.Get()) {
+        upgrade->onClick.Subscribe([this] { OnUpgradeClicked(); }, this);
+        upgrade->gameObject->SetActive(false);
+    }
+    if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get())
+        if (auto* rect = Engine::UI::RectTransform::Of(*pointer)) _pointerRest = rect->anchoredPosition;
+    SetHighlight(false);
+    Game::EventManager::ArcadeUpgradePanelUnlocked.Subscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
     if (Engine::UI::Button* zoom = zoomButton.Get())
         zoom->onClick.Subscribe([this] { OnZoomClicked(); }, this);
     if (Engine::UI::Button* skins = skinSelectionButton.Get())
@@ -40,6 +55,63 @@ void ArcadeGameplayPanel::Awake() {
             if (Game::GameManager* manager = Game::GameManager::Instance) manager->UnloadArcadeIdle();
         },
         this);
+}
+
+void ArcadeGameplayPanel::OnDestroy() {
+    Game::EventManager::ArcadeUpgradePanelUnlocked.Unsubscribe(this, &ArcadeGameplayPanel::ShowUpgradeButton);
+}
+
+void ArcadeGameplayPanel::ShowUpgradeButton() {
+    if (Engine::UI::Button* upgrade = arcadeUpgradeButton.Get()) upgrade->gameObject->SetActive(true);
+}
+
+void ArcadeGameplayPanel::OnUpgradeClicked() {
+    if (auto* info = arcadeInfoPanelController.Get()) info->ShowPanel();
+    if (!IsUpgradeButtonHighlighted()) return;
+    Managers::TutorialEventManager::OnUpgradeButtonClicked();
+    SetHighlight(false);
+}
+
+void ArcadeGameplayPanel::HighlightUpgradeButton() {
+    SetHighlight(true);
+}
+
+bool ArcadeGameplayPanel::IsUpgradeButtonHighlighted() const {
+    const Engine::GameObject* ring = arcadeUpgradeButtonAnimator.Get();
+    return ring && ring->ActiveSelf();
+}
+
+void ArcadeGameplayPanel::SetHighlight(bool on) {
+    _highlightTween.Kill();
+    _pointerTween.Kill();
+    if (Engine::GameObject* ring = arcadeUpgradeButtonAnimator.Get()) {
+        ring->SetActive(on);
+        ring->transform->SetLocalScale(glm::vec3(1.0f));
+        if (on)
+            _highlightTween = Engine::DOScale(ring->transform, 1.15f, 0.4f)
+                                  .SetLoops(-1, Engine::LoopType::Yoyo)
+                                  .SetUpdate(true);
+    }
+    if (Engine::GameObject* pointer = arcadeUpgradeButtonTutorial.Get()) {
+        pointer->SetActive(on);
+        // The pointer bobs over the button, from its authored place.
+        Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*pointer);
+        if (!rect) return;
+        rect->SetAnchoredPosition(_pointerRest);
+        if (on) {
+            Engine::Ref<Engine::UI::RectTransform> bob(rect);
+            const glm::vec2 rest = _pointerRest;
+            _pointerTween = Engine::DOVirtual::Float(
+                                0.0f, 30.0f, 0.4f,
+                                [bob, rest](float dy) {
+                                    if (Engine::UI::RectTransform* r = bob.Get())
+                                        r->SetAnchoredPosition(rest + glm::vec2(0.0f, dy));
+                                },
+                                this)
+                                .SetLoops(-1, Engine::LoopType::Yoyo)
+                                .SetUpdate(true);
+        }
+    }
 }
 
 void ArcadeGameplayPanel::OnZoomClicked() {

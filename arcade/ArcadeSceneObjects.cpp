@@ -20,6 +20,9 @@
 #include "arcade/production/FactoryStatus.h"
 #include "arcade/sales/SellArea.h"
 #include "arcade/unlocks/ArcadeMoney.h"
+#include "arcade/upgrades/ArcadeInfoPanelController.h"
+#include "arcade/upgrades/ArcadeUpgradePanel.h"
+#include "arcade/upgrades/UpgradePanelsObjects.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/VirtualCamera.h"
@@ -248,10 +251,11 @@ void RegisterJoystickCommand(Engine::World& world) {
 void RegisterArcadeCommand(Engine::World& world) {
     world.Get<Engine::Console>().Register(
         "arcade",
-        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile and its "
-        "earning "
-        "(sales, arcade money, the unlock order and the open unlock's remaining price), and its bonus items "
-        "(live items with their seconds left, running bonuses)",
+        "arcade: the factory's visit state, piles, machines, porters, the player's carried pile, speed and "
+        "earning (sales, arcade money, the unlock order and the open unlock's remaining price), the "
+        "upgrade levels (grouped: by group and kind; typed: by type) and the bonus items (live items with "
+        "their seconds left, running bonuses). The HUD's UpgradeButton opens the upgrade panel (click its "
+        "rows' PriceButton to buy); the factory's UpgradeDesk pad opens the machine panel",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
@@ -322,9 +326,36 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     Engine::UI::Text* money =
         UI::Factory::MakeText(world, "ArcadeMoneyText", go->transform, topCentre, "x0", moneyLook);
     money->gameObject->AddComponent<Scripts::Money::ArcadeMoneyDisplay>()->text = money;
+    // The upgrade button on the right above the leave button (hidden until the upgrade menu is unlocked),
+    // with the tutorial's ring behind it and its pointer above it, then the two upgrade panels over
+    // everything.
+    const Placement upgradeCell{
+        {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-170.0f, 420.0f}, {280.0f, 150.0f}};
+    Placement ringCell = upgradeCell;
+    ringCell.size = {320.0f, 210.0f};
+    Engine::UI::Image* ring = UI::Factory::MakeImage(world, "UpgradeHighlight", go->transform, ringCell,
+                                                     {1.0f, 0.92f, 0.45f, 0.75f}, 80.0f);
+    panel->arcadeUpgradeButtonAnimator = Engine::Ref<GameObject>(ring->gameObject);
+    panel->arcadeUpgradeButton = UI::Factory::MakeButton(world, "UpgradeButton", go->transform, upgradeCell,
+                                                         "UPGRADES", UI::Style::Gold);
+    if (auto* label = panel->arcadeUpgradeButton->transform->Find("Label"))
+        if (auto* text = label->gameObject->GetComponent<Engine::UI::Text>()) text->wrap = false;
+    Placement pointerCell = upgradeCell;
+    pointerCell.position.y += 190.0f;
+    pointerCell.size = {120.0f, 120.0f};
+    Engine::UI::Image* pointer =
+        UI::Factory::MakeIcon(world, "UpgradeButtonTutorial", go->transform, pointerCell,
+                              UI::Icons::Icon::Upgrade, UI::Style::Gold);
+    pointer->transform->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    panel->arcadeUpgradeButtonTutorial = Engine::Ref<GameObject>(pointer->gameObject);
+    const UpgradePanelsObjects upgradePanels = BuildUpgradePanels(world, go->transform);
+    panel->arcadeInfoPanelController = upgradePanels.infoPanel;
     // The bonus offers last, so that they draw (and take touches) above everything else of the HUD.
     Scripts::BonusItems::BuildBonusHud(world, go->transform);
     go->SetActive(true);
+    if (upgradePanels.upgradePanel) upgradePanels.upgradePanel->HidePanel(false);
+    objects.arcadeInfoPanel = upgradePanels.infoPanel;
+    objects.arcadeUpgradePanel = upgradePanels.upgradePanel;
     if (!manager->ReplacePanel(placeholder, panel)) {
         world.Destroy(go);
         return objects;

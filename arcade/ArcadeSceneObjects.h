@@ -16,9 +16,10 @@
 //                             player by ArcadePlayerCamera
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
-//                             "LeaveButton" and "ZoomButton", the bonus items' "BonusRemainingTime"
-//                             indicator and one offer pop-up "BonusItemPanel<Kind>" per bonus kind
-//                             (arcade/bonus/BonusObjects.h)
+//                             "LeaveButton", "ZoomButton", "UpgradeButton", the upgrade panels
+//                             "ArcadeInfoPanel" and "ArcadeUpgradePanel" (see UpgradePanelsObjects.h),
+//                             the bonus items' "BonusRemainingTime" indicator and one offer pop-up
+//                             "BonusItemPanel<Kind>" per bonus kind (arcade/bonus/BonusObjects.h)
 // The console command `joystick X Y` holds the HUD's stick; `arcade` shows the factory's state and
 // `bonus` its bonus items.
 
@@ -35,8 +36,15 @@ class UIPanel;
 
 namespace ArcadeIdle {
 
+namespace Upgrade::Scripts {
+class ArcadeInfoPanelController;
+}
+
 namespace Scripts {
 class ArcadeGameplayPanel;
+namespace Upgrade {
+class ArcadeUpgradePanel;
+}
 namespace Stack {
 class CollectableManager;
 }
@@ -61,6 +69,10 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene);
 /// The objects BuildArcadeFrame made.
 struct ArcadeFrameObjects {
     Scripts::ArcadeGameplayPanel* arcadeGameplayPanel = nullptr;
+    /// The upgrade info panel (opened by the HUD's upgrade button).
+    Upgrade::Scripts::ArcadeInfoPanelController* arcadeInfoPanel = nullptr;
+    /// The typed upgrade panel (opened by the factory's upgrade desk).
+    Scripts::Upgrade::ArcadeUpgradePanel* arcadeUpgradePanel = nullptr;
 };
 
 /// Registers BuildArcadeScene for "ArcadeIdle Gameplay" (replacing any earlier builder) and, with

@@ -5,6 +5,7 @@
 #include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerStack.h"
+#include "arcade/upgrades/Upgradeable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
@@ -19,7 +20,8 @@ MM_REFLECT(ArcadeIdle::Scripts::Player::PlayerSkinController, "ArcadePlayerSkinC
         .Field("animationController", &T::animationController)
         .Field("collisionHandler", &T::collisionHandler)
         .Field("referenceHandler", &T::referenceHandler)
-        .Field("playerController", &T::playerController);
+        .Field("playerController", &T::playerController)
+        .Field("playerUpgrade", &T::playerUpgrade);
 }
 
 namespace ArcadeIdle::Scripts::Player {
@@ -71,6 +73,11 @@ void PlayerSkinController::ChangePlayerSkin(bool sendEvent) {
     if (PlayerReferenceHandler* references = referenceHandler.Get())
         references->playerStack = Engine::Ref<Stack::PlayerStack>(stack);
     if (stack) stack->SetSkinStackSize(skin.extraStackSize);
+    // The new pile keeps the bought capacity (before the old pile's items move over).
+    if (::ArcadeIdle::Upgrade::Scripts::PlayerUpgrade* upgrade = playerUpgrade.Get()) {
+        upgrade->playerStack = Engine::Ref<Stack::PlayerStack>(stack);
+        upgrade->UpdateData();
+    }
     if (PlayerController* controller = playerController.Get())
         controller->SetSkinSpeedMultiplier(skin.moveSpeedMultiplier);
 

@@ -13,6 +13,10 @@ namespace ArcadeIdle::Data {
 struct PlayerSkinsData;
 }
 
+namespace ArcadeIdle::Upgrade::Scripts {
+class PlayerUpgrade;
+}
+
 namespace ArcadeIdle::Scripts::Player {
 
 class PlayerAnimationController;
@@ -32,6 +36,8 @@ public:
     Engine::Ref<PlayerReferenceHandler> referenceHandler;
     /// Takes the skin's speed factor.
     Engine::Ref<PlayerController> playerController;
+    /// Follows the new pile (and applies the bought capacity to it).
+    Engine::Ref<::ArcadeIdle::Upgrade::Scripts::PlayerUpgrade> playerUpgrade;
 
     /// Wears the selected skin (PlayerPrefKeys selected skin index; the first skin when out of range),
     /// moving the carried items over; raises PlayerSkinChanged when `sendEvent`.

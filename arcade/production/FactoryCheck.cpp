@@ -12,6 +12,7 @@
 #include "arcade/stacks/StackBase.h"
 #include "arcade/stacks/StackCollectArea.h"
 #include "arcade/stacks/StackGetArea.h"
+#include "arcade/upgrades/UpgradeDataCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
@@ -140,7 +141,11 @@ std::vector<std::string> CheckFactoryFile(Engine::World& world, std::string_view
     Engine::NavMesh& mesh = world.Get<Engine::NavMesh>();
     mesh.BuildFromWorld();
     std::vector<std::string> problems = CheckFactory(*factory, mesh, file);
+    for (std::string& line : CheckFactoryUpgrades(*factory, file))
+        problems.push_back(std::move(line));
     world.DestroyImmediate(holder);
+    for (std::string& line : CheckUpgradeFiles(world))
+        problems.push_back(std::move(line));
     return problems;
 }
 

@@ -24,7 +24,8 @@ std::vector<std::string> CheckFactory(const Engine::GameObject& factory, const E
                                       std::string_view file);
 
 /// Builds the factory file `resource` into `world` (away from everything else), builds the World's
-/// navigation mesh from it, checks it and destroys it again.
+/// navigation mesh from it, checks it and destroys it again; adds the checks of its upgrade objects and
+/// of the upgrade data files (see arcade/upgrades/UpgradeDataCheck.h).
 std::vector<std::string> CheckFactoryFile(Engine::World& world, std::string_view resource);
 
 }  // namespace ArcadeIdle

@@ -8,6 +8,7 @@
 #include "arcade/ArcadeSceneController.h"
 #include "arcade/ArcadeSceneObjects.h"
 #include "arcade/Collectable.h"
+#include "arcade/PlayerController.h"
 #include "arcade/PlayerReferenceHandler.h"
 #include "arcade/PlayerStack.h"
 #include "arcade/production/Carrier.h"
@@ -18,6 +19,7 @@
 #include "arcade/unlocks/ArcadeMoney.h"
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
+#include "arcade/upgrades/UpgradeStatus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -158,11 +160,15 @@ nlohmann::json FactoryStatus(const Engine::GameObject& factory) {
                 kinds.push_back(std::string(Game::ToString(item->collectableType)));
         player = {{"position", Local(factory, handler->transform->Position())},
                   {"carried", kinds},
-                  {"capacity", stack ? stack->Capacity() : 0}};
+                  {"capacity", stack ? stack->Capacity() : 0},
+                  {"speed", handler->playerController.Get()
+                                ? std::round(handler->playerController.Get()->CurrentSpeed() * 100.0) / 100.0
+                                : 0.0}};
     }
     status["player"] = player;
     status["earning"] = EarningStatus(factory);
     status["shop"] = ShopStatus(factory);
+    status["upgrades"] = UpgradeStatus(factory);
     return status;
 }
 

@@ -8,12 +8,6 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 
-MM_REFLECT(ArcadeIdle::Upgrade::Scripts::Upgradeable, "Upgradeable") {
-    type.Base<Engine::Component>();
-}
-MM_REFLECT(ArcadeIdle::Upgrade::Scripts::UpgradeListener, "UpgradeListener") {
-    type.Base<Engine::Component>();
-}
 MM_REFLECT(ArcadeIdle::Scripts::ProductionLine::ProductionUpgradeable, "ProductionUpgradeable") {
     type.Base<ArcadeIdle::Upgrade::Scripts::Upgradeable>().Field(
         "productionLineBases",

@@ -33,6 +33,10 @@ class ProductionLineUpgrade;
 class ProductionLineWorker;
 }  // namespace ArcadeIdle::Scripts::ProductionLine
 
+namespace ArcadeIdle::Scripts::Upgrade {
+class ArcadeUpgrade;
+}
+
 namespace ArcadeIdle::Scripts::UnlockSystem {
 
 class UnlockAnimation;
@@ -128,6 +132,20 @@ public:
     /// The chaining of the machine (on the machine that feeds the next one).
     Engine::Ref<ProductionLine::ProductionLineUpgrade> productionLineUpgrade;
 
+    void Unlock(bool isNormalUnlock) override;
+};
+
+/// The free step that opens the upgrade menu: it unlocks itself every time its object is shown (the order
+/// shows it when its turn comes, and again on every restore), raises `unlocked` at once (so the order
+/// moves on), reveals `unlockedObject` (the upgrade desk) and makes the HUD's upgrade button appear
+/// (ArcadeUpgrade::UnlockUpgradePanel). It has no pad; its object is authored inactive so that it waits for
+/// its turn.
+class UpgradeUIUnlock : public UnlockItem {
+public:
+    /// The factory's typed upgrades, whose UnlockUpgradePanel is the unlock's action.
+    Engine::Ref<Upgrade::ArcadeUpgrade> arcadeUpgrade;
+
+    void OnEnable() override;
     void Unlock(bool isNormalUnlock) override;
 };
 

@@ -2,7 +2,8 @@
 // Opens the factory's unlockables strictly in their fixed order, one at a time. "UnlockIndex" counts the
 // unlockables already opened; it is stored in the transaction of the payment that completes an unlock
 // (never lowered), so a restart restores every earlier unlockable, opens the one at the index with its
-// stored remaining price, and hides the rest.
+// stored remaining price, and hides the rest. An open unlockable that owes nothing unlocks at once, so a
+// save from before an unlockable was added to the order catches up instead of waiting on a paid pad.
 
 #include <vector>
 

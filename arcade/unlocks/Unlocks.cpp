@@ -14,6 +14,8 @@
 #include "arcade/unlocks/UnlockAnimation.h"
 #include "arcade/unlocks/UnlockItem.h"
 #include "arcade/unlocks/UnlockManager.h"
+#include "arcade/upgrades/ArcadeUpgrade.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -55,6 +57,10 @@ MM_REFLECT(US::WorkerUnlock, "WorkerUnlock") {
 MM_REFLECT(US::ProductionLineUnlock, "ProductionLineUnlock") {
     type.Base<US::UnlockItem>().Field("productionLineUpgrade",
                                       &US::ProductionLineUnlock::productionLineUpgrade);
+}
+
+MM_REFLECT(US::UpgradeUIUnlock, "UpgradeUIUnlock") {
+    type.Base<US::UnlockItem>().Field("arcadeUpgrade", &US::UpgradeUIUnlock::arcadeUpgrade);
 }
 
 MM_REFLECT(US::UnlockManager, "UnlockManager") {
@@ -279,6 +285,24 @@ void ProductionLineUnlock::Unlock(bool) {
         this, true);
 }
 
+void UpgradeUIUnlock::OnEnable() {
+    Unlock(true);
+}
+
+void UpgradeUIUnlock::Unlock(bool isNormalUnlock) {
+    if (isUnlocked) return;
+    isUnlocked = true;
+    unlockPrice = 0;
+    SetPrice();
+    if (Engine::GameObject* revealed = unlockedObject.Get()) revealed->SetActive(true);
+    unlocked.Raise(isNormalUnlock);
+    if (Upgrade::ArcadeUpgrade* upgrades = arcadeUpgrade.Get())
+        upgrades->UnlockUpgradePanel();
+    else
+        Engine::Log::Error("UpgradeUIUnlock '", gameObject->Path(),
+                           "': arcadeUpgrade is not set; the upgrade menu stays closed");
+}
+
 // ---------------------------------------------------------------- UnlockManager
 
 void UnlockManager::Awake() {
@@ -296,13 +320,17 @@ UnlockItem* UnlockManager::OpenItem() const {
 void UnlockManager::Open(int index) {
     UnlockItem* item = index < static_cast<int>(unlockItems.size()) ? unlockItems[index].Get() : nullptr;
     if (!item) return;
-    item->Activate();
+    // Subscribed before the item shows: a free unlockable unlocks the moment it is shown.
     item->unlocked.Subscribe(this, &UnlockManager::OpenNextUnlock);
     // The payment that clears the price stores the next index with it.
     Engine::Ref<UnlockManager> self(this);
     item->paidOff = [self, index] {
         if (self.Get()) Game::PlayerPrefKeys::Store().SetInt(Keys::UnlockIndex, index + 1);
     };
+    item->Activate();
+    // Nothing owed (an unlockable paid under an order that has since gained an entry before it): it
+    // unlocks at once, so the order never waits on a pad that takes no money.
+    if (item->unlockPrice == 0 && !item->isUnlocked) item->Unlock(true);
 }
 
 void UnlockManager::CheckUnlock() {

@@ -1,9 +1,9 @@
 // factorycheck: builds a factory file and checks that it can be played: every kind a machine consumes
 // is made somewhere, every stack pad has a pile, every pile and pad is reachable on the navigation mesh
-// from the player's start, and no pads overlap; the bonus spawner has an interval, a template and a
-// spot per kind, and the bonus offers (Arcade/BonusOffers) are sound. Prints one line per problem (file and
-// object) on standard output; exit code 0 when the factory is sound, 1 on any problem, 2 on a bad command
-// line.
+// from the player's start, no pads overlap, the upgrade objects and data files (Arcade/Upgrades) are
+// sound, the bonus spawner has an interval, a template and a spot per kind, and the bonus offers
+// (Arcade/BonusOffers) are sound. Prints one line per problem (file and object) on standard output;
+// exit code 0 when the factory is sound, 1 on any problem, 2 on a bad command line.
 //
 //   factorycheck [--assets DIR] [RESOURCE]      (RESOURCE defaults to Arcade/Factory)
 

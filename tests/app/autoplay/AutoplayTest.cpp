@@ -105,9 +105,9 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
     for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
-                            "spent", "unlockIndex", "arcadeMoney", "bonuses"})
+                            "spent", "unlockIndex", "arcadeMoney", "upgrades", "bonuses"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 12u);
+    EXPECT_EQ(v.size(), 13u);
     EXPECT_TRUE(v["bonuses"].is_object());
     EXPECT_GT(v["sold"].get<int>(), 0);
     EXPECT_GT(v["earned"].get<int>(), 0);

@@ -213,7 +213,7 @@ TEST_F(FactoryVisitTest, MaterialGoesFromTheSourceThroughThePressToThePlayer) {
 // them over, and each sale pays its notes onto the money pile.
 TEST_F(FactoryVisitTest, TheSalesmanSellsCounterMasksToTheQueue) {
     BuildToMenu(10.0);
-    world->Get<Engine::StoreService>().Prefs().SetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 5);
+    world->Get<Engine::StoreService>().Prefs().SetInt(Game::PlayerPrefKeys::Keys::UnlockIndex, 6);
     EnterArcade();
     Advance(1.0);
     auto& console = world->Get<Engine::Console>();
