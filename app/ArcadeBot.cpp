@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/ArcadeBotBonus.h"
 #include "app/ArcadeBotUpgrades.h"
 
 #include "arcade/ActivationArea.h"
@@ -106,6 +107,7 @@ std::string ArcadeVisitReport::ToJsonLine() const {
     j["arcadeMoney"] = arcadeMoney;
     j["upgrades"] = upgrades;
     j["tutorial"] = tutorial;
+    j["bonuses"] = bonuses;
     return j.dump();
 }
 
@@ -136,8 +138,10 @@ struct ArcadeBot::State {
 
     // The arcade upgrades, bought through the HUD and the upgrade desk.
     ArcadeBotUpgrades upgrades;
+    // The bonus items, taken when a rewarded ad is ready.
+    ArcadeBotBonus bonus;
 
-    State(Engine::World& w, Engine::Console& c) : world(w), console(c), upgrades(w, c) {}
+    State(Engine::World& w, Engine::Console& c) : world(w), console(c), upgrades(w, c), bonus(w, c) {}
 
     double Now() const { return world.time.time; }
 
@@ -415,6 +419,7 @@ void ArcadeBot::Begin(int level) {
     const PlayerStack* carried = s.Carried();
     s.lastCount = carried ? carried->GetCount() : 0;
     s.job = State::Job::None;
+    s.bonus.Begin();
     s.stick = glm::vec2(2.0f);  // forces the first Hold through
     s.Hold({0.0f, 0.0f});
     Engine::Log::Info("autoplay: arcade visit ", s.report.arcade, " begins");
@@ -446,6 +451,16 @@ bool ArcadeBot::Step() {
         return false;
     }
     s.upgrades.UseTypedPanel();
+    // A bonus item comes before the job, which goes on once the offer is answered.
+    const ArcadeBotBonus::Decision bonus = s.bonus.Decide();
+    if (bonus.wait) {
+        s.Hold({0.0f, 0.0f});
+        return false;
+    }
+    if (bonus.goal) {
+        s.WalkTo(*bonus.goal);
+        return false;
+    }
     if (s.job == State::Job::None || !s.JobGoing(*carried)) s.Plan(*factory, *carried);
     if (s.upgrades.Busy()) return false;
     const Engine::GameObject* target = s.pad.Get();
@@ -479,6 +494,7 @@ ArcadeVisitReport ArcadeBot::Finish() {
         s.report.upgrades = ArcadeIdle::UpgradeLevels(*factory);
     }
     s.report.tutorial = TutorialProgress();
+    s.report.bonuses = s.bonus.Taken();
     return s.report;
 }
 

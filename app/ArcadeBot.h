@@ -5,7 +5,8 @@
 // there along the navigation mesh's path by steering the stick, and stands on the pad until the job is
 // done. It sells what it makes, collects the money pile and pays into the open unlock once it holds
 // enough. While a tutorial step runs it does first what the step asks (ArcadeBotTutorial.h); between
-// jobs it buys the arcade upgrades worth buying (ArcadeBotUpgrades.h). After
+// jobs it buys the arcade upgrades worth buying (ArcadeBotUpgrades.h); when a rewarded ad is ready it
+// takes the bonus items that turn up (ArcadeBotBonus.h). After
 // `RemoteConfigValues::autoplayArcadeSeconds` game seconds it asks to leave.
 
 #include <memory>
@@ -48,9 +49,11 @@ struct ArcadeVisitReport {
     nlohmann::json upgrades = nlohmann::json::object();
     /// Tutorial steps completed when the visit ended.
     int tutorial = 0;
+    /// Bonuses granted during the visit, by kind ({"Skate": 1, ...}).
+    nlohmann::json bonuses = nlohmann::json::object();
 
     /// {"arcade","level","time","carried","produced","piles","sold","earned","spent","unlockIndex",
-    /// "arcadeMoney","upgrades","tutorial"} on one line.
+    /// "arcadeMoney","upgrades","tutorial","bonuses"} on one line.
     std::string ToJsonLine() const;
 };
 

@@ -17,8 +17,10 @@
 #include "arcade/CollectablePool.h"
 #include "arcade/PlayerController.h"
 #include "arcade/VirtualJoystick.h"
+#include "arcade/bonus/BonusObjects.h"
 #include "arcade/production/FactoryCheck.h"
 #include "arcade/production/FactoryStatus.h"
+#include "arcade/sales/SellArea.h"
 #include "arcade/tutorial/TutorialPanel.h"
 #include "arcade/tutorial/TutorialStatus.h"
 #include "arcade/unlocks/ArcadeMoney.h"
@@ -206,6 +208,11 @@ bool BuildArcadeScene(Engine::World& world, Engine::Scene& scene) {
     }
     GameObject* player = MakePlayer(world, root->transform, factory ? factory->transform : nullptr);
     controller->playerController = Engine::Ref<GameObject>(player);
+    if (factory) {
+        // The sale counter whose highest price the bonus money offer scales with.
+        const auto counters = factory->GetComponentsInChildren<Scripts::Stack::SellArea>(true);
+        if (!counters.empty()) controller->sellArea = Engine::Ref<GameObject>(counters.front()->gameObject);
+    }
     MakeCamera(world, root->transform, player ? player->transform : nullptr);
     if (player) {
         if (auto* movement = player->GetComponent<Scripts::Player::PlayerController>())
@@ -250,14 +257,16 @@ void RegisterArcadeCommand(Engine::World& world) {
         "arcade",
         "arcade: the factory's visit state, piles, machines, porters, the player's carried pile, speed and "
         "earning (sales, arcade money, the unlock order and the open unlock's remaining price), the upgrade "
-        "levels (grouped: by group and kind; typed: by type) and the tutorial's step (index, kind, text, "
-        "progress and target, state). The HUD's UpgradeButton opens the upgrade panel (click its rows' "
-        "PriceButton to buy); the factory's UpgradeDesk pad opens the machine panel",
+        "levels (grouped: by group and kind; typed: by type), the tutorial's step (index, kind, text, "
+        "progress and target, state) and the bonus items (live items with their seconds left, running "
+        "bonuses). The HUD's UpgradeButton opens the upgrade panel (click its rows' PriceButton to buy); "
+        "the factory's UpgradeDesk pad opens the machine panel",
         [](const Engine::Console::Args&) {
             const Engine::GameObject* factory = FindFactory();
             if (!factory) return Engine::CommandResult::Fail("the factory is not loaded");
             nlohmann::json status = FactoryStatus(*factory);
             status["tutorial"] = TutorialStatus(*factory);
+            status["bonus"] = Scripts::BonusItems::BonusStatus(*factory);
             return Engine::CommandResult::Ok(status);
         });
 }
@@ -268,6 +277,7 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     world.RegisterScene(Game::GameManager::ArcadeSceneName, BuildArcadeScene);
     RegisterJoystickCommand(world);
     RegisterArcadeCommand(world);
+    Scripts::BonusItems::RegisterBonusCommand(world);
 
     ArcadeFrameObjects objects;
     if (!manager || !placeholder) return objects;
@@ -348,6 +358,8 @@ ArcadeFrameObjects BuildArcadeFrame(Engine::World& world, UI::UIManager* manager
     panel->arcadeUpgradeButtonTutorial = Engine::Ref<GameObject>(pointer->gameObject);
     const UpgradePanelsObjects upgradePanels = BuildUpgradePanels(world, go->transform);
     panel->arcadeInfoPanelController = upgradePanels.infoPanel;
+    // The bonus offers last, so that they draw (and take touches) above everything else of the HUD.
+    Scripts::BonusItems::BuildBonusHud(world, go->transform);
     go->SetActive(true);
     if (upgradePanels.upgradePanel) upgradePanels.upgradePanel->HidePanel(false);
     objects.arcadeInfoPanel = upgradePanels.infoPanel;

@@ -17,9 +17,12 @@
 // HUD (main scene, under the state panels' canvas):
 //   "ArcadeGameplayPanel"     ArcadeIdle::Scripts::ArcadeGameplayPanel with "Joystick" (the stick),
 //                             "LeaveButton", "ZoomButton", "SkinsButton", "UpgradeButton", the arcade
-//                             money, "TutorialPanel" (the tutorial's card) and the upgrade panels
-//                             "ArcadeInfoPanel" and "ArcadeUpgradePanel" (see UpgradePanelsObjects.h)
-// The console command `joystick X Y` holds the HUD's stick.
+//                             money, "TutorialPanel" (the tutorial's card), the upgrade panels
+//                             "ArcadeInfoPanel" and "ArcadeUpgradePanel" (see UpgradePanelsObjects.h),
+//                             the bonus items' "BonusRemainingTime" indicator and one offer pop-up
+//                             "BonusItemPanel<Kind>" per bonus kind (arcade/bonus/BonusObjects.h)
+// The console command `joystick X Y` holds the HUD's stick; `arcade` shows the factory's state and
+// `bonus` its bonus items.
 
 #include <string_view>
 

@@ -83,6 +83,7 @@ void PlayerSkinController::ChangePlayerSkin(bool sendEvent) {
 
     if (Engine::GameObject* old = _currentSkin.Get()) {
         if (auto* oldStack = old->GetComponentInChildren<Stack::PlayerStack>(true); oldStack && stack) {
+            stack->bonusSize = oldStack->bonusSize;  // a running glove bonus goes on with the new pile
             while (oldStack->GetCount() > 0 && stack->HasSpace())
                 stack->AddCollectable(oldStack->RemoveLast());
         }

@@ -2,13 +2,19 @@
 // A porter that walks between piles on the navigation mesh: it loads `carryCount` items from its source
 // pile one per frame (standing idle while the source is empty or its targets are full), walks to the
 // least filled active target pile, unloads everything there and walks back. The factory's own porters
-// work from the start (`activeOnStart`); others stay hidden until shown.
+// work from the start (`activeOnStart`); the others are bonus porters: hidden until a carrier bonus that
+// selects their ID is granted (ActivateBonus), hidden again when it ends (DeactivateBonus).
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "game/GameTypes.h"
+
+namespace Game {
+struct BonusItemDataContainer;
+}
 
 namespace ArcadeIdle::Scripts::Stack {
 class PlayerStack;
@@ -51,6 +57,10 @@ public:
     void Show();
     /// Hides it; what it carries stays with it.
     void Hide();
+    /// Bus ActivateBonus: a carrier bonus that selects this porter (CarrierBonus::ID) shows it.
+    void Activate(Game::BonusItemType type, const Game::BonusItemDataContainer& data);
+    /// Bus DeactivateBonus: the carrier bonus ended; the selected porter hides (keeping what it carries).
+    void Deactivate(Game::BonusItemType type);
     /// Walks to the source.
     void StartMove();
     /// Loads one item (on arrival and every frame while waiting).
@@ -71,6 +81,8 @@ public:
     void Update() override;
 
 private:
+    bool Selected(Game::BonusItemType type) const;
+
     int _deliveries = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include "arcade/ActivationArea.h"
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/bonus/BonusObjects.h"
+#include "arcade/bonus/SpawnPositions.h"
 #include "arcade/production/FreeCollectableProducer.h"
 #include "arcade/production/ProductionLineBase.h"
 #include "arcade/stacks/StackBase.h"
@@ -133,6 +135,20 @@ std::vector<std::string> CheckFactory(const Engine::GameObject& factory, const E
             }
         pads.push_back(f);
     }
+    // A bonus item's pad at each spot: as big as an item pad, clear of every other pad, reachable.
+    constexpr float kBonusPadHalf = 0.6f;
+    for (auto* spots : factory.GetComponentsInChildren<Scripts::BonusItems::SpawnPositions>(true))
+        for (const Engine::Ref<Engine::Transform>& ref : spots->positions)
+            if (const Engine::Transform* spot = ref.Get()) {
+                const glm::vec3 p = spot->Position();
+                pads.push_back({spot->gameObject, p.x - kBonusPadHalf, p.x + kBonusPadHalf,
+                                p.z - kBonusPadHalf, p.z + kBonusPadHalf});
+                if (start && mesh.IsBuilt() && !mesh.IsReachable(start->Position(), p, kReachTolerance))
+                    report(*spot->gameObject, "the bonus spot cannot be reached from the player's start");
+            }
+    for (const std::string& problem : Scripts::BonusItems::CheckBonusSpawner(factory, file, prefix))
+        problems.push_back(problem);
+
     constexpr float kTouch = 0.01f;
     for (size_t i = 0; i < pads.size(); ++i)
         for (size_t j = i + 1; j < pads.size(); ++j) {

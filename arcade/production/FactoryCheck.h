@@ -5,7 +5,9 @@
 // Checked: every kind a machine consumes is made by a source or a machine; every stack pad has a pile;
 // every pile's walker spot and every pad can be reached on the navigation mesh from "PlayerStart"; no
 // two pads overlap; the tutorial chain is sound: every step has its references and an amount of 1 or
-// more, the first step can start, step names are unique, and unlock steps follow the unlock order.
+// more, the first step can start, step names are unique, and unlock steps follow the unlock order; the
+// bonus spawner has a sound interval and a loadable template and a spot for every kind, and each spot
+// takes an item's pad that is reachable and overlaps no other pad.
 
 #include <string>
 #include <string_view>

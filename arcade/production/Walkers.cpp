@@ -4,8 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "arcade/BonusItemDataContainer.h"
 #include "arcade/Collectable.h"
 #include "arcade/PlayerStack.h"
+#include "arcade/bonus/CarrierBonus.h"
 #include "arcade/production/Carrier.h"
 #include "arcade/production/CarrierAnimationController.h"
 #include "arcade/production/NavmeshMover.h"
@@ -14,6 +16,7 @@
 #include "engine/core/ReflectionBuilder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tween/Tween.h"
+#include "game/EventManager.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::NavmeshMover, "NavmeshMover") {
     using T = ArcadeIdle::Scripts::NavmeshMover;
@@ -126,11 +129,26 @@ void NavmeshMover::FinishMove() {
 // ---------------------------------------------------------------- Carrier
 
 void Carrier::Awake() {
-    if (!activeOnStart) gameObject->SetActive(false);
+    if (activeOnStart) return;
+    Game::EventManager::ActivateBonus.Subscribe(this, &Carrier::Activate);
+    Game::EventManager::DeactivateBonus.Subscribe(this, &Carrier::Deactivate);
+    gameObject->SetActive(false);
 }
 
 void Carrier::Start() {
     if (carrierState == CarrierState::None) StartMove();
+}
+
+bool Carrier::Selected(Game::BonusItemType type) const {
+    return !activeOnStart && type == Game::BonusItemType::Carrier && BonusItems::CarrierBonus::ID == ID;
+}
+
+void Carrier::Activate(Game::BonusItemType type, const Game::BonusItemDataContainer&) {
+    if (Selected(type)) Show();
+}
+
+void Carrier::Deactivate(Game::BonusItemType type) {
+    if (Selected(type)) Hide();
 }
 
 void Carrier::Show() {
@@ -140,6 +158,8 @@ void Carrier::Show() {
 
 void Carrier::Hide() {
     carrierState = CarrierState::None;
+    // The walk under way is abandoned: its arrival must not run when the porter is shown again.
+    if (NavmeshMover* mover = navmeshMover.Get()) mover->OnMoveFinishedCallBack = nullptr;
     gameObject->SetActive(false);
 }
 

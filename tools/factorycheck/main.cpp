@@ -1,8 +1,9 @@
 // factorycheck: builds a factory file and checks that it can be played: every kind a machine consumes
 // is made somewhere, every stack pad has a pile, every pile and pad is reachable on the navigation mesh
-// from the player's start, no pads overlap, and the upgrade objects and data files (Arcade/Upgrades) are
-// sound. Prints one line per problem (file and object) on
-// standard output; exit code 0 when the factory is sound, 1 on any problem, 2 on a bad command line.
+// from the player's start, no pads overlap, the upgrade objects and data files (Arcade/Upgrades) are
+// sound, the bonus spawner has an interval, a template and a spot per kind, and the bonus offers
+// (Arcade/BonusOffers) are sound. Prints one line per problem (file and object) on standard output;
+// exit code 0 when the factory is sound, 1 on any problem, 2 on a bad command line.
 //
 //   factorycheck [--assets DIR] [RESOURCE]      (RESOURCE defaults to Arcade/Factory)
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "arcade/ArcadeSceneObjects.h"
+#include "arcade/bonus/BonusOffers.h"
 #include "arcade/production/FactoryCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
@@ -42,7 +44,10 @@ int main(int argc, char** argv) {
     }
     Engine::World world;
     if (!assetDir.empty()) world.Get<Engine::Assets>().SetRoot(std::filesystem::absolute(assetDir));
-    const std::vector<std::string> problems = ArcadeIdle::CheckFactoryFile(world, resource);
+    std::vector<std::string> problems = ArcadeIdle::CheckFactoryFile(world, resource);
+    for (std::string& line :
+         ArcadeIdle::Scripts::BonusItems::LoadBonusOffers(world.Get<Engine::Assets>()).problems)
+        problems.push_back(std::move(line));
     for (const std::string& line : problems)
         std::printf("%s\n", line.c_str());
     if (problems.empty()) std::fprintf(stderr, "factorycheck: %s is sound\n", resource.c_str());

@@ -76,11 +76,12 @@ TEST(Autoplay, PlaysTheArcadeVisitAndReportsItsProduction) {
     ASSERT_EQ(visits.size(), 1u);
     const nlohmann::json& v = visits[0];
     for (const char* key : {"arcade", "level", "time", "carried", "produced", "piles", "sold", "earned",
-                            "spent", "unlockIndex", "arcadeMoney", "upgrades", "tutorial"})
+                            "spent", "unlockIndex", "arcadeMoney", "upgrades", "tutorial", "bonuses"})
         ASSERT_TRUE(v.contains(key)) << key << " missing in " << v.dump();
-    EXPECT_EQ(v.size(), 13u);
+    EXPECT_EQ(v.size(), 14u);
     // A new player's first visit follows the tutorial well past its first steps.
     EXPECT_GE(v["tutorial"].get<int>(), 6);
+    EXPECT_TRUE(v["bonuses"].is_object());
     EXPECT_GT(v["sold"].get<int>(), 0);
     EXPECT_GT(v["earned"].get<int>(), 0);
     EXPECT_EQ(v["arcade"], 1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "arcade/CollectableManager.h"
 #include "engine/store/StoreService.h"
 #include "game/PlayerPrefKeys.h"
@@ -79,6 +81,23 @@ json OneStepChain(const std::string& type, const json& fields) {
             {"children", {{{"name", "Step"}, {"components", {{{"type", type}, {"fields", fields}}}}}}}};
 }
 
+// A bonus spawner whose four kinds share one spot at `spot`.
+json BonusSpawnerAt(std::array<float, 2> interval, std::array<float, 3> spot) {
+    return {
+        {"name", "Bonus"},
+        {"components",
+         {{{"type", "BonusSpawner"},
+           {"fields",
+            {{"spawnDurationRange", interval},
+             {"bonusTemplates",
+              {"Arcade/Bonus/Glove", "Arcade/Bonus/Skate", "Arcade/Bonus/MoneyCase", "Arcade/Bonus/Carrier"}},
+             {"bonusSpawnPositions", {"Bonus/Spot", "Bonus/Spot", "Bonus/Spot", "Bonus/Spot"}}}}}}},
+        {"children",
+         {{{"name", "Spot"},
+           {"position", spot},
+           {"components", {{{"type", "SpawnPositions"}, {"fields", {{"positions", {"Bonus/Spot"}}}}}}}}}}};
+}
+
 // Each fault is one line naming the file and the object.
 TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
     const json walledIn = {
@@ -138,6 +157,14 @@ TEST(FactoryContent, FaultsAreNamedByFileAndObject) {
          "Test.json: object 'Factory/Tutorial': step 0 'Step': the first step must be authored with its "
          "condition "
          "met"},
+        {"a bonus interval backwards", json::array({BonusSpawnerAt({30, 10}, {0, 0, -2})}),
+         "Test.json: object 'Factory/Bonus': BonusSpawner's spawnDurationRange must be (min, max) with 0 < "
+         "min "
+         "<= max (got 30, 10); the default 20 to 40 s is used"},
+        {"a bonus spot on a pad",
+         json::array({PadAt("Take", {3, 0, -4}, "StackGetArea", "SourcePile"),
+                      BonusSpawnerAt({20, 40}, {3.5, 0, -4})}),
+         "Test.json: object 'Factory/Bonus/Spot': overlaps the pad 'Factory/Take'"},
     };
     for (const Case& c : cases) {
         Engine::World world;
