@@ -2,8 +2,12 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/audio/ExtensionMethod.h"
 #include "ui/components/ButtonAnimator.h"
 #include "ui/components/LocalizedText.h"
@@ -171,6 +175,31 @@ Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, 
     MakeImage(world, "Gleam", root, Placement::Centered({-0.3f * w, 0.14f * w}, {0.16f * w, 0.035f * w}),
               {1.0f, 1.0f, 1.0f, 0.55f}, 0.02f * w);
     return emblem;
+}
+
+Engine::UI::ScrollRect* MakeScrollList(Engine::World& world, Engine::Transform* area, float top, float bottom,
+                                       float spacing) {
+    Engine::GameObject* list = MakeRect(world, "List", area, Placement::Stretch());
+    Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*list);
+    rect->SetOffsetMin({40.0f, bottom});
+    rect->SetOffsetMax({-40.0f, -top});
+    list->AddComponent<Engine::UI::RectMask2D>();
+    MakeImage(world, "Hit", list->transform, Placement::Stretch(), Style::Clear, 0.0f, true);
+    Engine::GameObject* content =
+        MakeRect(world, "Content", list->transform,
+                 {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto* layout = content->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childControlWidth = layout->childControlHeight = true;
+    layout->childForceExpandWidth = true;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<Engine::UI::ContentSizeFitter>()->verticalFit =
+        Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<Engine::UI::ScrollRect>();
+    scroll->content = Engine::UI::RectTransform::Of(*content);
+    scroll->horizontal = false;
+    scroll->movementType = Engine::UI::ScrollRect::MovementType::Clamped;
+    return scroll;
 }
 
 }  // namespace UI::Factory

@@ -19,6 +19,7 @@
 namespace Engine::UI {
 class Button;
 class RectTransform;
+class ScrollRect;
 }  // namespace Engine::UI
 
 namespace UI::Style {
@@ -154,5 +155,10 @@ Engine::UI::Image* MakeIcon(Engine::World& world, std::string name, Engine::Tran
 /// The game's emblem (a gold carnival mask) of width `width`, centred at `position`.
 Engine::GameObject* MakeEmblem(Engine::World& world, Engine::Transform* parent, glm::vec2 position,
                                float width);
+/// A vertical scroll list named "List" filling `area` less 40 px at the sides, `top` and `bottom`: a mask,
+/// a clear hit area so a drag anywhere scrolls it, and a "Content" column whose height follows its rows
+/// (spaced `spacing` apart, each as wide as the list). Rows go under the returned list's content.
+Engine::UI::ScrollRect* MakeScrollList(Engine::World& world, Engine::Transform* area, float top, float bottom,
+                                       float spacing);
 
 }  // namespace UI::Factory

@@ -71,27 +71,7 @@ GameObject* MakeRowCard(Engine::World& world, Engine::Transform& parent, const s
 
 // A vertical scroll list filling `area` less its margins; returns the rows' container.
 Engine::UI::ScrollRect* MakeList(Engine::World& world, Engine::Transform* area, float top, float bottom) {
-    GameObject* list = UI::Factory::MakeRect(world, "List", area, Placement::Stretch());
-    RectTransform* rect = RectTransform::Of(*list);
-    rect->SetOffsetMin({40.0f, bottom});
-    rect->SetOffsetMax({-40.0f, -top});
-    list->AddComponent<Engine::UI::RectMask2D>();
-    UI::Factory::MakeImage(world, "Hit", list->transform, Placement::Stretch(), Style::Clear, 0.0f, true);
-    GameObject* content =
-        UI::Factory::MakeRect(world, "Content", list->transform,
-                              {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-    auto* layout = content->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    layout->spacing = 20.0f;
-    layout->childControlWidth = layout->childControlHeight = true;
-    layout->childForceExpandWidth = true;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<Engine::UI::ContentSizeFitter>()->verticalFit =
-        Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = list->AddComponent<Engine::UI::ScrollRect>();
-    scroll->content = RectTransform::Of(*content);
-    scroll->horizontal = false;
-    scroll->movementType = Engine::UI::ScrollRect::MovementType::Clamped;
-    return scroll;
+    return UI::Factory::MakeScrollList(world, area, top, bottom, 20.0f);
 }
 
 // One info panel row: icon, group and kind names, level, value and increase, and the price button.

@@ -239,27 +239,8 @@ DailyMissionsController* MakePanel(Engine::World& world, Engine::Transform* pare
     MainRewardParts main = MakeMainReward(world, c);
 
     // The list: a vertical scroll view whose content grows with its rows.
-    GameObject* list = UI::Factory::MakeRect(world, "List", c, Placement::Stretch());
-    RectTransform* listRect = RectTransform::Of(*list);
-    listRect->SetOffsetMin({40.0f, 40.0f});
-    listRect->SetOffsetMax({-40.0f, -kListTop});
-    list->AddComponent<Engine::UI::RectMask2D>();
-    UI::Factory::MakeImage(world, "Hit", list->transform, Placement::Stretch(), Style::Clear, 0.0f, true);
-    GameObject* content =
-        UI::Factory::MakeRect(world, "Content", list->transform,
-                              {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-    auto* layout = content->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    layout->spacing = kRowSpacing;
-    layout->childControlWidth = true;
-    layout->childControlHeight = true;
-    layout->childForceExpandWidth = true;
-    layout->childForceExpandHeight = false;
-    content->AddComponent<Engine::UI::ContentSizeFitter>()->verticalFit =
-        Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = list->AddComponent<Engine::UI::ScrollRect>();
-    scroll->content = RectTransform::Of(*content);
-    scroll->horizontal = false;
-    scroll->movementType = Engine::UI::ScrollRect::MovementType::Clamped;
+    Engine::UI::ScrollRect* scroll = UI::Factory::MakeScrollList(world, c, kListTop, 40.0f, kRowSpacing);
+    GameObject* content = scroll->content.Get()->gameObject;
 
     auto* controller = go->AddComponent<DailyMissionsController>();
     controller->missionsData = data;
