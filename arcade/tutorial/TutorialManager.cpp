@@ -13,6 +13,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 
 MM_REFLECT(ArcadeIdle::Scripts::Managers::TutorialManager, "TutorialManager") {
     type.Base<Engine::Component>().Field("tutorials",
@@ -122,10 +123,16 @@ void TutorialManager::CheckFinish(int id) {
     Tutorial* step = CurrentTutorial();
     if (!step) return;
     const int reward = step->tutorialInfo.reward;
-    if (reward > 0)
-        Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, glm::vec2(0.5f, 0.9f),
-                                                 reward, reward);
-    IncreaseIndex();
+    {
+        // The reward and the step's completion reach the store together: a restart never pays a step
+        // twice or skips one unpaid.
+        Game::StoreTransaction completion;
+        if (reward > 0)
+            Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::ArcadeMoney, glm::vec2(0.5f, 0.9f),
+                                                     reward, reward);
+        IncreaseIndex();
+        completion.Commit();
+    }
     GetWorld().Get<Engine::Analytics>().DesignEvent(std::string(FinishedEvent) + std::to_string(unlockIndex));
     step->OnHide();
     Advance();
