@@ -16,6 +16,8 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
+#include "runner/levels/LevelController.h"
+#include "runner/levels/LevelData.h"
 
 namespace BenchGame {
 
@@ -68,6 +70,31 @@ struct OffscreenDevice {
 /// Taps PLAY as the player does; false when the tap was not taken.
 inline bool TapPlay(App::Runtime& runtime) {
     return runtime.Execute(std::string("click ") + kStartButton).find("\"ok\":true") != std::string::npos;
+}
+
+/// Builds level 1's opening stretch followed by `repeats` copies of one six-piece block (gates, money
+/// lines, a mask gate), starts the run with PLAY and runs 3 s down the road, so a longer road puts only
+/// more of itself ahead of the runner. Returns the piece count, or 0 with the benchmark skipped.
+inline int StartRepeatedLayout(App::Runtime& runtime, benchmark::State& state, int repeats) {
+    std::string layout = "5U_runway";
+    for (int i = 0; i < repeats; ++i)
+        layout += ", GA1, 5U, ML1, GM1, 5U, GA2";
+    Engine::World& world = runtime.GetWorld();
+    auto levels = world.FindObjectsOfType<Game::LevelController>();
+    if (levels.empty()) {
+        state.SkipWithError("no level controller");
+        return 0;
+    }
+    for (const auto& data : levels.front()->levelData)
+        data->stageIDs = layout;
+    levels.front()->PrepareNewLevel();
+    world.Advance(0.5);
+    if (!TapPlay(runtime)) {
+        state.SkipWithError("PLAY could not be tapped");
+        return 0;
+    }
+    world.Advance(3.0);
+    return 1 + 6 * repeats;
 }
 
 /// Steps the game and draws each frame offscreen (with `device`, or a device of its own) for the whole

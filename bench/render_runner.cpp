@@ -75,26 +75,10 @@ BENCHMARK(BM_RenderRunnerFrame)
 void BM_RenderRunnerLength(benchmark::State& state) {
     auto runtime = BenchGame::BootToMenu("mm-bench-render-length", &state);
     if (!runtime) return;
-    const int repeats = static_cast<int>(state.range(0));
-    std::string layout = "5U_runway";
-    for (int i = 0; i < repeats; ++i)
-        layout += ", GA1, 5U, ML1, GM1, 5U, GA2";
-    auto levels = runtime->GetWorld().FindObjectsOfType<Game::LevelController>();
-    if (levels.empty()) {
-        state.SkipWithError("no level controller");
-        return;
-    }
-    for (const auto& data : levels.front()->levelData)
-        data->stageIDs = layout;
-    levels.front()->PrepareNewLevel();
-    runtime->GetWorld().Advance(0.5);
-    if (!BenchGame::TapPlay(*runtime)) {
-        state.SkipWithError("PLAY could not be tapped");
-        return;
-    }
-    runtime->GetWorld().Advance(3.0);
+    const int pieces = BenchGame::StartRepeatedLayout(*runtime, state, static_cast<int>(state.range(0)));
+    if (!pieces) return;
     BenchGame::RenderFrames(state, *runtime);
-    state.counters["pieces"] = 1 + 6 * repeats;
+    state.counters["pieces"] = pieces;
 }
 BENCHMARK(BM_RenderRunnerLength)
     ->ArgName("repeats")

@@ -110,28 +110,12 @@ BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 void BM_RunnerFrameLength(benchmark::State& state) {
     auto runtime = BenchGame::BootToMenu("mm-bench-runner-length", &state);
     if (!runtime) return;
-    const int repeats = static_cast<int>(state.range(0));
-    std::string layout = "5U_runway";
-    for (int i = 0; i < repeats; ++i)
-        layout += ", GA1, 5U, ML1, GM1, 5U, GA2";
+    const int pieces = BenchGame::StartRepeatedLayout(*runtime, state, static_cast<int>(state.range(0)));
+    if (!pieces) return;
     Engine::World& world = runtime->GetWorld();
-    auto levels = world.FindObjectsOfType<Game::LevelController>();
-    if (levels.empty()) {
-        state.SkipWithError("no level controller");
-        return;
-    }
-    for (const auto& data : levels.front()->levelData)
-        data->stageIDs = layout;
-    levels.front()->PrepareNewLevel();
-    world.Advance(0.5);
-    if (!BenchGame::TapPlay(*runtime)) {
-        state.SkipWithError("PLAY could not be tapped");
-        return;
-    }
-    world.Advance(3.0);
     for (auto _ : state)
         world.Step(App::Runtime::kFrame);
-    state.counters["pieces"] = 1 + 6 * repeats;
+    state.counters["pieces"] = pieces;
 }
 BENCHMARK(BM_RunnerFrameLength)
     ->ArgName("repeats")

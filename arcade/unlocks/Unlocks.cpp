@@ -408,14 +408,7 @@ namespace {
 // Golden dust thrown up and out around a piece that lands, with a few white sparks; the burst's size
 // follows the piece (the listener scales the effect).
 Engine::ParticleSettings UnlockBurstLook() {
-    Engine::ParticleSettings s;
-    s.duration = 0.8f;
-    s.looping = false;
-    s.rateOverTime = 0.0f;
-    s.bursts = {{0.0f, 36}};
-    s.maxParticles = 36;
-    s.space = Engine::SimulationSpace::World;
-    s.sizeOverLife.keys = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.0f}};
+    Engine::ParticleSettings s = Engine::ParticleSettings::Burst(36, 0.8f);
     s.shape = Engine::EmitterShape::Sphere;
     s.radius = 0.5f;
     s.startLifetime = {0.5f, 0.9f};

@@ -12,6 +12,18 @@
 
 namespace Engine {
 
+ParticleSettings ParticleSettings::Burst(int count, float seconds) {
+    ParticleSettings s;
+    s.duration = seconds;
+    s.looping = false;
+    s.rateOverTime = 0.0f;
+    s.bursts = {{0.0f, count}};
+    s.maxParticles = count;
+    s.space = SimulationSpace::World;
+    s.sizeOverLife.keys = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.0f}};
+    return s;
+}
+
 glm::vec4 ColorOverLife::Evaluate(float t) const {
     if (keys.empty()) return glm::vec4(1.0f);
     if (t <= keys.front().time) return keys.front().color;

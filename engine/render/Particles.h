@@ -85,6 +85,10 @@ struct ParticleSettings {
     CurveOverLife sizeOverLife;
     std::shared_ptr<Texture> texture;  ///< null uses a soft round dot
     BlendMode blend = BlendMode::Transparent;
+
+    /// A one-shot effect: `count` particles at once in world space over `seconds`, each growing to full
+    /// size in its first 15 % of life and shrinking to nothing by its end.
+    static ParticleSettings Burst(int count, float seconds);
 };
 
 /// One live particle.

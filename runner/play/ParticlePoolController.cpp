@@ -41,20 +41,8 @@ constexpr float kFlashSeconds = 0.35f;
 constexpr float kGatePunchGain = 0.55f;
 constexpr float kGatePunchSeconds = 0.12f;
 
-ParticleSettings Burst(int count, float seconds) {
-    ParticleSettings s;
-    s.duration = seconds;
-    s.looping = false;
-    s.rateOverTime = 0.0f;
-    s.bursts = {{0.0f, count}};
-    s.maxParticles = count;
-    s.space = Engine::SimulationSpace::World;
-    s.sizeOverLife.keys = {{0.0f, 0.6f}, {0.15f, 1.0f}, {1.0f, 0.0f}};
-    return s;
-}
-
 ParticleSettings GatePassLook() {
-    ParticleSettings s = Burst(44, 0.8f);
+    ParticleSettings s = ParticleSettings::Burst(44, 0.8f);
     s.shape = Engine::EmitterShape::Sphere;
     s.radius = 0.5f;
     s.startLifetime = {0.45f, 0.8f};
@@ -71,7 +59,7 @@ ParticleSettings GatePassLook() {
 }
 
 ParticleSettings MoneyPickupLook() {
-    ParticleSettings s = Burst(20, 0.8f);
+    ParticleSettings s = ParticleSettings::Burst(20, 0.8f);
     s.shape = Engine::EmitterShape::Sphere;
     s.radius = 0.3f;
     s.startLifetime = {0.5f, 0.8f};
@@ -87,7 +75,7 @@ ParticleSettings MoneyPickupLook() {
 }
 
 ParticleSettings ObstacleHitLook() {
-    ParticleSettings s = Burst(32, 0.8f);
+    ParticleSettings s = ParticleSettings::Burst(32, 0.8f);
     s.shape = Engine::EmitterShape::Sphere;
     s.radius = 0.35f;
     s.startLifetime = {0.4f, 0.7f};
@@ -105,7 +93,7 @@ ParticleSettings ObstacleHitLook() {
 }
 
 ParticleSettings MaskLevelLook(bool up) {
-    ParticleSettings s = Burst(up ? 56 : 32, 0.7f);
+    ParticleSettings s = ParticleSettings::Burst(up ? 56 : 32, 0.7f);
     s.shape = Engine::EmitterShape::Ring;
     s.radius = 0.35f;
     s.startLifetime = {0.45f, 0.55f};
