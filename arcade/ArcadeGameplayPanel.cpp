@@ -1,5 +1,7 @@
 #include "arcade/ArcadeGameplayPanel.h"
 
+#include <algorithm>
+
 #include "arcade/TutorialEventManager.h"
 #include "arcade/VirtualJoystick.h"
 #include "arcade/tutorial/Tutorial.h"
@@ -122,22 +124,12 @@ void ArcadeGameplayPanel::SetHighlight(bool on) {
     }
 }
 
-void ArcadeGameplayPanel::CheckSkinButton(int) {
-    // The tutorial counts the finished step in its own handler of the same event, which may run after
-    // this one: the test waits for the end of the frame's raises.
-    Engine::Ref<ArcadeGameplayPanel> self(this);
-    _skinCheck.Kill();
-    _skinCheck = Engine::DOVirtual::DelayedCall(
-        0.0f,
-        [self] {
-            ArcadeGameplayPanel* panel = self.Get();
-            if (!panel || Managers::TutorialManager::unlockIndex < SkinButtonIndex) return;
-            if (Engine::UI::Button* skins = panel->skinSelectionButton.Get())
-                skins->gameObject->SetActive(true);
-            Managers::TutorialEventManager::TutorialFinished.Unsubscribe(
-                panel, &ArcadeGameplayPanel::CheckSkinButton);
-        },
-        this, true);
+void ArcadeGameplayPanel::CheckSkinButton(int id) {
+    // The tutorial counts the finished step in its own handler of this event, which may run after this
+    // one: step `id` done means at least id + 1 steps completed.
+    if (std::max(Managers::TutorialManager::unlockIndex, id + 1) < SkinButtonIndex) return;
+    if (Engine::UI::Button* skins = skinSelectionButton.Get()) skins->gameObject->SetActive(true);
+    Managers::TutorialEventManager::TutorialFinished.Unsubscribe(this, &ArcadeGameplayPanel::CheckSkinButton);
 }
 
 void ArcadeGameplayPanel::OnZoomClicked() {

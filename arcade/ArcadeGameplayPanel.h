@@ -83,7 +83,6 @@ private:
     Engine::Tween _leaveButtonTween;
     Engine::Tween _highlightTween;
     Engine::Tween _pointerTween;
-    Engine::Tween _skinCheck;
     glm::vec2 _pointerRest{0.0f};  // the pointer's authored anchored position, where each bob starts
     int _isZoomIndex = 2;
 };

@@ -16,6 +16,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/EventManager.h"
 #include "game/PlayerPrefKeys.h"
+#include "game/StoreTransaction.h"
 #include "meta/CurrencySaveController.h"
 
 namespace AS = ArcadeIdle::Scripts;
@@ -173,8 +174,12 @@ void Tutorial::FinishTutorial() {
     finished = true;
     // A step done before its card came shows no card afterwards.
     _startCall.Kill();
+    // The next step's start condition, this step's reward and the stored progress reach the store
+    // together, so a restart resumes exactly where the player was.
+    Game::StoreTransaction completion;
     tutorialFinished.Raise();
     TutorialEventManager::OnTutorialFinished(ID);
+    completion.Commit();
 }
 
 std::string Tutorial::Problem() const {
